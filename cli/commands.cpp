@@ -1,0 +1,11 @@
+#include "cli/command.h"
+
+namespace mirelo::cli {
+
+const std::vector<Command>& Commands() {
+  // Each engine adds its subcommand here as it arrives.
+  static const std::vector<Command> commands = {};
+  return commands;
+}
+
+}  // namespace mirelo::cli

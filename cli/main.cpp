@@ -1,0 +1,33 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/utf.h"
+
+// Windows hands the program its arguments in the ANSI code page; the wide command
+// line keeps every character, which the tool then carries as UTF-8.
+static std::vector<std::string> Arguments(int, char**) {
+  std::vector<std::string> args;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return args;
+  for (int i = 1; i < count; ++i)
+    args.push_back(platform::ToUtf8(platform::FromWide(wide[i], wcslen(wide[i]))));
+  LocalFree(wide);
+  return args;
+}
+#else
+static std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+#endif
+
+int main(int argc, char** argv) {
+  return mirelo::cli::RunMirelo(Arguments(argc, argv), std::cout, std::cerr);
+}

@@ -1,0 +1,4 @@
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(MIRELO_MINGW_TRIPLET x86_64-w64-mingw32)
+set(MIRELO_WINE_ARCH win64)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

@@ -1,0 +1,23 @@
+#include "engine/core/lumo_engine.h"
+
+#include "engine/core/product.h"
+
+namespace mirelo {
+
+std::u16string SettingsKeyPath() {
+  return std::u16string(u"Software\\") + kMakerName + u"\\" + kProductName;
+}
+
+CLumoEngine::CLumoEngine(std::shared_ptr<outlook::Application> application,
+                         int32_t outlookVersion)
+    : application_(std::move(application)) {
+  // A failure leaves the key closed and is deliberately not reported: the wizards
+  // work without stored settings.
+  settingsKey_ = platform::RegistryKey::Create(platform::RegistryRoot::CurrentUser,
+                                               SettingsKeyPath(), kSettingsKeyAccess);
+  export_.OutlookVersion = outlookVersion;
+}
+
+CLumoEngine::~CLumoEngine() { settingsKey_.Close(); }
+
+}  // namespace mirelo

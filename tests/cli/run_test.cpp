@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/arguments.h"
+#include "cli/run.h"
+#include "mirelo/version.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome RunTool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = mirelo::cli::RunMirelo(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+size_t LineCount(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(MireloTool, HelpAndVersionSucceed) {
+  const auto version = RunTool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("mirelo ") + mirelo::kVersionText + "\n");
+
+  const auto help = RunTool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: mirelo COMMAND"), std::string::npos);
+}
+
+TEST(MireloTool, BadUsageGivesOneLineAndStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"frobnicate"}, {"--frobnicate"}, {"-x"}, {}};
+  for (const auto& args : cases) {
+    const auto outcome = RunTool(args);
+    EXPECT_EQ(outcome.status, 2);
+    if (!args.empty()) {
+      EXPECT_EQ(LineCount(outcome.err), 1u) << outcome.err;
+      EXPECT_EQ(outcome.err.rfind("mirelo: ", 0), 0u) << outcome.err;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using mirelo::cli::Arguments;
+using mirelo::cli::FlagSpec;
+using mirelo::cli::UsageError;
+
+TEST(MireloToolArguments, ValuesBothWaysFlagsAndPositionals) {
+  const std::vector<FlagSpec> flags = {{"out", true, ""}, {"overwrite", false, ""}};
+  const auto parsed =
+      Arguments::Parse({"--out", "dir one", "file.ics", "--overwrite", "--out=last"}, flags);
+  EXPECT_EQ(parsed.Value("out"), "last");
+  EXPECT_TRUE(parsed.Has("overwrite"));
+  EXPECT_FALSE(parsed.Has("format"));
+  EXPECT_EQ(parsed.Positional(), std::vector<std::string>{"file.ics"});
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--nope"}, {"--out"}, {"--overwrite=yes"}};
+  for (const auto& args : bad) EXPECT_THROW(Arguments::Parse(args, flags), UsageError) << args[0];
+}
+
+}  // namespace
