@@ -1,0 +1,97 @@
+#include "store/calendar_store.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/outlook/com_error.h"
+#include "store/folder_repository.h"
+#include "store/store_application.h"
+#include "store/store_context.h"
+#include "store/store_error.h"
+#include "store/store_folder.h"
+#include "store/store_redemption_factory.h"
+
+namespace mirelo::store {
+namespace {
+
+// The names along a path, without the store's own name. Empty segments (doubled
+// or trailing backslashes) are passed over.
+std::vector<std::u16string> PathNames(const StoreContext& context, const std::u16string& path) {
+  std::vector<std::u16string> names;
+  size_t begin = 0;
+  while (begin <= path.size()) {
+    size_t end = path.find(u'\\', begin);
+    if (end == std::u16string::npos) end = path.size();
+    if (end > begin) names.push_back(path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  const bool rooted = path.rfind(u"\\\\", 0) == 0;
+  if (rooted) {
+    if (names.empty() || names.front() != context.name)
+      throw outlook::ComError(outlook::kMapiNotFound, u"No store is named in " + path);
+    names.erase(names.begin());
+  }
+  return names;
+}
+
+std::u16string Folded(std::u16string text) {
+  for (auto& c : text)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return text;
+}
+
+}  // namespace
+
+CalendarStore::CalendarStore(std::shared_ptr<StoreContext> context)
+    : context_(std::move(context)) {}
+
+std::shared_ptr<CalendarStore> CalendarStore::Open(const std::filesystem::path& file) {
+  try {
+    return std::make_shared<CalendarStore>(std::make_shared<StoreContext>(file));
+  } catch (const SqlError& error) {
+    throw StoreError("'" + PathText(file) + "' cannot be opened as a calendar store: " +
+                     error.what());
+  }
+}
+
+std::shared_ptr<outlook::Application> CalendarStore::Application() const {
+  return std::make_shared<StoreApplication>(context_);
+}
+
+std::shared_ptr<outlook::RedemptionFactory> CalendarStore::Redemption() const {
+  return std::make_shared<StoreRedemptionFactory>();
+}
+
+std::shared_ptr<outlook::Folder> CalendarStore::DefaultCalendar() const {
+  const auto id = DefaultFolderId(*context_, outlook::kFolderCalendar);
+  if (!id) throw outlook::ComError(outlook::kMapiNotFound, u"The store has no calendar folder");
+  return std::make_shared<StoreFolder>(context_, *id);
+}
+
+std::shared_ptr<outlook::Folder> CalendarStore::FolderByPath(const std::u16string& path) const {
+  int64_t id = context_->rootFolderId;
+  for (const auto& name : PathNames(*context_, path)) {
+    const auto children = ChildFolders(*context_, id);
+    const auto match = std::find_if(children.begin(), children.end(), [&](const FolderRecord& f) {
+      return Folded(f.name) == Folded(name);
+    });
+    if (match == children.end()) return nullptr;
+    id = match->id;
+  }
+  return std::make_shared<StoreFolder>(context_, id);
+}
+
+std::shared_ptr<outlook::Folder> CalendarStore::EnsureFolder(const std::u16string& path,
+                                                             outlook::ItemType type) const {
+  int64_t id = context_->rootFolderId;
+  for (const auto& name : PathNames(*context_, path)) {
+    const auto children = ChildFolders(*context_, id);
+    const auto match = std::find_if(children.begin(), children.end(), [&](const FolderRecord& f) {
+      return Folded(f.name) == Folded(name);
+    });
+    id = match != children.end() ? match->id : AddFolder(*context_, id, name, type);
+  }
+  return std::make_shared<StoreFolder>(context_, id);
+}
+
+}  // namespace mirelo::store

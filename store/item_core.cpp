@@ -1,0 +1,66 @@
+#include "store/item_core.h"
+
+#include "engine/core/outlook/com_error.h"
+#include "platform/utf.h"
+#include "store/entry_ids.h"
+#include "store/item_properties.h"
+#include "store/item_repository.h"
+#include "store/store_folder.h"
+
+namespace mirelo::store {
+
+ItemCore::ItemCore(std::shared_ptr<StoreContext> context, ItemRecord record, bool saved)
+    : context_(std::move(context)), record_(std::move(record)), saved_(saved) {}
+
+void ItemCore::CheckAlive() const {
+  if (deleted_)
+    throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
+}
+
+const ItemRecord& ItemCore::Record() const {
+  CheckAlive();
+  return record_;
+}
+
+ItemRecord& ItemCore::Edit() {
+  CheckAlive();
+  saved_ = false;
+  return record_;
+}
+
+std::u16string ItemCore::EntryID() const {
+  CheckAlive();
+  return record_.rowId == 0 ? std::u16string() : ItemEntryId(context_->uid, record_.rowId);
+}
+
+std::shared_ptr<outlook::Folder> ItemCore::Parent() const {
+  CheckAlive();
+  return std::make_shared<StoreFolder>(context_, record_.folderId);
+}
+
+void ItemCore::Save() {
+  CheckAlive();
+  RefreshDerivedDates(*context_, record_);
+  try {
+    SaveItem(*context_, record_);
+  } catch (const SqlError& error) {
+    throw outlook::ComError(outlook::kMapiCallFailed,
+                            u"The item could not be saved: " + platform::FromUtf8(error.what()));
+  }
+  saved_ = true;
+}
+
+void ItemCore::Delete() {
+  CheckAlive();
+  if (record_.rowId != 0) {
+    try {
+      DeleteItem(*context_, record_.rowId);
+    } catch (const SqlError& error) {
+      throw outlook::ComError(outlook::kMapiCallFailed, u"The item could not be deleted: " +
+                                                            platform::FromUtf8(error.what()));
+    }
+  }
+  deleted_ = true;
+}
+
+}  // namespace mirelo::store

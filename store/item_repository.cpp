@@ -1,0 +1,212 @@
+#include "store/item_repository.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/property_tags.h"
+#include "platform/utf.h"
+
+namespace mirelo::store {
+namespace {
+
+using outlook::Variant;
+
+std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
+
+void BindValue(Statement& statement, int index, const Variant& value) {
+  switch (value.GetKind()) {
+    case Variant::Kind::Long: statement.Bind(index, int64_t{value.AsLong()}); break;
+    case Variant::Kind::Bool: statement.Bind(index, int64_t{value.AsBool() ? 1 : 0}); break;
+    case Variant::Kind::Date: statement.Bind(index, value.AsDate()); break;
+    case Variant::Kind::Text: statement.Bind(index, Utf8(value.AsText())); break;
+    case Variant::Kind::Bytes: statement.BindBlob(index, value.AsBytes()); break;
+    case Variant::Kind::Empty: statement.BindNull(index); break;
+  }
+}
+
+uint16_t TypeOf(const Variant& value) {
+  switch (value.GetKind()) {
+    case Variant::Kind::Long: return outlook::kPtLong;
+    case Variant::Kind::Bool: return outlook::kPtBoolean;
+    case Variant::Kind::Date: return outlook::kPtSysTime;
+    case Variant::Kind::Text: return outlook::kPtUnicode;
+    case Variant::Kind::Bytes: return outlook::kPtBinary;
+    case Variant::Kind::Empty: break;
+  }
+  return outlook::kPtUnspecified;
+}
+
+// A value as it was stored; a row of an unknown type reads as empty.
+Variant ColumnValue(const Statement& statement, uint16_t type, int column) {
+  switch (type) {
+    case outlook::kPtLong: return Variant::Long(static_cast<int32_t>(statement.Int(column)));
+    case outlook::kPtBoolean: return Variant::Bool(statement.Int(column) != 0);
+    case outlook::kPtSysTime: return Variant::Date(statement.Real(column));
+    case outlook::kPtString8:
+    case outlook::kPtUnicode: return Variant::Text(platform::FromUtf8(statement.Text(column)));
+    case outlook::kPtBinary: return Variant::Bytes(statement.Blob(column));
+    default: return Variant();
+  }
+}
+
+constexpr const char* kItemColumns =
+    "folder_id, item_type, subject, body, location, resources, categories, start_utc, end_utc, "
+    "all_day, reminder_set, reminder_minutes, sensitivity, importance, busy_status, "
+    "meeting_status";
+
+void BindItem(Statement& statement, const ItemRecord& r) {
+  statement.Bind(1, r.folderId)
+      .Bind(2, static_cast<int64_t>(r.type))
+      .Bind(3, Utf8(r.subject))
+      .Bind(4, Utf8(r.body))
+      .Bind(5, Utf8(r.location))
+      .Bind(6, Utf8(r.resources))
+      .Bind(7, Utf8(r.categories))
+      .Bind(8, r.startUtc)
+      .Bind(9, r.endUtc)
+      .Bind(10, int64_t{r.allDay})
+      .Bind(11, int64_t{r.reminderSet})
+      .Bind(12, int64_t{r.reminderMinutes})
+      .Bind(13, int64_t{r.sensitivity})
+      .Bind(14, int64_t{r.importance})
+      .Bind(15, int64_t{r.busyStatus})
+      .Bind(16, int64_t{r.meetingStatus});
+}
+
+}  // namespace
+
+ItemRecord LoadItem(StoreContext& context, int64_t row) {
+  Database& db = context.database;
+  Statement item(db, (std::string("SELECT ") + kItemColumns + " FROM items WHERE id = ?").c_str());
+  item.Bind(1, row);
+  if (!item.Step())
+    throw outlook::ComError(outlook::kMapiNotFound, u"The item has been moved or deleted.");
+  ItemRecord r;
+  r.rowId = row;
+  r.folderId = item.Int(0);
+  r.type = static_cast<outlook::ItemType>(item.Int(1));
+  r.subject = platform::FromUtf8(item.Text(2));
+  r.body = platform::FromUtf8(item.Text(3));
+  r.location = platform::FromUtf8(item.Text(4));
+  r.resources = platform::FromUtf8(item.Text(5));
+  r.categories = platform::FromUtf8(item.Text(6));
+  r.startUtc = item.Real(7);
+  r.endUtc = item.Real(8);
+  r.allDay = item.Int(9) != 0;
+  r.reminderSet = item.Int(10) != 0;
+  r.reminderMinutes = static_cast<int32_t>(item.Int(11));
+  r.sensitivity = static_cast<int32_t>(item.Int(12));
+  r.importance = static_cast<int32_t>(item.Int(13));
+  r.busyStatus = static_cast<int32_t>(item.Int(14));
+  r.meetingStatus = static_cast<int32_t>(item.Int(15));
+
+  Statement properties(db, "SELECT prop_id, prop_type, value FROM properties WHERE item_id = ?");
+  properties.Bind(1, row);
+  while (properties.Step()) {
+    const auto id = static_cast<uint16_t>(properties.Int(0));
+    const auto type = static_cast<uint16_t>(properties.Int(1));
+    Variant value = ColumnValue(properties, type, 2);
+    if (!value.IsEmpty()) r.properties[id] = std::move(value);
+  }
+  Statement recipients(
+      db, "SELECT type, address, name FROM recipients WHERE item_id = ? ORDER BY position");
+  recipients.Bind(1, row);
+  while (recipients.Step())
+    r.recipients.push_back({static_cast<int32_t>(recipients.Int(0)),
+                            platform::FromUtf8(recipients.Text(1)),
+                            platform::FromUtf8(recipients.Text(2))});
+  Statement attachments(
+      db, "SELECT file_name, content FROM attachments WHERE item_id = ? ORDER BY position");
+  attachments.Bind(1, row);
+  while (attachments.Step())
+    r.attachments.push_back({platform::FromUtf8(attachments.Text(0)), attachments.Blob(1)});
+  return r;
+}
+
+void SaveItem(StoreContext& context, ItemRecord& r) {
+  Database& db = context.database;
+  Transaction transaction(db);
+  int64_t row = r.rowId;
+  if (row == 0) {
+    Statement insert(db, (std::string("INSERT INTO items(") + kItemColumns +
+                          ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").c_str());
+    BindItem(insert, r);
+    insert.Run();
+    row = db.LastInsertId();
+  } else {
+    Statement update(db,
+                     "UPDATE items SET folder_id=?, item_type=?, subject=?, body=?, location=?, "
+                     "resources=?, categories=?, start_utc=?, end_utc=?, all_day=?, "
+                     "reminder_set=?, reminder_minutes=?, sensitivity=?, importance=?, "
+                     "busy_status=?, meeting_status=? WHERE id=?");
+    BindItem(update, r);
+    update.Bind(17, row);
+    update.Run();
+    if (sqlite3_changes(db.Handle()) == 0)
+      throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
+    for (const char* sql : {"DELETE FROM properties WHERE item_id = ?",
+                            "DELETE FROM recipients WHERE item_id = ?",
+                            "DELETE FROM attachments WHERE item_id = ?"}) {
+      Statement clear(db, sql);
+      clear.Bind(1, row).Run();
+    }
+  }
+  Statement property(db,
+                     "INSERT INTO properties(item_id, prop_id, prop_type, value) VALUES(?,?,?,?)");
+  for (const auto& [id, value] : r.properties) {
+    if (value.IsEmpty()) continue;
+    property.Reset();
+    property.Bind(1, row).Bind(2, int64_t{id}).Bind(3, int64_t{TypeOf(value)});
+    BindValue(property, 4, value);
+    property.Run();
+  }
+  Statement recipient(
+      db, "INSERT INTO recipients(item_id, position, type, address, name) VALUES(?,?,?,?,?)");
+  for (size_t i = 0; i < r.recipients.size(); ++i) {
+    const auto& one = r.recipients[i];
+    recipient.Reset();
+    recipient.Bind(1, row).Bind(2, static_cast<int64_t>(i + 1)).Bind(3, int64_t{one.type})
+        .Bind(4, Utf8(one.address)).Bind(5, Utf8(one.name)).Run();
+  }
+  Statement attachment(
+      db, "INSERT INTO attachments(item_id, position, file_name, content) VALUES(?,?,?,?)");
+  for (size_t i = 0; i < r.attachments.size(); ++i) {
+    attachment.Reset();
+    attachment.Bind(1, row).Bind(2, static_cast<int64_t>(i + 1))
+        .Bind(3, Utf8(r.attachments[i].fileName)).BindBlob(4, r.attachments[i].content).Run();
+  }
+  transaction.Commit();
+  r.rowId = row;
+  ++context.generation;
+}
+
+void DeleteItem(StoreContext& context, int64_t row) {
+  Transaction transaction(context.database);
+  Statement remove(context.database, "DELETE FROM items WHERE id = ?");
+  remove.Bind(1, row).Run();
+  const bool gone = sqlite3_changes(context.database.Handle()) != 0;
+  transaction.Commit();
+  ++context.generation;
+  if (!gone)
+    throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
+}
+
+std::vector<int64_t> ItemRows(StoreContext& context, int64_t folderId, ItemOrder order,
+                              bool descending) {
+  std::string sql = "SELECT id FROM items WHERE folder_id = ? ORDER BY ";
+  switch (order) {
+    case ItemOrder::Added: break;
+    case ItemOrder::Start: sql += "start_utc"; break;
+    case ItemOrder::End: sql += "end_utc"; break;
+    case ItemOrder::Subject: sql += "subject"; break;
+  }
+  if (order != ItemOrder::Added) sql += descending ? " DESC, " : ", ";
+  sql += descending && order == ItemOrder::Added ? "id DESC" : "id";
+  Statement rows(context.database, sql.c_str());
+  rows.Bind(1, folderId);
+  std::vector<int64_t> ids;
+  while (rows.Step()) ids.push_back(rows.Int(0));
+  return ids;
+}
+
+}  // namespace mirelo::store

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "store/item_record.h"
+#include "store/store_context.h"
+
+namespace mirelo::store {
+
+// Items as rows. Each write is one transaction: an item is stored whole or not at
+// all. Failures throw SqlError.
+ItemRecord LoadItem(StoreContext& context, int64_t row);
+// Inserts (rowId 0, which it then sets) or replaces the item with its properties,
+// recipients and attachments.
+void SaveItem(StoreContext& context, ItemRecord& record);
+void DeleteItem(StoreContext& context, int64_t row);
+
+// The order of a collection: by row (the order items were added), or by a column.
+enum class ItemOrder { Added, Start, End, Subject };
+std::vector<int64_t> ItemRows(StoreContext& context, int64_t folderId, ItemOrder order,
+                              bool descending);
+
+}  // namespace mirelo::store

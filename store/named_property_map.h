@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/outlook/guid.h"
+#include "store/database.h"
+
+namespace mirelo::store {
+
+// The store's mapping of named properties, (property set, numeric id), to property
+// ids from 0x8000 up. An id, once given, never changes for that store.
+class NamedPropertyMap {
+ public:
+  explicit NamedPropertyMap(Database& database);
+  // 0 when the name is not known.
+  uint16_t Find(const outlook::Guid& set, int32_t lid) const;
+  // Registers the name in a transaction of its own when it is new.
+  uint16_t FindOrCreate(const outlook::Guid& set, int32_t lid);
+
+ private:
+  Database& database_;
+  std::map<std::pair<std::string, int32_t>, uint16_t> ids_;
+};
+
+}  // namespace mirelo::store

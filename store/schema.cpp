@@ -1,0 +1,230 @@
+#include "store/schema.h"
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/core/outlook/item_types.h"
+#include "engine/core/outlook/named_properties.h"
+#include "store/store_error.h"
+
+namespace mirelo::store {
+namespace {
+
+using outlook::ItemType;
+
+// Version 1. Times of items are UTC OLE dates (start_utc, end_utc): Outlook keeps
+// UTC and shows system-local time, so the object model's Start/End are derived and
+// the named Start/End are these very columns. Texts are UTF-8.
+constexpr const char* kCreateSchema = R"sql(
+CREATE TABLE store_info(key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID;
+CREATE TABLE folders(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  parent_id INTEGER REFERENCES folders(id) ON DELETE CASCADE,
+  name TEXT NOT NULL COLLATE NOCASE,
+  item_type INTEGER NOT NULL,
+  default_for INTEGER UNIQUE,
+  UNIQUE(parent_id, name));
+CREATE TABLE items(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  folder_id INTEGER NOT NULL REFERENCES folders(id) ON DELETE CASCADE,
+  item_type INTEGER NOT NULL,
+  subject TEXT NOT NULL DEFAULT '',
+  body TEXT NOT NULL DEFAULT '',
+  location TEXT NOT NULL DEFAULT '',
+  resources TEXT NOT NULL DEFAULT '',
+  categories TEXT NOT NULL DEFAULT '',
+  start_utc REAL,
+  end_utc REAL,
+  all_day INTEGER NOT NULL DEFAULT 0,
+  reminder_set INTEGER NOT NULL DEFAULT 0,
+  reminder_minutes INTEGER NOT NULL DEFAULT 0,
+  sensitivity INTEGER NOT NULL DEFAULT 0,
+  importance INTEGER NOT NULL DEFAULT 1,
+  busy_status INTEGER NOT NULL DEFAULT 2,
+  meeting_status INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX items_by_start ON items(folder_id, start_utc);
+CREATE TABLE properties(
+  item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
+  prop_id INTEGER NOT NULL,
+  prop_type INTEGER NOT NULL,
+  value,
+  PRIMARY KEY(item_id, prop_id)) WITHOUT ROWID;
+CREATE TABLE recipients(
+  item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  type INTEGER NOT NULL,
+  address TEXT NOT NULL,
+  name TEXT NOT NULL,
+  PRIMARY KEY(item_id, position)) WITHOUT ROWID;
+CREATE TABLE attachments(
+  item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  file_name TEXT NOT NULL,
+  content BLOB NOT NULL,
+  PRIMARY KEY(item_id, position));
+CREATE TABLE named_properties(
+  prop_id INTEGER PRIMARY KEY,
+  property_set TEXT NOT NULL,
+  lid INTEGER NOT NULL,
+  UNIQUE(property_set, lid));
+-- A series: one row per recurring master. The pattern's dates are local dates of
+-- the item's own zone (its zone property, else the system zone), so that its
+-- occurrences keep their wall-clock time; the named UTC pattern dates are derived.
+CREATE TABLE recurrence(
+  item_id INTEGER PRIMARY KEY REFERENCES items(id) ON DELETE CASCADE,
+  recurrence_type INTEGER NOT NULL,
+  interval INTEGER NOT NULL,
+  day_of_week_mask INTEGER NOT NULL,
+  day_of_month INTEGER NOT NULL,
+  instance INTEGER NOT NULL,
+  month_of_year INTEGER NOT NULL,
+  pattern_start REAL NOT NULL,
+  pattern_end REAL,
+  occurrences INTEGER NOT NULL,
+  no_end INTEGER NOT NULL);
+-- Deleted and moved occurrences, keyed by the occurrence's original local start.
+CREATE TABLE recurrence_exceptions(
+  item_id INTEGER NOT NULL REFERENCES recurrence(item_id) ON DELETE CASCADE,
+  original_start REAL NOT NULL,
+  deleted INTEGER NOT NULL,
+  start_utc REAL,
+  end_utc REAL,
+  subject TEXT,
+  PRIMARY KEY(item_id, original_start)) WITHOUT ROWID;
+)sql";
+
+struct DefaultFolder {
+  const char* name;
+  ItemType type;
+  int defaultFor;  // OlDefaultFolders, or 0
+};
+
+constexpr DefaultFolder kDefaultFolders[] = {
+    {"Calendar", ItemType::Appointment, outlook::kFolderCalendar},
+    {"Contacts", ItemType::Contact, 10},
+    {"Deleted Items", ItemType::Mail, 3},
+    {"Inbox", ItemType::Mail, outlook::kFolderInbox},
+    {"Notes", ItemType::Note, 12},
+    {"Tasks", ItemType::Task, 13},
+};
+
+struct NamedProperty {
+  const outlook::Guid& set;
+  int32_t lid;
+};
+
+// Registered when the store is made, so that reading them never needs a write and
+// their tags are the same in every store.
+const NamedProperty kEngineNamedProperties[] = {
+    {outlook::kPsetidAppointment, outlook::kLidAppointmentStart},
+    {outlook::kPsetidAppointment, outlook::kLidAppointmentEnd},
+    {outlook::kPsetidAppointment, outlook::kLidLabel},
+    {outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct},
+    {outlook::kPsetidAppointment, outlook::kLidTimeZoneDescription},
+    {outlook::kPsetidAppointment, outlook::kLidPatternStartDate},
+    {outlook::kPsetidAppointment, outlook::kLidPatternEndDate},
+    {outlook::kPsetidCommon, outlook::kLidReminderTime},
+    {outlook::kPsetidCommon, outlook::kLidCommonStart},
+    {outlook::kPsetidCommon, outlook::kLidCommonEnd},
+    {outlook::kPsetidCommon, outlook::kLidReminderNextTime},
+    {outlook::kPsetidMeeting, outlook::kLidGlobalObjectId},
+    {outlook::kPsetidMeeting, outlook::kLidCleanGlobalObjectId},
+};
+
+std::string NewStoreUid() {
+  std::random_device random;
+  std::string uid(16, '\0');
+  for (auto& byte : uid) byte = static_cast<char>(random() & 0xFF);
+  return uid;
+}
+
+int64_t PragmaValue(Database& database, const char* sql) {
+  Statement statement(database, sql);
+  return statement.Step() ? statement.Int(0) : 0;
+}
+
+bool IsEmptyDatabase(Database& database) {
+  Statement statement(database, "SELECT count(*) FROM sqlite_schema");
+  statement.Step();
+  return statement.Int(0) == 0;
+}
+
+void CreateSchema(Database& database) {
+  database.Execute(kCreateSchema);
+  Statement info(database, "INSERT INTO store_info(key, value) VALUES(?, ?)");
+  info.Bind(1, std::string_view("uid")).BindBlob(2, NewStoreUid()).Run();
+  info.Reset();
+  info.Bind(1, std::string_view("name")).Bind(2, std::string_view("Personal Folders")).Run();
+
+  Statement root(database, "INSERT INTO folders(parent_id, name, item_type) VALUES(NULL, ?, ?)");
+  root.Bind(1, std::string_view("Personal Folders"))
+      .Bind(2, static_cast<int64_t>(ItemType::Mail))
+      .Run();
+  const int64_t rootId = database.LastInsertId();
+  Statement folder(database,
+                   "INSERT INTO folders(parent_id, name, item_type, default_for) VALUES(?, ?, ?, ?)");
+  for (const auto& f : kDefaultFolders) {
+    folder.Reset();
+    folder.Bind(1, rootId).Bind(2, std::string_view(f.name))
+        .Bind(3, static_cast<int64_t>(f.type)).Bind(4, static_cast<int64_t>(f.defaultFor))
+        .Run();
+  }
+  Statement named(database,
+                  "INSERT INTO named_properties(prop_id, property_set, lid) VALUES(?, ?, ?)");
+  int64_t id = 0x8000;
+  for (const auto& property : kEngineNamedProperties) {
+    named.Reset();
+    named.Bind(1, id++).Bind(2, property.set.ToString()).Bind(3, int64_t{property.lid}).Run();
+  }
+  database.Execute("PRAGMA application_id = 1297239119");  // kApplicationId
+  database.Execute("PRAGMA user_version = 1");             // kSchemaVersion
+}
+
+}  // namespace
+
+void CheckDatabaseHeader(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size == 0) return;  // missing or empty: a new store
+  std::ifstream in(file, std::ios::binary);
+  std::array<char, 16> header = {};
+  in.read(header.data(), header.size());
+  static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating zero
+  if (!in || !std::equal(header.begin(), header.end(), kMagic))
+    throw StoreError("'" + PathText(file) + "' is not a Mirelo calendar store");
+}
+
+void PrepareSchema(Database& database, const std::filesystem::path& file) {
+  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 1,
+                "keep the PRAGMA texts in CreateSchema in step");
+  const std::string name = "'" + PathText(file) + "'";
+  try {
+    Transaction transaction(database);
+    const int64_t application = PragmaValue(database, "PRAGMA application_id");
+    const int64_t version = PragmaValue(database, "PRAGMA user_version");
+    if (application == 0 && version == 0 && IsEmptyDatabase(database)) {
+      CreateSchema(database);
+    } else if (application != kApplicationId) {
+      throw StoreError(name + " is not a Mirelo calendar store");
+    } else if (version > kSchemaVersion) {
+      throw StoreError(name + " is a calendar store of schema version " +
+                       std::to_string(version) + ", newer than this program's (" +
+                       std::to_string(kSchemaVersion) + "); use a newer Mirelo");
+    } else if (version < 1) {
+      throw StoreError(name + " is a damaged calendar store (schema version " +
+                       std::to_string(version) + ")");
+    }
+    transaction.Commit();
+  } catch (const SqlError& error) {
+    throw StoreError(name + " cannot be opened as a calendar store: " + error.what());
+  }
+  // WAL: readers never block the writer, and a writer killed mid-transaction leaves
+  // its uncommitted frames behind, which the next opener ignores.
+  database.Execute("PRAGMA journal_mode = WAL");
+  database.Execute("PRAGMA synchronous = NORMAL");
+  database.Execute("PRAGMA foreign_keys = ON");
+}
+
+}  // namespace mirelo::store

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+#include "store/database.h"
+
+namespace mirelo::store {
+
+// The schema this program writes. A store of a newer version is refused, an older
+// one is brought up to date inside one transaction.
+inline constexpr int kSchemaVersion = 1;
+// PRAGMA application_id of every store: "MRLO".
+inline constexpr int kApplicationId = 0x4D524C4F;
+
+// Checks that `file` is a store this program can use, creating the schema with its
+// default folders in an empty database. Throws StoreError otherwise, changing
+// nothing. Leaves the connection in WAL mode with foreign keys on.
+void PrepareSchema(Database& database, const std::filesystem::path& file);
+
+// Refuses, before SQLite touches it, a file that exists and is not a database.
+void CheckDatabaseHeader(const std::filesystem::path& file);
+
+}  // namespace mirelo::store

@@ -1,0 +1,119 @@
+#include "store/store_appointment.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/outlook/com_error.h"
+#include "store/store_recipients.h"
+#include "store/system_time.h"
+
+namespace mirelo::store {
+namespace {
+
+void CheckRange(int32_t value, int32_t low, int32_t high) {
+  if (value < low || value > high)
+    throw outlook::ComError(outlook::kEInvalidArg, u"The value is out of range");
+}
+
+constexpr double kMinute = 1.0 / 1440.0;
+
+}  // namespace
+
+ItemRecord StoreAppointment::NewRecord(int64_t folderId) {
+  ItemRecord record;
+  record.folderId = folderId;
+  record.type = outlook::ItemType::Appointment;
+  const double local = SystemUtcToLocal(NowUtc());
+  const double halfHours = std::ceil(local * 48.0 - 1e-9);
+  record.startUtc = SystemLocalToUtc(halfHours / 48.0);
+  record.endUtc = record.startUtc + 30 * kMinute;
+  record.reminderSet = true;
+  record.reminderMinutes = 15;
+  return record;
+}
+
+int32_t StoreAppointment::Class() const { return outlook::kClassAppointment; }
+
+double StoreAppointment::Start() const { return SystemUtcToLocal(core_->Record().startUtc); }
+
+void StoreAppointment::SetStart(double local) {
+  ItemRecord& record = core_->Edit();
+  const double start = SystemLocalToUtc(local);
+  record.endUtc = start + (record.endUtc - record.startUtc);
+  record.startUtc = start;
+}
+
+double StoreAppointment::End() const { return SystemUtcToLocal(core_->Record().endUtc); }
+
+void StoreAppointment::SetEnd(double local) {
+  const double end = SystemLocalToUtc(local);
+  if (end < core_->Record().startUtc)
+    throw outlook::ComError(outlook::kEInvalidArg,
+                            u"The end date you entered occurs before the start date.");
+  core_->Edit().endUtc = end;
+}
+
+int32_t StoreAppointment::Duration() const {
+  const ItemRecord& record = core_->Record();
+  return static_cast<int32_t>(std::llround((record.endUtc - record.startUtc) * 1440.0));
+}
+
+void StoreAppointment::SetDuration(int32_t minutes) {
+  CheckRange(minutes, 0, INT32_MAX);
+  ItemRecord& record = core_->Edit();
+  record.endUtc = record.startUtc + minutes * kMinute;
+}
+
+void StoreAppointment::SetReminderMinutesBeforeStart(int32_t minutes) {
+  CheckRange(minutes, 0, INT32_MAX);
+  core_->Edit().reminderMinutes = minutes;
+}
+
+void StoreAppointment::SetSensitivity(int32_t value) {
+  CheckRange(value, 0, 3);
+  core_->Edit().sensitivity = value;
+}
+
+void StoreAppointment::SetImportance(int32_t value) {
+  CheckRange(value, 0, 2);
+  core_->Edit().importance = value;
+}
+
+void StoreAppointment::SetBusyStatus(int32_t value) {
+  CheckRange(value, 0, 3);
+  core_->Edit().busyStatus = value;
+}
+
+void StoreAppointment::SetMeetingStatus(int32_t value) {
+  // olNonMeeting, olMeeting, olMeetingReceived, olMeetingCanceled,
+  // olMeetingReceivedAndCanceled.
+  if (value != 0 && value != 1 && value != 3 && value != 5 && value != 7)
+    throw outlook::ComError(outlook::kEInvalidArg, u"The value is out of range");
+  core_->Edit().meetingStatus = value;
+}
+
+std::shared_ptr<outlook::Recipients> StoreAppointment::GetRecipients() {
+  return std::make_shared<StoreRecipients>(core_);
+}
+
+bool StoreAppointment::IsRecurring() const {
+  core_->Record();
+  return false;
+}
+
+int32_t StoreAppointment::RecurrenceState() const {
+  core_->Record();
+  return outlook::kRecurrenceNotRecurring;
+}
+
+std::shared_ptr<outlook::RecurrencePattern> StoreAppointment::GetRecurrencePattern() {
+  core_->Record();
+  throw outlook::ComError(outlook::kENotImpl, u"This calendar store has no recurring items yet");
+}
+
+void StoreAppointment::ClearRecurrencePattern() {
+  // A store without series has nothing to clear.
+  core_->Record();
+}
+
+}  // namespace mirelo::store

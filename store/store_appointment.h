@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/outlook/appointment_item.h"
+#include "store/item_core.h"
+
+namespace mirelo::store {
+
+class StoreAppointment : public outlook::AppointmentItem, public ItemCoreAccess {
+ public:
+  explicit StoreAppointment(std::shared_ptr<ItemCore> core) : core_(std::move(core)) {}
+  // A new, unsaved appointment in `folderId`, starting at the next half hour, as
+  // Outlook's new items do.
+  static ItemRecord NewRecord(int64_t folderId);
+
+  const std::shared_ptr<ItemCore>& Core() const override { return core_; }
+
+  int32_t Class() const override;
+  std::u16string EntryID() const override { return core_->EntryID(); }
+  std::u16string Subject() const override { return core_->Record().subject; }
+  void SetSubject(const std::u16string& value) override { core_->Edit().subject = value; }
+  std::u16string Body() const override { return core_->Record().body; }
+  void SetBody(const std::u16string& value) override { core_->Edit().body = value; }
+  std::shared_ptr<outlook::Folder> Parent() const override { return core_->Parent(); }
+  void Save() override { core_->Save(); }
+  bool Saved() const override { return core_->Saved(); }
+  void Delete() override { core_->Delete(); }
+
+  std::u16string Location() const override { return core_->Record().location; }
+  void SetLocation(const std::u16string& value) override { core_->Edit().location = value; }
+  std::u16string Resources() const override { return core_->Record().resources; }
+  void SetResources(const std::u16string& value) override { core_->Edit().resources = value; }
+  std::u16string Categories() const override { return core_->Record().categories; }
+  void SetCategories(const std::u16string& value) override { core_->Edit().categories = value; }
+
+  double Start() const override;
+  void SetStart(double local) override;
+  double End() const override;
+  void SetEnd(double local) override;
+  int32_t Duration() const override;
+  void SetDuration(int32_t minutes) override;
+  bool AllDayEvent() const override { return core_->Record().allDay; }
+  void SetAllDayEvent(bool value) override { core_->Edit().allDay = value; }
+
+  bool ReminderSet() const override { return core_->Record().reminderSet; }
+  void SetReminderSet(bool value) override { core_->Edit().reminderSet = value; }
+  int32_t ReminderMinutesBeforeStart() const override { return core_->Record().reminderMinutes; }
+  void SetReminderMinutesBeforeStart(int32_t minutes) override;
+
+  int32_t Sensitivity() const override { return core_->Record().sensitivity; }
+  void SetSensitivity(int32_t value) override;
+  int32_t Importance() const override { return core_->Record().importance; }
+  void SetImportance(int32_t value) override;
+  int32_t BusyStatus() const override { return core_->Record().busyStatus; }
+  void SetBusyStatus(int32_t value) override;
+  int32_t MeetingStatus() const override { return core_->Record().meetingStatus; }
+  void SetMeetingStatus(int32_t value) override;
+
+  std::shared_ptr<outlook::Recipients> GetRecipients() override;
+
+  bool IsRecurring() const override;
+  int32_t RecurrenceState() const override;
+  std::shared_ptr<outlook::RecurrencePattern> GetRecurrencePattern() override;
+  void ClearRecurrencePattern() override;
+
+ private:
+  std::shared_ptr<ItemCore> core_;
+};
+
+}  // namespace mirelo::store

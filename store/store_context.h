@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "store/database.h"
+#include "store/named_property_map.h"
+
+namespace mirelo::store {
+
+// What every object of one open store shares. Objects hold it by shared_ptr, so the
+// connection lives as long as the last folder or item handed out.
+struct StoreContext {
+  explicit StoreContext(const std::filesystem::path& file);
+  StoreContext(const StoreContext&) = delete;
+  StoreContext& operator=(const StoreContext&) = delete;
+
+  std::filesystem::path file;
+  Database database;
+  std::string uid;  // 16 bytes
+  std::u16string name;
+  int64_t rootFolderId = 0;
+  NamedPropertyMap named;
+  uint16_t startId = 0;  // the named Start and End: the items' start_utc, end_utc
+  uint16_t endId = 0;
+  // Counts this process's writes; collections re-read their item list after one.
+  uint64_t generation = 0;
+};
+
+}  // namespace mirelo::store

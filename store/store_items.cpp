@@ -1,0 +1,74 @@
+#include "store/store_items.h"
+
+#include "engine/core/outlook/com_error.h"
+#include "platform/utf.h"
+#include "store/item_factory.h"
+
+namespace mirelo::store {
+
+const std::vector<int64_t>& StoreItems::Rows() {
+  if (rowsGeneration_ != context_->generation) {
+    try {
+      rows_ = ItemRows(*context_, folderId_, order_, descending_);
+    } catch (const SqlError& error) {
+      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
+    }
+    rowsGeneration_ = context_->generation;
+  }
+  return rows_;
+}
+
+int32_t StoreItems::Count() { return static_cast<int32_t>(Rows().size()); }
+
+std::shared_ptr<outlook::Item> StoreItems::Item(int32_t index) {
+  const auto& rows = Rows();
+  if (index < 1 || static_cast<size_t>(index) > rows.size())
+    throw outlook::ComError(outlook::kDispBadIndex, u"Array index out of bounds.");
+  return OpenItem(context_, rows[index - 1]);
+}
+
+std::shared_ptr<outlook::Item> StoreItems::Add(outlook::ItemType type) {
+  return NewItem(context_, folderId_, type);
+}
+
+std::shared_ptr<outlook::Items> StoreItems::Restrict(const std::u16string&) {
+  throw outlook::ComError(outlook::kENotImpl, u"This calendar store cannot restrict items yet");
+}
+
+void StoreItems::Sort(const std::u16string& property, bool descending) {
+  std::u16string name = property;
+  if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
+    name = name.substr(1, name.size() - 2);
+  if (name == u"Start") {
+    order_ = ItemOrder::Start;
+  } else if (name == u"End") {
+    order_ = ItemOrder::End;
+  } else if (name == u"Subject") {
+    order_ = ItemOrder::Subject;
+  } else {
+    throw outlook::ComError(outlook::kEInvalidArg, u"Cannot sort by " + property);
+  }
+  descending_ = descending;
+  rowsGeneration_.reset();
+  cursor_ = 0;
+}
+
+std::shared_ptr<outlook::Item> StoreItems::GetFirst() {
+  cursor_ = 0;
+  return GetNext();
+}
+
+std::shared_ptr<outlook::Item> StoreItems::GetNext() {
+  // Items removed meanwhile are passed over rather than failing the walk.
+  while (cursor_ < Rows().size()) {
+    const int64_t row = Rows()[cursor_++];
+    try {
+      return OpenItem(context_, row);
+    } catch (const outlook::ComError& error) {
+      if (error.Status() != outlook::kMapiNotFound) throw;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace mirelo::store

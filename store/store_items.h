@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/outlook/items.h"
+#include "store/item_repository.h"
+#include "store/store_context.h"
+
+namespace mirelo::store {
+
+// The items of a folder. Holds only the row numbers of its items, read again after
+// any write through this store, and loads one item at a time.
+class StoreItems : public outlook::Items {
+ public:
+  StoreItems(std::shared_ptr<StoreContext> context, int64_t folderId)
+      : context_(std::move(context)), folderId_(folderId) {}
+
+  int32_t Count() override;
+  std::shared_ptr<outlook::Item> Item(int32_t index) override;
+  std::shared_ptr<outlook::Item> Add(outlook::ItemType type) override;
+  std::shared_ptr<outlook::Items> Restrict(const std::u16string& filter) override;
+  void Sort(const std::u16string& property, bool descending) override;
+  bool IncludeRecurrences() const override { return includeRecurrences_; }
+  void SetIncludeRecurrences(bool value) override { includeRecurrences_ = value; }
+  std::shared_ptr<outlook::Item> GetFirst() override;
+  std::shared_ptr<outlook::Item> GetNext() override;
+
+ private:
+  const std::vector<int64_t>& Rows();
+
+  std::shared_ptr<StoreContext> context_;
+  int64_t folderId_;
+  ItemOrder order_ = ItemOrder::Added;
+  bool descending_ = false;
+  bool includeRecurrences_ = false;
+  std::vector<int64_t> rows_;
+  std::optional<uint64_t> rowsGeneration_;
+  size_t cursor_ = 0;
+};
+
+}  // namespace mirelo::store

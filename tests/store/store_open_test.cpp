@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/item.h"
+#include "engine/core/outlook/items.h"
+#include "store/calendar_store.h"
+#include "store/store_error.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using mirelo::store::CalendarStore;
+using mirelo::store::StoreError;
+using mirelo::test::ReadFile;
+using mirelo::test::TempDir;
+using mirelo::test::WriteFile;
+
+void RunSql(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::string OpenError(const std::filesystem::path& file) {
+  try {
+    CalendarStore::Open(file);
+  } catch (const StoreError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(StoreOpen, CreatesAStoreWithItsDefaultFoldersOnce) {
+  TempDir dir;
+  const auto file = dir / "new.mirelo";
+  {
+    const auto store = CalendarStore::Open(file);
+    EXPECT_EQ(store->DefaultCalendar()->FolderPath(), u"\\\\Personal Folders\\Calendar");
+    auto item = store->DefaultCalendar()->GetItems()->Add(mirelo::outlook::ItemType::Appointment);
+    item->SetSubject(u"kept");
+    item->Save();
+  }
+  // Opening again finds the store as it was left.
+  const auto store = CalendarStore::Open(file);
+  EXPECT_EQ(store->DefaultCalendar()->GetItems()->Count(), 1);
+}
+
+TEST(StoreOpen, AnEmptyFileBecomesAStore) {
+  TempDir dir;
+  WriteFile(dir / "empty", "");
+  EXPECT_NO_THROW(CalendarStore::Open(dir / "empty")->DefaultCalendar());
+}
+
+// Each of these files must be refused with a message that says why, and be left
+// exactly as it was: never a silent reset.
+TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
+  TempDir dir;
+  const auto text = dir / "notes.txt";
+  WriteFile(text, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+  EXPECT_NE(OpenError(text).find("is not a Mirelo calendar store"), std::string::npos);
+  EXPECT_EQ(ReadFile(text), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+
+  const auto other = dir / "other.db";
+  RunSql(other, "CREATE TABLE t(x); INSERT INTO t VALUES(42);");
+  const std::string before = ReadFile(other);
+  EXPECT_NE(OpenError(other).find("is not a Mirelo calendar store"), std::string::npos);
+  EXPECT_EQ(ReadFile(other), before);
+
+  const auto newer = dir / "newer.mirelo";
+  CalendarStore::Open(newer);
+  RunSql(newer, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 7;");
+  const std::string newerBytes = ReadFile(newer);
+  const std::string message = OpenError(newer);
+  EXPECT_NE(message.find("schema version 7, newer than this program's (1)"), std::string::npos)
+      << message;
+  EXPECT_EQ(ReadFile(newer), newerBytes);
+}
+
+}  // namespace
