@@ -27,7 +27,9 @@ TEST(OutlookGuid, ParsesAndPrintsTheRegistryForm) {
   for (const auto& c : cases) {
     const auto parsed = Guid::Parse(c.text);
     EXPECT_EQ(parsed.has_value(), c.valid) << c.text;
-    if (parsed) EXPECT_EQ(*parsed, kPsetidAppointment) << c.text;
+    if (parsed) {
+      EXPECT_EQ(*parsed, kPsetidAppointment) << c.text;
+    }
   }
 }
 
