@@ -1,0 +1,44 @@
+#include "cli/command.h"
+#include "cli/store_option.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/folders.h"
+#include "platform/utf.h"
+
+namespace mirelo::cli {
+namespace {
+
+const char* TypeName(outlook::ItemType type) {
+  switch (type) {
+    case outlook::ItemType::Mail: return "mail";
+    case outlook::ItemType::Appointment: return "calendar";
+    case outlook::ItemType::Contact: return "contacts";
+    case outlook::ItemType::Task: return "tasks";
+    case outlook::ItemType::Journal: return "journal";
+    case outlook::ItemType::Note: return "notes";
+    case outlook::ItemType::Post: return "posts";
+  }
+  return "other";
+}
+
+void Print(const std::shared_ptr<outlook::Folder>& folder, std::ostream& out) {
+  out << TypeName(folder->DefaultItemType()) << '\t' << platform::ToUtf8(folder->FolderPath())
+      << '\n';
+  const auto children = folder->GetFolders();
+  for (int32_t i = 1; i <= children->Count(); ++i) Print(children->Item(i), out);
+}
+
+int RunFolders(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  const auto store = OpenStore(arguments, err);
+  if (!store) return kExitItemsFailed;
+  Print(store->FolderByPath(u""), out);
+  return kExitSuccess;
+}
+
+}  // namespace
+
+Command FoldersCommand() {
+  return {"folders", "list the store's folders with their item types", {StoreFlag()}, false,
+          RunFolders};
+}
+
+}  // namespace mirelo::cli

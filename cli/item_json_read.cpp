@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "cli/iso_date.h"
+#include "cli/item_json.h"
+#include "platform/utf.h"
+
+namespace mirelo::cli {
+namespace {
+
+using nlohmann::json;
+
+std::u16string Text(const json& value, const std::string& member) {
+  if (!value.is_string()) throw ItemJsonError(member, "must be a text");
+  return platform::FromUtf8(value.get_ref<const std::string&>());
+}
+
+int32_t Integer(const json& value, const std::string& member, int64_t low, int64_t high) {
+  if (!value.is_number_integer()) throw ItemJsonError(member, "must be a whole number");
+  const bool isUnsigned = value.is_number_unsigned();
+  const int64_t number = isUnsigned ? static_cast<int64_t>(std::min<uint64_t>(
+                                          value.get<uint64_t>(), uint64_t{INT64_MAX}))
+                                    : value.get<int64_t>();
+  if (number < low || number > high)
+    throw ItemJsonError(member, "must be from " + std::to_string(low) + " to " +
+                                    std::to_string(high));
+  return static_cast<int32_t>(number);
+}
+
+IsoDate Date(const json& value, const std::string& member) {
+  if (!value.is_string()) throw ItemJsonError(member, "must be a date or a date and time");
+  const auto date = ParseIsoDate(value.get_ref<const std::string&>());
+  if (!date)
+    throw ItemJsonError(member, "'" + value.get<std::string>() +
+                                    "' is not a date (2010-03-04) or local time "
+                                    "(2010-03-04T09:30:00)");
+  return *date;
+}
+
+PersonSpec Person(const json& value, const std::string& member, bool withType) {
+  if (!value.is_object()) throw ItemJsonError(member, "must be an object");
+  PersonSpec person;
+  for (const auto& [key, field] : value.items()) {
+    const std::string name = member + "." + key;
+    if (key == "address") {
+      person.address = Text(field, name);
+    } else if (key == "name") {
+      person.name = Text(field, name);
+    } else if (key == "type" && withType) {
+      person.type = Integer(field, name, 1, 3);
+    } else {
+      throw ItemJsonError(name, "is not a member of this object");
+    }
+  }
+  if (person.address.empty()) throw ItemJsonError(member + ".address", "is missing or empty");
+  for (const char16_t c : person.address + person.name)
+    if (c == u'<' || c == u'>' || c < 0x20)
+      throw ItemJsonError(member, "must not hold '<', '>' or control characters");
+  return person;
+}
+
+bool IsMidnight(double date) {
+  const std::string text = FormatIsoDateTime(date);
+  return text.size() == 19 && text.compare(11, 8, "00:00:00") == 0;
+}
+
+}  // namespace
+
+ItemSpec ReadItemJson(const json& item) {
+  if (!item.is_object()) throw ItemJsonError("", "an item must be an object");
+  ItemSpec spec;
+  std::optional<IsoDate> start, end;
+  for (const auto& [key, value] : item.items()) {
+    if (key == "folder") {
+      spec.folder = Text(value, key);
+    } else if (key == "entryId") {
+      // Written by `list`; a new item gets an id of its own.
+      if (!value.is_string() && !value.is_null()) throw ItemJsonError(key, "must be a text");
+    } else if (key == "subject") {
+      spec.subject = Text(value, key);
+    } else if (key == "body") {
+      spec.body = Text(value, key);
+    } else if (key == "location") {
+      spec.location = Text(value, key);
+    } else if (key == "resources") {
+      spec.resources = Text(value, key);
+    } else if (key == "categories") {
+      spec.categories = Text(value, key);
+    } else if (key == "start") {
+      start = Date(value, key);
+    } else if (key == "end") {
+      end = Date(value, key);
+    } else if (key == "allDay") {
+      if (!value.is_boolean()) throw ItemJsonError(key, "must be true or false");
+      spec.allDay = value.get<bool>();
+    } else if (key == "reminderMinutes") {
+      if (!value.is_null()) spec.reminderMinutes = Integer(value, key, 0, 525600 * 10);
+    } else if (key == "sensitivity") {
+      spec.sensitivity = Integer(value, key, 0, 3);
+    } else if (key == "importance") {
+      spec.importance = Integer(value, key, 0, 2);
+    } else if (key == "busyStatus") {
+      spec.busyStatus = Integer(value, key, 0, 3);
+    } else if (key == "meetingStatus") {
+      spec.meetingStatus = Integer(value, key, 0, 7);
+      if (spec.meetingStatus % 2 == 0 && spec.meetingStatus != 0)
+        throw ItemJsonError(key, "must be 0, 1, 3, 5 or 7");
+    } else if (key == "label") {
+      spec.label = Integer(value, key, 0, 10);
+    } else if (key == "organizer") {
+      if (!value.is_null()) spec.organizer = Person(value, key, false);
+    } else if (key == "recipients") {
+      if (!value.is_array()) throw ItemJsonError(key, "must be a list");
+      for (size_t i = 0; i < value.size(); ++i)
+        spec.recipients.push_back(Person(value[i], key + "[" + std::to_string(i) + "]", true));
+    } else if (key == "globalObjectId") {
+      if (!value.is_null()) spec.globalObjectId = Text(value, key);
+      if (spec.globalObjectId && spec.globalObjectId->empty()) spec.globalObjectId.reset();
+    } else if (key == "recurrence") {
+      if (!value.is_null())
+        throw ItemJsonError(key, "recurring items are not supported by this store yet");
+    } else {
+      throw ItemJsonError(key, "is not a member of an item");
+    }
+  }
+  if (!start) throw ItemJsonError("start", "is missing");
+  spec.start = start->date;
+  if (end) {
+    spec.end = end->date;
+  } else {
+    // As Outlook makes a new item: half an hour, or the whole day.
+    spec.end = spec.allDay ? spec.start + 1 : spec.start + 30.0 / 1440;
+  }
+  if (end && spec.end < spec.start) throw ItemJsonError("end", "lies before the start");
+  if (spec.allDay && (!IsMidnight(spec.start) || !IsMidnight(spec.end) || spec.end == spec.start))
+    throw ItemJsonError("allDay", "an all-day item starts and ends at midnight of different days");
+  return spec;
+}
+
+}  // namespace mirelo::cli

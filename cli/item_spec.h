@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mirelo::cli {
+
+struct PersonSpec {
+  int32_t type = 1;  // recipients: 1 required, 2 optional, 3 resource
+  std::u16string address;
+  std::u16string name;
+};
+
+// One appointment as `mirelo add --json` takes it, checked and ready to store.
+// Times are system-local OLE dates.
+struct ItemSpec {
+  std::u16string folder;  // empty: the default calendar
+  std::u16string subject, body, location, resources, categories;
+  double start = 0;
+  double end = 0;
+  bool allDay = false;
+  std::optional<int32_t> reminderMinutes;
+  int32_t sensitivity = 0;
+  int32_t importance = 1;
+  int32_t busyStatus = 2;
+  int32_t meetingStatus = 0;
+  int32_t label = 0;
+  std::optional<PersonSpec> organizer;
+  std::vector<PersonSpec> recipients;
+  std::optional<std::u16string> globalObjectId;
+};
+
+}  // namespace mirelo::cli

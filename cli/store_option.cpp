@@ -1,0 +1,40 @@
+#include "cli/store_option.h"
+
+#include "platform/user_data.h"
+#include "platform/utf.h"
+#include "store/store_error.h"
+
+namespace mirelo::cli {
+
+FlagSpec StoreFlag() {
+  return {"store", true, "the calendar store file (default: the embedded store)"};
+}
+
+std::filesystem::path DefaultStorePath() {
+  return platform::UserDataDirectory() / "calendar.mirelo";
+}
+
+std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, std::ostream& err) {
+  std::filesystem::path file;
+  if (const auto value = arguments.Value("store")) {
+    if (value->empty()) throw UsageError("option '--store' needs a file name");
+    file = std::filesystem::path(platform::FromUtf8(*value));
+  } else {
+    file = DefaultStorePath();
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+      err << "mirelo: cannot create the folder of the default store '"
+          << store::PathText(file.parent_path()) << "': " << error.message() << '\n';
+      return nullptr;
+    }
+  }
+  try {
+    return store::CalendarStore::Open(file);
+  } catch (const store::StoreError& error) {
+    err << "mirelo: " << error.what() << '\n';
+    return nullptr;
+  }
+}
+
+}  // namespace mirelo::cli
