@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "cli/run.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using mirelo::test::ReadFile;
+using mirelo::test::TempDir;
+using mirelo::test::WriteFile;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome Tool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = mirelo::cli::RunMirelo(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string WithoutEntryIds(const std::string& json) {
+  return std::regex_replace(json, std::regex("\"entryId\":\"[0-9A-F]*\""), "\"entryId\":\"\"");
+}
+
+std::string SamplePath() {
+#ifdef _WIN32
+  return std::string("Z:") + MIRELO_SOURCE_DIR "/samples/calendar.json";
+#else
+  return MIRELO_SOURCE_DIR "/samples/calendar.json";
+#endif
+}
+
+TEST(StoreCommands, SampleCalendarRoundTripsThroughListAndAdd) {
+  TempDir dir;
+  const std::string first = (dir / "first.mirelo").string();
+  const std::string second = (dir / "second.mirelo").string();
+  const auto added = Tool({"add", "--json", SamplePath(), "--store", first});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out, "added 16 items\n");
+  const auto listed = Tool({"list", "--json", "--store", first});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("\"subject\":\"東京オフィス 定例会議\""), std::string::npos);
+  EXPECT_NE(listed.out.find("\"folder\":\"\\\\\\\\Personal Folders\\\\Calendar\\\\Projects\""),
+            std::string::npos);
+
+  WriteFile(dir / "listed.json", listed.out);
+  ASSERT_EQ(Tool({"add", "--json", (dir / "listed.json").string(), "--store", second}).status, 0);
+  const auto again = Tool({"list", "--json", "--store", second});
+  EXPECT_EQ(WithoutEntryIds(again.out), WithoutEntryIds(listed.out));
+  EXPECT_NE(again.out, listed.out);  // new items, new entry ids
+}
+
+// Each file holds one good item around one bad one: the bad one is named with its
+// member, nothing of it is written, the rest is added, and the status is 1.
+TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
+  const struct {
+    const char* item;
+    const char* message;
+  } cases[] = {
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","colour":1})", "member 'colour'"},
+      {R"({"subject":5,"start":"2010-03-04T09:00:00"})", "member 'subject': must be a text"},
+      {R"({"subject":"a","start":"2010-02-30T09:00:00"})", "member 'start'"},
+      {R"({"subject":"a"})", "member 'start': is missing"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","end":"2010-03-04T08:00:00"})",
+       "member 'end': lies before the start"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","sensitivity":4})",
+       "member 'sensitivity': must be from 0 to 3"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","label":1.5})", "member 'label'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","reminderMinutes":-1})",
+       "member 'reminderMinutes'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","allDay":true})", "member 'allDay'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recipients":[{"type":4,"address":"x@y"}]})",
+       "member 'recipients[0].type'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","organizer":{"name":"x"}})",
+       "member 'organizer.address'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1}})",
+       "member 'recurrence'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","folder":"\\\\Personal Folders\\Inbox"})",
+       "not a calendar folder"},
+      {R"("just text")", "an item must be an object"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string store = (dir / "s.mirelo").string();
+    WriteFile(dir / "in.json", std::string("[{\"subject\":\"good\",\"start\":\"2010-01-01\"},") +
+                                   c.item + ",{\"subject\":\"also\",\"start\":\"2010-01-02\"}]");
+    const auto outcome = Tool({"add", "--json", (dir / "in.json").string(), "--store", store});
+    EXPECT_EQ(outcome.status, 1) << c.item;
+    EXPECT_NE(outcome.err.find("item 2"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "added 2 items, 1 failed\n") << c.item;
+    const auto listed = Tool({"list", "--store", store});
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
+  }
+}
+
+TEST(StoreCommands, BadFilesAddNothing) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  const struct {
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"[{\"subject\":\"a\",\"start\":\"2010-01-01\"}", "is not valid JSON"},
+      {"{\"subject\":\"a\"}", "must hold a JSON array"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir / "in.json", c.content);
+    const auto outcome = Tool({"add", "--json", (dir / "in.json").string(), "--store", store});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(Tool({"add", "--json", (dir / "missing.json").string(), "--store", store}).status, 1);
+  EXPECT_EQ(Tool({"add", "--store", store}).status, 2);
+  EXPECT_EQ(Tool({"list", "--json", "--store", store}).out, "[]\n");
+}
+
+TEST(StoreCommands, AFileThatIsNotAStoreIsRefusedAndKept) {
+  TempDir dir;
+  WriteFile(dir / "notes.txt", "my notes");
+  const auto outcome = Tool({"list", "--store", (dir / "notes.txt").string()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("is not a Mirelo calendar store"), std::string::npos) << outcome.err;
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "my notes");
+}
+
+TEST(StoreCommands, FoldersListsPathsWithTheirItemTypes) {
+  TempDir dir;
+  const auto outcome = Tool({"folders", "--store", (dir / "s.mirelo").string()});
+  ASSERT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.out.find("calendar\t\\\\Personal Folders\\Calendar\n"), std::string::npos);
+  EXPECT_NE(outcome.out.find("mail\t\\\\Personal Folders\\Inbox\n"), std::string::npos);
+  const auto notCalendar =
+      Tool({"list", "--folder", "\\\\Personal Folders\\Inbox", "--store", (dir / "s.mirelo").string()});
+  EXPECT_EQ(notCalendar.status, 1);
+}
+
+#ifndef _WIN32
+TEST(StoreCommands, DefaultStoreIsMadeInTheUserDataFolderOnFirstUse) {
+  TempDir dir;
+  mirelo::test::ScopedEnvironment data("XDG_DATA_HOME", dir.path().string());
+  EXPECT_EQ(Tool({"add", "--json", SamplePath()}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "mirelo" / "calendar.mirelo"));
+  const auto listed = Tool({"list"});
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 16);
+}
+#endif
+
+}  // namespace
