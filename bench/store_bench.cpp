@@ -1,0 +1,117 @@
+// Store benchmark: adds N appointments (default 100 000) to a fresh store, reopens
+// it and reads every item's properties, printing items per second and the peak
+// resident memory of each phase.
+//
+//   store_bench [COUNT] [STORE-FILE]
+//
+// Numbers from a sanitizer build are far from a release build's; configure a
+// plain build (-DMIRELO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release) for real figures.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/outlook/appointment_item.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/outlook/mapi_utils.h"
+#include "engine/core/outlook/named_properties.h"
+#include "engine/core/outlook/recipient.h"
+#include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/redemption_factory.h"
+#include "store/calendar_store.h"
+
+namespace {
+
+using namespace mirelo::outlook;
+using Clock = std::chrono::steady_clock;
+
+// Peak resident set of this process in KiB since the last reset (Linux).
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void Report(const char* phase, long count, Clock::duration elapsed) {
+  const double seconds = std::chrono::duration<double>(elapsed).count();
+  std::printf("%-8s %8ld items  %8.2f s  %10.0f items/s  peak %7ld KiB\n", phase, count, seconds,
+              count / seconds, PeakKiB());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
+  const std::filesystem::path file =
+      argc > 2 ? std::filesystem::path(argv[2])
+               : std::filesystem::temp_directory_path() / "mirelo-store-bench.mirelo";
+  if (count <= 0) {
+    std::fprintf(stderr, "usage: store_bench [COUNT] [STORE-FILE]\n");
+    return 2;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(file.string() + suffix);
+
+  ResetPeak();
+  auto start = Clock::now();
+  {
+    const auto store = mirelo::store::CalendarStore::Open(file);
+    const auto mapi = store->Redemption()->CreateMapiUtils();
+    const auto items = store->DefaultCalendar()->GetItems();
+    for (long i = 0; i < count; ++i) {
+      auto item = std::dynamic_pointer_cast<AppointmentItem>(items->Add(ItemType::Appointment));
+      item->SetSubject(u"Appointment number " + std::u16string(1, u'A' + i % 26) + u" – Übung");
+      item->SetBody(u"Agenda: review, planning, questions.\r\nBring the figures.");
+      item->SetLocation(u"Room " + std::u16string(1, u'0' + i % 10));
+      item->SetCategories(u"Business, Planning");
+      item->SetStart(40179.375 + (i % 3650) + (i % 7) / 24.0);  // from 2010-01-01 09:00
+      item->SetDuration(30 + static_cast<int32_t>(i % 4) * 15);
+      item->SetReminderSet(i % 2 == 0);
+      item->SetMeetingStatus(i % 3 == 0 ? 1 : 0);
+      if (i % 3 == 0) {
+        item->GetRecipients()->Add(u"Anna Berg <anna.berg@example.com>");
+        item->GetRecipients()->Add(u"Tomáš Novák <tomas.novak@example.com>")->SetType(2);
+      }
+      const PropertyTag label = mapi->GetIDsFromNames(item, kPsetidAppointment, kLidLabel, false);
+      mapi->HrSetOneProp(item, WithType(label, kPtLong), Variant::Long(i % 11), false);
+      item->Save();
+    }
+  }
+  Report("add", count, Clock::now() - start);
+
+  ResetPeak();
+  start = Clock::now();
+  long read = 0;
+  {
+    const auto store = mirelo::store::CalendarStore::Open(file);
+    const auto mapi = store->Redemption()->CreateMapiUtils();
+    const auto items = store->DefaultCalendar()->GetItems();
+    items->Sort(u"[Start]", false);
+    std::size_t checksum = 0;
+    for (auto item = items->GetFirst(); item; item = items->GetNext()) {
+      const auto appointment = std::dynamic_pointer_cast<AppointmentItem>(item);
+      checksum += appointment->Subject().size() + appointment->Body().size() +
+                  appointment->Location().size() + appointment->Categories().size() +
+                  static_cast<std::size_t>(appointment->Duration()) +
+                  static_cast<std::size_t>(appointment->Start()) +
+                  static_cast<std::size_t>(appointment->ReminderSet()) +
+                  static_cast<std::size_t>(appointment->GetRecipients()->Count());
+      const PropertyTag label = mapi->GetIDsFromNames(item, kPsetidAppointment, kLidLabel, false);
+      checksum += static_cast<std::size_t>(mapi->HrGetOneProp(item, WithType(label, kPtLong)).AsLong());
+      ++read;
+    }
+    if (checksum == 0) std::printf("(empty)\n");
+  }
+  Report("read", read, Clock::now() - start);
+  std::printf("store file: %s (%.1f MiB)\n", file.string().c_str(),
+              std::filesystem::file_size(file) / 1048576.0);
+  return read == count ? 0 : 1;
+}
