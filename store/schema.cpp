@@ -189,6 +189,7 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
   const auto size = std::filesystem::file_size(file, error);
   if (error || size == 0) return;  // missing or empty: a new store
   std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) throw StoreError("'" + PathText(file) + "' cannot be read");
   std::array<char, 16> header = {};
   in.read(header.data(), header.size());
   static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating zero
