@@ -70,7 +70,8 @@ std::string QuotedPrintableEncode(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   size_t lineLength = 0;
-  for (const char c : bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
     const auto byte = static_cast<unsigned char>(c);
     const bool plain = (byte >= 33 && byte <= 60) || (byte >= 62 && byte <= 126) ||
                        ((byte == ' ' || byte == '\t') && lineLength < kSoftBreakAfter);
@@ -83,7 +84,9 @@ std::string QuotedPrintableEncode(std::string_view bytes) {
       out += kHex[byte & 0x0F];
       lineLength += 3;
     }
-    if (lineLength > kSoftBreakAfter) {
+    // Never after the last byte: a value ending in "=" makes a reader join the next
+    // line to it.
+    if (lineLength > kSoftBreakAfter && i + 1 < bytes.size()) {
       out += "=\r\n";
       lineLength = 0;
     }

@@ -70,7 +70,7 @@ bool Convert(const Converter& converter, const char* input, size_t inputSize, Ou
              std::string_view replacement, Skip skip, bool& replaced) {
   using Unit = typename Output::value_type;
   auto* descriptor = static_cast<iconv_t>(converter.get());
-  std::string buffer(inputSize * 2 + 16, '\0');
+  std::string buffer(inputSize + 16, '\0');
   size_t used = 0;
   char* in = const_cast<char*>(input);
   size_t inLeft = inputSize;
