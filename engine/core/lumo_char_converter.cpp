@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "platform/code_page.h"
+#include "platform/utf.h"
 
 namespace mirelo {
 namespace {
@@ -14,6 +15,17 @@ std::u16string CharsetKey(std::u16string_view name) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
   }
   return key;
+}
+
+// A name that is not in the list converts nothing; the record tells which name a
+// file or the settings asked for.
+int32_t ReportUnknown(int32_t codePage, const char* source, const char* what,
+                      std::u16string_view name) {
+  if (codePage == kCodePageNone) {
+    LogWarning(source, 0, "%s '%s' is not in the list of character sets", what,
+               platform::ToUtf8(name).c_str());
+  }
+  return codePage;
 }
 
 }  // namespace
@@ -31,7 +43,9 @@ LumoCharConverter::~LumoCharConverter() = default;
 
 int32_t LumoCharConverter::EncodeByName(std::u16string_view charset, std::u16string_view text,
                                         std::string& bytes) {
-  return Encode(CodePageOfCharset(charset), text, bytes);
+  return Encode(ReportUnknown(CodePageOfCharset(charset), "LumoCharConverter::EncodeByName",
+                              "charset", charset),
+                text, bytes);
 }
 
 // The Windows code page behind one of ours; 0 when there is none to convert with.
@@ -66,7 +80,9 @@ int32_t LumoCharConverter::Encode(int32_t codePage, std::u16string_view text, st
 
 int32_t LumoCharConverter::DecodeByName(std::u16string_view charset, std::string_view bytes,
                                         std::u16string& text) {
-  return Decode(CodePageOfCharset(charset), bytes, text);
+  return Decode(ReportUnknown(CodePageOfCharset(charset), "LumoCharConverter::DecodeByName",
+                              "charset", charset),
+                bytes, text);
 }
 
 int32_t LumoCharConverter::Decode(int32_t codePage, std::string_view bytes, std::u16string& text) {
@@ -94,12 +110,14 @@ std::u16string LumoCharConverter::CurrentCharsetName() const {
 }
 
 int32_t LumoCharConverter::SelectByCharsetName(std::u16string_view name) {
-  currentCodePage_ = CodePageOfCharset(name);
+  currentCodePage_ = ReportUnknown(CodePageOfCharset(name),
+                                   "LumoCharConverter::SelectByCharsetName", "charset", name);
   return currentCodePage_;
 }
 
 int32_t LumoCharConverter::SelectByListName(std::u16string_view name) {
-  currentCodePage_ = CodePageOfListName(name);
+  currentCodePage_ = ReportUnknown(CodePageOfListName(name),
+                                   "LumoCharConverter::SelectByListName", "list name", name);
   return currentCodePage_;
 }
 

@@ -97,18 +97,18 @@ std::string QuotedPrintableEncode(std::string_view bytes) {
 std::optional<std::string> QuotedPrintableDecode(std::string_view value, bool repair) {
   constexpr const char* kSource = "QuotedPrintableDecode";
   Decoded first = Decode(value);
+  const auto offset = static_cast<unsigned long>(first.brokenAt);
   if (first.brokenAt == std::string_view::npos) return std::move(first.bytes);
   if (!repair) {
-    LogWarning(kSource, 0, "broken '=' sequence at offset %zu", first.brokenAt);
+    LogWarning(kSource, 0, "broken '=' sequence at offset %lu", offset);
     return std::nullopt;
   }
   Decoded second = Decode(RepairEquals(value));
   if (second.brokenAt == std::string_view::npos) {
-    LogInfo(kDetailNormal, kSource, "broken '=' sequence at offset %zu taken literally",
-            first.brokenAt);
+    LogInfo(kDetailNormal, kSource, "broken '=' sequence at offset %lu taken literally", offset);
     return std::move(second.bytes);
   }
-  LogWarning(kSource, 0, "broken '=' sequence at offset %zu cannot be repaired", first.brokenAt);
+  LogWarning(kSource, 0, "broken '=' sequence at offset %lu cannot be repaired", offset);
   return std::nullopt;
 }
 

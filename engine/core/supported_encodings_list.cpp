@@ -130,8 +130,8 @@ SupportedEncodingsList::SupportedEncodingsList(const std::filesystem::path& file
       entries_.push_back(std::move(*entry));
     }
     if (reason.empty()) {
-      LogInfo(kDetailNormal, kSource, "%zu character sets from '%s'", entries_.size(),
-              PathText(file).c_str());
+      LogInfo(kDetailNormal, kSource, "%lu character sets from '%s'",
+              static_cast<unsigned long>(entries_.size()), PathText(file).c_str());
       return;
     }
   }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,12 +61,12 @@ Converter OpenConverter(const char* to, const char* from) {
 }
 
 // Runs `converter` over the whole input. Where the input has no counterpart (or is
-// malformed), `replacement` is written and `skip(position)` input bytes are passed
-// over, as Windows does with flags 0. The output grows by doubling, so the work stays
+// malformed), `replacement` is written and `skip` input bytes are passed over, as
+// Windows does with flags 0. The output grows by doubling, so the work stays
 // linear in the input.
-template <typename Output, typename Skip>
+template <typename Output>
 bool Convert(const Converter& converter, const char* input, size_t inputSize, Output& output,
-             std::string_view replacement, Skip skip, bool& replaced) {
+             std::string_view replacement, size_t skip, bool& replaced) {
   using Unit = typename Output::value_type;
   auto* descriptor = static_cast<iconv_t>(converter.get());
   std::string buffer(inputSize + 16, '\0');
@@ -87,7 +86,7 @@ bool Convert(const Converter& converter, const char* input, size_t inputSize, Ou
       buffer.replace(used, replacement.size(), replacement);
       used += replacement.size();
       // Always at least one byte on, so that the loop ends.
-      const size_t count = std::clamp<size_t>(skip(in, inLeft), 1, inLeft);
+      const size_t count = std::clamp<size_t>(skip, 1, inLeft);
       in += count;
       inLeft -= count;
       replaced = true;
@@ -147,20 +146,11 @@ CodePageConversion EncodeCodePage(uint32_t codePage, std::u16string_view text, s
   const Converter converter = OpenConverter(IconvName(codePage).c_str(), Utf16Name());
   if (!converter) return CodePageConversion::kUnavailable;
   if (text.empty()) return CodePageConversion::kExact;
-  // A character without a counterpart is skipped whole: both halves of a surrogate pair.
-  const auto skipCharacter = [](const char* at, size_t left) -> size_t {
-    char16_t unit = 0;
-    if (left >= 4) {
-      char16_t next = 0;
-      std::memcpy(&unit, at, 2);
-      std::memcpy(&next, at + 2, 2);
-      if (IsHighSurrogate(unit) && IsLowSurrogate(next)) return 4;
-    }
-    return 2;
-  };
+  // Windows replaces each UTF-16 unit on its own, so a character beyond the first
+  // plane without a counterpart becomes two default characters; so do we.
   bool replaced = false;
   if (!Convert(converter, reinterpret_cast<const char*>(text.data()), text.size() * 2, bytes, "?",
-               skipCharacter, replaced)) {
+               sizeof(char16_t), replaced)) {
     bytes.clear();
     return CodePageConversion::kUnavailable;
   }
@@ -179,11 +169,10 @@ CodePageConversion DecodeCodePage(uint32_t codePage, std::string_view bytes, std
   if (!converter) return CodePageConversion::kUnavailable;
   if (bytes.empty()) return CodePageConversion::kExact;
   // One U+FFFD per invalid byte, so that the next well-formed character is kept.
-  const auto skipByte = [](const char*, size_t) -> size_t { return 1; };
   const char16_t replacement = u'\uFFFD';
   bool replaced = false;
   if (!Convert(converter, bytes.data(), bytes.size(), text,
-               std::string_view(reinterpret_cast<const char*>(&replacement), 2), skipByte,
+               std::string_view(reinterpret_cast<const char*>(&replacement), 2), 1,
                replaced)) {
     text.clear();
     return CodePageConversion::kUnavailable;

@@ -57,7 +57,7 @@ TEST(CodePage, CharactersWithoutCounterpartBecomeTheDefaultCharacter) {
       {1252, u"a\u4e2db", "a?b"},
       {1251, u"\u05d0\u0416", "?\xC6"},
       {932, u"x\u0416\u20acy", "x\x84\x47?y"},
-      {1252, u"a\U0001F600b", "a?b"},  // a surrogate pair is one character
+      {1252, u"a\U0001F600b", "a??b"},  // as on Windows: one for each half of the pair
       {65001, std::u16string{u'a', char16_t(0xDC00), u'b'}, "a\xEF\xBF\xBD" "b"},
   };
   for (const auto& c : cases) {

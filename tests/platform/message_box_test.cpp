@@ -14,11 +14,12 @@ namespace {
 
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(length));
   return text;
 }
 
-TEST(MessageBox, ShowsTextAndTitleAndReturnsWhenClosed) {
+TEST(PlatformMessageBox, ShowsTextAndTitleAndReturnsWhenClosed) {
   const wchar_t* title = L"Mirelo message box test";
   std::atomic<bool> found{false};
   std::wstring shownText;

@@ -44,6 +44,7 @@ class LumoCharConverterTest : public ::testing::Test {
     return bytes;
   }
 
+  LogCapture quiet;  // records of tests that do not read them stay out of the user's log
   LumoCharConverter converter{TestList()};
 };
 
@@ -86,9 +87,16 @@ TEST_F(LumoCharConverterTest, SelectionSetsTheCurrentCharset) {
   EXPECT_EQ(converter.SelectByListName(u"Chinese (GBK)"), 936);
   EXPECT_EQ(converter.CurrentCharsetName(), u"GB2312");
 
+  LogCapture log;
   EXPECT_EQ(converter.SelectByCharsetName(u"x-unknown"), kCodePageNone);
   EXPECT_EQ(converter.CurrentCharsetName(), u"");
+  EXPECT_EQ(converter.SelectByListName(u"Klingon"), kCodePageNone);
   EXPECT_EQ(converter.SelectByCharsetName(u""), kCodePageAnsi);
+  const auto records = log.Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].source, "LumoCharConverter::SelectByCharsetName");
+  EXPECT_EQ(records[0].text, "charset 'x-unknown' is not in the list of character sets");
+  EXPECT_EQ(records[1].source, "LumoCharConverter::SelectByListName");
 }
 
 TEST_F(LumoCharConverterTest, ToBytesUsesTheNamedOrTheCurrentCharset) {
@@ -116,7 +124,15 @@ TEST_F(LumoCharConverterTest, ConversionsByCodePageAndByName) {
   EXPECT_TRUE(bytes.empty());
   EXPECT_EQ(converter.Decode(kCodePageNone, "abc", text), kConvertNoEntry);
   EXPECT_TRUE(text.empty());
-  EXPECT_EQ(converter.DecodeByName(u"x-unknown", "abc", text), kConvertNoEntry);
+  {
+    LogCapture log;
+    EXPECT_EQ(converter.DecodeByName(u"x-unknown", "abc", text), kConvertNoEntry);
+    EXPECT_EQ(converter.EncodeByName(u"x-unknown", u"abc", bytes), kConvertNoEntry);
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].source, "LumoCharConverter::DecodeByName");
+    EXPECT_EQ(records[1].source, "LumoCharConverter::EncodeByName");
+  }
 
   EXPECT_EQ(converter.Encode(kCodePageAnsi, u"\u00e9t\u00e9", bytes), kConvertOk);
   EXPECT_EQ(bytes, InAnsi(u"\u00e9t\u00e9"));
@@ -162,42 +178,43 @@ TEST_F(LumoCharConverterTest, CodePagesTheSystemLacksFailWithALogRecord) {
   for (const auto& record : records) EXPECT_EQ(record.level, "error");
 }
 
-// Letters each listed code page holds, behind some ASCII. A code page added to the
-// shipped list needs its sample here.
+// Letters each listed code page holds, behind some ASCII (this file is UTF-8). A code
+// page added to the shipped list needs its sample here.
 const std::map<int32_t, std::u16string>& Samples() {
   static const std::map<int32_t, std::u16string> samples = {
-      {65001, u"Gr\u00fc\u00dfe, \u041f\u0440\u0438\u0432\u0435\u0442, \u65e5\u672c, \U0001F600"},
-      {1252, u"Gr\u00fc\u00dfe, caf\u00e9, \u0153uvre, \u20ac 5"},
-      {28591, u"Gr\u00fc\u00dfe, caf\u00e9, \u00f1, \u00a3 5"},
-      {28605, u"Gr\u00fc\u00dfe, caf\u00e9, \u0153uvre, \u20ac 5"},
-      {1250, u"P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148, \u0141\u00f3d\u017a"},
-      {28592, u"P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148, \u0141\u00f3d\u017a"},
-      {1251, u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451"},
-      {28595, u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451"},
-      {20866, u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451"},
-      {21866, u"\u0423\u043a\u0440\u0430\u0457\u043d\u0441\u044c\u043a\u0430: \u0491 \u0454 \u0456"},
-      {1253, u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0386\u0388"},
-      {28597, u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0386\u0388"},
-      {1254, u"T\u00fcrk\u00e7e: \u011f\u00fc\u015f\u0131\u00f6\u00e7 \u0130\u011e\u015e"},
-      {28599, u"T\u00fcrk\u00e7e: \u011f\u00fc\u015f\u0131\u00f6\u00e7 \u0130\u011e\u015e"},
-      {1255, u"\u05e2\u05d1\u05e8\u05d9\u05ea \u20aa"},
-      {28598, u"\u05e2\u05d1\u05e8\u05d9\u05ea"},
-      {1256, u"\u0627\u0644\u0639\u0631\u0628\u064a\u0629"},
-      {28596, u"\u0627\u0644\u0639\u0631\u0628\u064a\u0629"},
-      {1257, u"\u0105\u010d\u0119\u0117\u012f\u0161\u0173\u016b\u017e \u0101\u0113\u012b\u013c\u0146"},
-      {28594, u"\u0105\u010d\u0119\u0117\u012f\u0161\u0173\u016b\u017e \u0101\u0113\u012b\u013c\u0146"},
-      {28603, u"\u0105\u010d\u0119\u0117\u012f\u0161\u0173\u016b\u017e \u0101\u0113\u012b\u013c\u0146"},
-      {1258, u"\u0110\u0111 \u01b0 \u01a1 \u0103 \u00e2 \u00ea \u00f4"},
-      {874, u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22"},
-      {932, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3001\uff76\uff80\uff76\uff85"},
-      {936, u"\u7b80\u4f53\u4e2d\u6587"},
-      {950, u"\u7e41\u9ad4\u4e2d\u6587"},
-      {949, u"\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8"},
+      {65001, u"Grüße, Привет, 日本, 😀"},
+      {1252, u"Grüße, café, œuvre, € 5"},
+      {28591, u"Grüße, café, ñ, £ 5"},
+      {28605, u"Grüße, café, œuvre, € 5"},
+      {1250, u"Příliš žluťoučký kůň, Łódź"},
+      {28592, u"Příliš žluťoučký kůň, Łódź"},
+      {1251, u"Съешь же ещё"},
+      {28595, u"Съешь же ещё"},
+      {20866, u"Съешь же ещё"},
+      {21866, u"Українська: ґ є і"},
+      {1253, u"Ελληνικά ΆΈ"},
+      {28597, u"Ελληνικά ΆΈ"},
+      {1254, u"Türkçe: ğüşıöç İĞŞ"},
+      {28599, u"Türkçe: ğüşıöç İĞŞ"},
+      {1255, u"עברית ₪"},
+      {28598, u"עברית"},
+      {1256, u"العربية"},
+      {28596, u"العربية"},
+      {1257, u"ąčęėįšųūž āēīļņ"},
+      {28594, u"ąčęėįšųūž āēīļņ"},
+      {28603, u"ąčęėįšųūž āēīļņ"},
+      {1258, u"Đđ ư ơ ă â ê ô"},
+      {874, u"ภาษาไทย"},
+      {932, u"日本語のテキスト、ｶﾀｶﾅ"},
+      {936, u"简体中文"},
+      {950, u"繁體中文"},
+      {949, u"한국어 텍스트"},
   };
   return samples;
 }
 
 TEST(ShippedEncodings, EveryListedCharsetConvertsASampleTextAndBack) {
+  LogCapture quiet;
   mirelo::test::RecordingUserInterface ui;
   LumoCharConverter converter(
       SupportedEncodingsList(SupportedEncodingsList::DefaultFile(), ui));
@@ -227,6 +244,7 @@ TEST(ShippedEncodings, EveryListedCharsetConvertsASampleTextAndBack) {
 // Every single byte that a listed code page decodes on its own comes back as the same
 // byte: a converter bound to the wrong table breaks this somewhere.
 TEST(ShippedEncodings, SingleBytesRoundTripInEveryListedCodePage) {
+  LogCapture quiet;
   mirelo::test::RecordingUserInterface ui;
   const SupportedEncodingsList list(SupportedEncodingsList::DefaultFile(), ui);
   for (const auto& entry : list.Entries()) {
@@ -239,7 +257,8 @@ TEST(ShippedEncodings, SingleBytesRoundTripInEveryListedCodePage) {
           text.size() != 1)
         continue;
       std::string back;
-      EXPECT_EQ(platform::EncodeCodePage(codePage, text, back), platform::CodePageConversion::kExact)
+      EXPECT_EQ(platform::EncodeCodePage(codePage, text, back),
+                platform::CodePageConversion::kExact)
           << "code page " << codePage << " byte " << value;
       EXPECT_EQ(back, byte) << "code page " << codePage << " byte " << value;
       ++roundTrips;

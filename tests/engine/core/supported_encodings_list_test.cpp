@@ -20,6 +20,7 @@ const std::vector<SupportedEncoding> kTwo = {{u"Western", u"windows-1252", 1252}
                                              {u"Unicode", u"UTF-8", 65001}};
 
 TEST(SupportedEncodingsList, ReadsEntriesInFileOrderWhateverTheLineEnds) {
+  LogCapture quiet;
   struct Case {
     const char* name;
     std::string content;
@@ -47,6 +48,7 @@ TEST(SupportedEncodingsList, ReadsEntriesInFileOrderWhateverTheLineEnds) {
 }
 
 TEST(SupportedEncodingsList, NamesKeepTheirNonAsciiCharacters) {
+  LogCapture quiet;
   TempDir dir;
   mirelo::test::WriteFile(dir / "list.txt", "Kyrillisch (\xC3\x9C" "bersicht)|KOI8-R|20866\n");
   RecordingUserInterface ui;
@@ -56,6 +58,7 @@ TEST(SupportedEncodingsList, NamesKeepTheirNonAsciiCharacters) {
 }
 
 TEST(SupportedEncodingsList, AnEmptyFileGivesAnEmptyListAndNoMessage) {
+  LogCapture quiet;
   for (const std::string content : {"", "\r\n\n\r"}) {
     TempDir dir;
     mirelo::test::WriteFile(dir / "list.txt", content);
@@ -102,8 +105,8 @@ TEST(SupportedEncodingsList, ABadLineMakesTheWholeListFallBackToUtf8) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.badLine);
     TempDir dir;
-    mirelo::test::WriteFile(dir / "list.txt",
-                            "Western|windows-1252|1252\r\n\r\n" + c.badLine + "\r\nUnicode|UTF-8|65001\r\n");
+    mirelo::test::WriteFile(dir / "list.txt", "Western|windows-1252|1252\r\n\r\n" + c.badLine +
+                                                  "\r\nUnicode|UTF-8|65001\r\n");
     LogCapture log;
     RecordingUserInterface ui;
     const SupportedEncodingsList list(dir / "list.txt", ui);
@@ -128,6 +131,7 @@ TEST(SupportedEncodingsList, AnUnreadableFileFallsBackToUtf8) {
 // The list shipped beside the programs: read without complaint, UTF-8 first, and a
 // character set for each language group calendar programs write.
 TEST(SupportedEncodingsList, TheShippedListIsReadFromBesideTheProgram) {
+  LogCapture quiet;
   RecordingUserInterface ui;
   const SupportedEncodingsList list(SupportedEncodingsList::DefaultFile(), ui);
   EXPECT_TRUE(ui.messages.empty());
