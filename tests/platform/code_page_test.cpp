@@ -31,9 +31,9 @@ TEST(CodePage, ConvertsToTheBytesOfEachTableAndBack) {
       {1257, u"\u0105\u017e", "\xE0\xFE"},
       {28603, u"\u0105\u017e", "\xE0\xFE"},
       {874, u"\u0e01", "\xA1"},
-      {932, u"\u65e5\u672c\uff76", "\x93\xFA\x96\x7B\xB6"},
+      {932, u"\u65e5\u672c\uff76\\\u2460", "\x93\xFA\x96\x7B\xB6\\\x87\x40"},  // Windows-31J
       {936, u"\u4e2d\u6587\u9555", "\xD6\xD0\xCE\xC4\xE9\x46"},  // the last is GBK only
-      {950, u"\u4e2d\u6587", "\xA4\xA4\xA4\xE5"},
+      {950, u"\u4e2d\u6587\u20ac", "\xA4\xA4\xA4\xE5\xA3\xE1"},  // the euro is Microsoft's
       {949, u"\ud55c\uad6d\uac02", "\xC7\xD1\xB1\xB9\x81\x41"},  // the last is UHC only
   };
   for (const auto& c : cases) {
