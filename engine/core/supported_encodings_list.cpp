@@ -31,14 +31,19 @@ std::optional<std::string> ReadListFile(const std::filesystem::path& file, std::
     reason = "cannot be opened";
     return std::nullopt;
   }
-  // Read one byte past the limit: the file may grow after any size check.
-  std::string content(SupportedEncodingsList::kMaxFileBytes + 1, '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  // Read in pieces up to one byte past the limit: the file may grow after any size
+  // check, and a small list should not cost the limit in memory.
+  std::string content;
+  char piece[4096];
+  while (content.size() <= SupportedEncodingsList::kMaxFileBytes) {
+    in.read(piece, sizeof piece);
+    content.append(piece, static_cast<size_t>(in.gcount()));
+    if (!in) break;
+  }
   if (in.bad()) {
     reason = "cannot be read";
     return std::nullopt;
   }
-  content.resize(static_cast<size_t>(in.gcount()));
   if (content.size() > SupportedEncodingsList::kMaxFileBytes) {
     reason = "is larger than " + std::to_string(SupportedEncodingsList::kMaxFileBytes) + " bytes";
     return std::nullopt;

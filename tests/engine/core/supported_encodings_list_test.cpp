@@ -59,7 +59,9 @@ TEST(SupportedEncodingsList, NamesKeepTheirNonAsciiCharacters) {
 
 TEST(SupportedEncodingsList, AnEmptyFileGivesAnEmptyListAndNoMessage) {
   LogCapture quiet;
-  for (const std::string content : {"", "\r\n\n\r"}) {
+  // The largest file still read: a list that size is empty lines only.
+  const std::string largest(SupportedEncodingsList::kMaxFileBytes, '\n');
+  for (const std::string& content : {std::string(), std::string("\r\n\n\r"), largest}) {
     TempDir dir;
     mirelo::test::WriteFile(dir / "list.txt", content);
     RecordingUserInterface ui;
