@@ -2,9 +2,13 @@
 
 namespace mirelo::cli {
 
+Command EncodingsCommand();  // command_encodings.cpp
+
 const std::vector<Command>& Commands() {
   // Each engine adds its subcommand here as it arrives.
-  static const std::vector<Command> commands = {};
+  static const std::vector<Command> commands = {
+      EncodingsCommand(),
+  };
   return commands;
 }
 
