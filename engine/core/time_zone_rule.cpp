@@ -54,7 +54,21 @@ class Reader {
   size_t position_ = 0;
 };
 
+SystemTime FromZoneTransition(const platform::ZoneTransition& t) {
+  return SystemTime{t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
+}
+
 }  // namespace
+
+TimeZoneRule RuleFromZoneInformation(const platform::ZoneInformation& zone) {
+  TimeZoneRule rule;
+  rule.Bias = zone.bias;
+  rule.StandardBias = zone.standardBias;
+  rule.DaylightBias = zone.daylightBias;
+  rule.StandardDate = FromZoneTransition(zone.standardDate);
+  rule.DaylightDate = FromZoneTransition(zone.daylightDate);
+  return rule;
+}
 
 std::string SerializeTimeZoneRule(const TimeZoneRule& rule) {
   std::string out;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/time_zone.h"
+
 namespace mirelo {
 
 // One yearly transition of a zone in Windows' SYSTEMTIME shape. As a rule: month
@@ -55,6 +57,9 @@ bool SameTimezoneRules(const TimeZoneRule& a, const TimeZoneRule& b);
 // daylight time; 64-bit so that no stored value can overflow the sum.
 int64_t StandardOffsetMinutes(const TimeZoneRule& rule);
 int64_t DaylightOffsetMinutes(const TimeZoneRule& rule);
+
+// The rule of a zone as the system reports it (both year fields 0).
+TimeZoneRule RuleFromZoneInformation(const platform::ZoneInformation& zone);
 
 // True when the rule has daylight time at all (DaylightDate's month is not 0).
 bool HasDaylightTime(const TimeZoneRule& rule);
