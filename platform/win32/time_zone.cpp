@@ -14,7 +14,7 @@ ZoneTransition FromSystemTime(const SYSTEMTIME& time) {
 
 RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>*) {
   return RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath,
-                           kKeyQueryValue | kKeyEnumerateSubKeys | kKeyRead, status);
+                           kKeyRead, status);
 }
 
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
