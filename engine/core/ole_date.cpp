@@ -44,7 +44,9 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int64_t FirstSecond() { return (DaysFromCivil(kOleDateFirstYear, 1, 1) - kOleEpochFromUnixDays) * kSecondsPerDay; }
+int64_t FirstSecond() {
+  return (DaysFromCivil(kOleDateFirstYear, 1, 1) - kOleEpochFromUnixDays) * kSecondsPerDay;
+}
 int64_t LastSecond() {
   return (DaysFromCivil(kOleDateLastYear, 12, 31) - kOleEpochFromUnixDays + 1) * kSecondsPerDay - 1;
 }

@@ -76,9 +76,8 @@ OleDate UtcToLocal(const TimeZoneRule& rule, OleDate utc) {
   if (HasDaylightTime(rule)) {
     if (rule.StandardDate.month == 0) {
       offset = DaylightOffsetMinutes(rule);
-    } else if (const auto transitions =
-                   TransitionsOfYear(rule, utc, StandardOffsetMinutes(rule),
-                                     DaylightOffsetMinutes(rule))) {
+    } else if (const auto transitions = TransitionsOfYear(rule, utc, StandardOffsetMinutes(rule),
+                                                          DaylightOffsetMinutes(rule))) {
       if (InDaylight(*OleDateToSeconds(utc), transitions->daylightStart,
                      transitions->standardStart))
         offset = DaylightOffsetMinutes(rule);

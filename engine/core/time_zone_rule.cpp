@@ -55,7 +55,8 @@ class Reader {
 };
 
 SystemTime FromZoneTransition(const platform::ZoneTransition& t) {
-  return SystemTime{t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
+  return SystemTime{t.year, t.month,  t.dayOfWeek, t.day,
+                    t.hour, t.minute, t.second,    t.milliseconds};
 }
 
 }  // namespace
@@ -109,8 +110,8 @@ bool HasDaylightTime(const TimeZoneRule& rule) { return rule.DaylightDate.month 
 
 bool SameTimezoneRules(const TimeZoneRule& a, const TimeZoneRule& b) {
   return StandardOffsetMinutes(a) == StandardOffsetMinutes(b) &&
-         DaylightOffsetMinutes(a) == DaylightOffsetMinutes(b) &&
-         a.StandardDate == b.StandardDate && a.DaylightDate == b.DaylightDate;
+         DaylightOffsetMinutes(a) == DaylightOffsetMinutes(b) && a.StandardDate == b.StandardDate &&
+         a.DaylightDate == b.DaylightDate;
 }
 
 }  // namespace mirelo

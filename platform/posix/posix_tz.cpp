@@ -91,8 +91,7 @@ class Parser {
   // ",Mm.w.d[/time]"
   ZoneTransition Transition(const char* what) {
     Expect(',', "','");
-    if (!Take('M'))
-      throw Refused{std::string(what) + " is not a month/week/day rule" + Where()};
+    if (!Take('M')) throw Refused{std::string(what) + " is not a month/week/day rule" + Where()};
     ZoneTransition transition;
     const int month = Number(2, "month");
     Expect('.', "'.'");

@@ -132,7 +132,8 @@ RegistryKey RegistryKey::OpenSubKey(const std::u16string& path, uint32_t, int32_
   return node ? RegistryKey(node) : RegistryKey();
 }
 
-std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name, int32_t* status) const {
+std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name,
+                                                      int32_t* status) const {
   return ReadAs<std::u16string>(handle_.get(), name, status);
 }
 
@@ -140,7 +141,8 @@ std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name, int32
   return ReadAs<uint32_t>(handle_.get(), name, status);
 }
 
-std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name, int32_t* status) const {
+std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name,
+                                                   int32_t* status) const {
   return ReadAs<std::string>(handle_.get(), name, status);
 }
 

@@ -19,7 +19,8 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, size
   while (file) {
     file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const auto got = static_cast<size_t>(file.gcount());
-    if (contents.size() + got > limit) return fail("larger than " + std::to_string(limit) + " bytes");
+    if (contents.size() + got > limit)
+      return fail("larger than " + std::to_string(limit) + " bytes");
     contents.append(chunk.data(), got);
   }
   if (file.bad()) return fail("read error");

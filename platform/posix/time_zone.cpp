@@ -68,9 +68,9 @@ void BuildTimeZoneList(std::vector<std::string>* skipped) {
       note("zone " + name + " skipped: " + problem);
       continue;
     }
-    const auto key = RegistryKey::Create(RegistryRoot::LocalMachine,
-                                         std::u16string(kTimeZoneListPath) + u"\\" + FromUtf8(name),
-                                         kKeyWrite);
+    const auto key =
+        RegistryKey::Create(RegistryRoot::LocalMachine,
+                            std::u16string(kTimeZoneListPath) + u"\\" + FromUtf8(name), kKeyWrite);
     key.WriteString(u"Display", FromUtf8(DisplayName(zone->rule, name)));
     key.WriteString(u"Std", FromUtf8(zone->standardName));
     key.WriteString(u"Dlt", FromUtf8(zone->daylightName));
@@ -116,7 +116,8 @@ RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>* skipped)
   static std::mutex mutex;
   std::lock_guard lock(mutex);
   int32_t openStatus = kRegistrySuccess;
-  auto key = RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, &openStatus);
+  auto key =
+      RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, &openStatus);
   // The list is built once per registry: tests that fill the key themselves keep theirs.
   if (!key.IsOpen() && openStatus == kRegistryFileNotFound) {
     BuildTimeZoneList(skipped);

@@ -37,9 +37,8 @@ std::optional<Header> ReadHeader(std::string_view contents, size_t offset) {
 // The size of the data block after a header; the counts are 32-bit, so the sum fits
 // in 64 bits without overflow.
 uint64_t DataSize(const Header& header, uint64_t timeSize) {
-  return header.timeCount * timeSize + header.timeCount + header.typeCount * 6 +
-         header.charCount + header.leapCount * (timeSize + 4) + header.isStdCount +
-         header.isUtCount;
+  return header.timeCount * timeSize + header.timeCount + header.typeCount * 6 + header.charCount +
+         header.leapCount * (timeSize + 4) + header.isStdCount + header.isUtCount;
 }
 
 }  // namespace

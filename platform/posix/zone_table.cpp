@@ -5,8 +5,7 @@
 namespace platform::posix {
 
 bool IsSafeZoneName(std::string_view name) {
-  if (name.empty() || name.size() > 255 || name.front() == '/' || name.back() == '/')
-    return false;
+  if (name.empty() || name.size() > 255 || name.front() == '/' || name.back() == '/') return false;
   for (char c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '_' && c != '-' &&
         c != '+' && c != '.')
@@ -39,9 +38,9 @@ std::vector<std::string> ParseZoneTable(std::string_view contents) {
     const size_t secondTab = line.find('\t', firstTab + 1);
     if (secondTab == std::string_view::npos) continue;
     const size_t thirdTab = line.find('\t', secondTab + 1);
-    const auto name = line.substr(secondTab + 1, thirdTab == std::string_view::npos
-                                                     ? std::string_view::npos
-                                                     : thirdTab - secondTab - 1);
+    const auto name =
+        line.substr(secondTab + 1, thirdTab == std::string_view::npos ? std::string_view::npos
+                                                                      : thirdTab - secondTab - 1);
     if (IsSafeZoneName(name)) names.emplace_back(name);
   }
   return names;

@@ -144,8 +144,9 @@ std::vector<std::u16string> RegistryKey::SubKeyNames(int32_t* status) const {
   }
   DWORD count = 0;
   DWORD longest = 0;
-  const LONG info = RegQueryInfoKeyW(AsKey(handle_.get()), nullptr, nullptr, nullptr, &count,
-                                     &longest, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const LONG info =
+      RegQueryInfoKeyW(AsKey(handle_.get()), nullptr, nullptr, nullptr, &count, &longest, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr);
   if (info != ERROR_SUCCESS) {
     SetStatus(status, info);
     return names;

@@ -1,20 +1,19 @@
-#include <windows.h>
-
 #include "platform/time_zone.h"
+
+#include <windows.h>
 
 namespace platform {
 namespace {
 
 ZoneTransition FromSystemTime(const SYSTEMTIME& time) {
-  return ZoneTransition{time.wYear,   time.wMonth,  time.wDayOfWeek, time.wDay,
-                        time.wHour,   time.wMinute, time.wSecond,    time.wMilliseconds};
+  return ZoneTransition{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
+                        time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
 }
 
 }  // namespace
 
 RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>*) {
-  return RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath,
-                           kKeyRead, status);
+  return RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, status);
 }
 
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {

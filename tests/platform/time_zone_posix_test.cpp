@@ -44,7 +44,8 @@ TEST(PosixTz, RulesWindowsCanHoldMapOneToOne) {
     const char* daylightName;
   };
   const Case cases[] = {
-      {"CET-1CEST,M3.5.0,M10.5.0/3", Zone(-60, -60, At(10, 5, 0, 3), At(3, 5, 0, 2)), "CET", "CEST"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", Zone(-60, -60, At(10, 5, 0, 3), At(3, 5, 0, 2)), "CET",
+       "CEST"},
       {"EST5EDT,M3.2.0,M11.1.0", Zone(300, -60, At(11, 1, 0, 2), At(3, 2, 0, 2)), "EST", "EDT"},
       {"NST3:30NDT,M3.2.0,M11.1.0", Zone(210, -60, At(11, 1, 0, 2), At(3, 2, 0, 2)), "NST", "NDT"},
       {"AEST-10AEDT,M10.1.0,M4.1.0/3", Zone(-600, -60, At(4, 1, 0, 3), At(10, 1, 0, 2)), "AEST",
@@ -78,16 +79,27 @@ TEST(PosixTz, RulesWindowsCanHoldMapOneToOne) {
 
 TEST(PosixTz, FormsWindowsCannotHoldAreRefusedWithAReason) {
   const char* refused[] = {
-      "IST-2IDT,M3.4.4/26,M10.5.0",              // after midnight of the weekday
-      "<-02>2<-01>,M3.5.0/-1,M10.5.0/0",         // before midnight of the weekday
-      "<-04>4<-03>,M9.1.6/24,M4.1.6/24",         // 24:00
-      "EST5EDT,0/0,J365/25",                      // all year daylight time by day numbers
-      "EST5EDT,J60,J300",                         // Julian days
-      "EST5EDT",                                  // daylight time without a rule
-      "LMT-0:53:28",                              // seconds in the offset
-      "",  "C-1", "CET", "CET-25", "CET-1CEST,M13.1.0,M10.5.0", "CET-1CEST,M3.6.0,M10.5.0",
-      "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,M3.5.0", "CET-1CEST,M3.5.0,M10.5.0/3 trailing",
-      "<+03", "<+0 3>-3", "CET-1:60", "Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/99999999",
+      "IST-2IDT,M3.4.4/26,M10.5.0",       // after midnight of the weekday
+      "<-02>2<-01>,M3.5.0/-1,M10.5.0/0",  // before midnight of the weekday
+      "<-04>4<-03>,M9.1.6/24,M4.1.6/24",  // 24:00
+      "EST5EDT,0/0,J365/25",              // all year daylight time by day numbers
+      "EST5EDT,J60,J300",                 // Julian days
+      "EST5EDT",                          // daylight time without a rule
+      "LMT-0:53:28",                      // seconds in the offset
+      "",
+      "C-1",
+      "CET",
+      "CET-25",
+      "CET-1CEST,M13.1.0,M10.5.0",
+      "CET-1CEST,M3.6.0,M10.5.0",
+      "CET-1CEST,M3.5.7,M10.5.0",
+      "CET-1CEST,M3.5.0",
+      "CET-1CEST,M3.5.0,M10.5.0/3 trailing",
+      "<+03",
+      "<+0 3>-3",
+      "CET-1:60",
+      "Europe/Berlin",
+      "CET-1CEST,M3.5.0,M10.5.0/99999999",
   };
   for (const char* text : refused) {
     std::string problem;

@@ -1,9 +1,9 @@
+#include "engine/core/ole_date.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/core/ole_date.h"
 
 namespace {
 
@@ -60,15 +60,15 @@ TEST(OleDate, FieldsOutOfRangeAreRefused) {
       {99, 12, 31, 0, 0, 0},  {10000, 1, 1, 0, 0, 0}, {2024, 1, 1, -1, 0, 0},
   };
   for (const auto& parts : bad)
-    EXPECT_FALSE(MakeOleDate(parts).has_value()) << parts.year << "-" << parts.month << "-"
-                                                  << parts.day << " " << parts.hour;
+    EXPECT_FALSE(MakeOleDate(parts).has_value())
+        << parts.year << "-" << parts.month << "-" << parts.day << " " << parts.hour;
   EXPECT_TRUE(MakeOleDate(2000, 2, 29).has_value());
   EXPECT_TRUE(MakeOleDate(2024, 2, 29).has_value());
 }
 
 TEST(OleDate, SplitRefusesWhatIsNoDate) {
-  for (double value : {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 1e12,
-                       2958466.0, -657435.0})
+  for (double value :
+       {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 1e12, 2958466.0, -657435.0})
     EXPECT_FALSE(SplitOleDate(value).has_value()) << value;
 }
 
@@ -117,7 +117,7 @@ TEST(OleDate, SpansGoThroughTheLinearValue) {
 
 TEST(OleDate, Weekday) {
   EXPECT_EQ(OleDateWeekday(Date(1899, 12, 30)), 6);  // a Saturday
-  EXPECT_EQ(OleDateWeekday(-1.25), 5);                 // Friday morning, 1899-12-29
+  EXPECT_EQ(OleDateWeekday(-1.25), 5);               // Friday morning, 1899-12-29
   EXPECT_EQ(OleDateWeekday(-1.75), 5);
   EXPECT_EQ(OleDateWeekday(Date(2024, 2, 29, 23, 59, 59)), 4);
   EXPECT_EQ(OleDateWeekday(Date(2024, 3, 3)), 0);

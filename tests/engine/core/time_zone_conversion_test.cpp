@@ -1,8 +1,8 @@
+#include "engine/core/time_zone_conversion.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/core/time_zone_conversion.h"
 
 namespace {
 
@@ -31,8 +31,14 @@ std::string Text(OleDate date) {
 }
 
 SystemTime Transition(int month, int dayOfWeek, int week, int hour) {
-  return SystemTime{0, static_cast<uint16_t>(month), static_cast<uint16_t>(dayOfWeek),
-                    static_cast<uint16_t>(week), static_cast<uint16_t>(hour), 0, 0, 0};
+  return SystemTime{0,
+                    static_cast<uint16_t>(month),
+                    static_cast<uint16_t>(dayOfWeek),
+                    static_cast<uint16_t>(week),
+                    static_cast<uint16_t>(hour),
+                    0,
+                    0,
+                    0};
 }
 
 TimeZoneRule Rule(int bias, int daylightBias, SystemTime standard, SystemTime daylight) {
@@ -57,14 +63,14 @@ TEST(TransitionDate, FindsTheWeekdayOfTheWeek) {
     OleDate expected;
   };
   const Case cases[] = {
-      {2024, Transition(3, 0, 2, 2), Date(2024, 3, 10, 2)},     // second Sunday
-      {2024, Transition(11, 0, 1, 2), Date(2024, 11, 3, 2)},    // first Sunday
-      {2024, Transition(9, 0, 1, 2), Date(2024, 9, 1, 2)},      // the month starts on it
-      {2024, Transition(10, 0, 5, 3), Date(2024, 10, 27, 3)},   // last Sunday
-      {2024, Transition(2, 4, 5, 0), Date(2024, 2, 29)},        // a fifth Thursday exists
-      {2024, Transition(2, 0, 5, 0), Date(2024, 2, 25)},        // only four Sundays
+      {2024, Transition(3, 0, 2, 2), Date(2024, 3, 10, 2)},    // second Sunday
+      {2024, Transition(11, 0, 1, 2), Date(2024, 11, 3, 2)},   // first Sunday
+      {2024, Transition(9, 0, 1, 2), Date(2024, 9, 1, 2)},     // the month starts on it
+      {2024, Transition(10, 0, 5, 3), Date(2024, 10, 27, 3)},  // last Sunday
+      {2024, Transition(2, 4, 5, 0), Date(2024, 2, 29)},       // a fifth Thursday exists
+      {2024, Transition(2, 0, 5, 0), Date(2024, 2, 25)},       // only four Sundays
       {2023, Transition(2, 3, 4, 23), Date(2023, 2, 22, 23)},
-      {1850, Transition(3, 6, 5, 12), Date(1850, 3, 30, 12)},   // before 1900
+      {1850, Transition(3, 6, 5, 12), Date(1850, 3, 30, 12)},  // before 1900
   };
   for (const auto& c : cases)
     EXPECT_EQ(Text(TransitionDate(c.year, c.transition).value_or(std::nan(""))), Text(c.expected))
@@ -99,49 +105,57 @@ void ExpectUtcToLocal(const TimeZoneRule& rule, const std::vector<ConversionCase
 }
 
 TEST(TimeZoneConversion, NorthernTransitionsFromLocal) {
-  ExpectLocalToUtc(kBerlin, {
-      {"winter", Date(2024, 1, 15, 12), Date(2024, 1, 15, 11)},
-      {"summer", Date(2024, 7, 15, 12), Date(2024, 7, 15, 10)},
-      {"last standard second", Date(2024, 3, 31, 1, 59, 59), Date(2024, 3, 31, 0, 59, 59)},
-      {"missing hour counts as daylight", Date(2024, 3, 31, 2, 30), Date(2024, 3, 31, 0, 30)},
-      {"after the missing hour", Date(2024, 3, 31, 3, 0), Date(2024, 3, 31, 1, 0)},
-      {"before the repeated hour", Date(2024, 10, 27, 1, 59), Date(2024, 10, 26, 23, 59)},
-      {"repeated hour means the first", Date(2024, 10, 27, 2, 30), Date(2024, 10, 27, 0, 30)},
-      {"end of daylight time", Date(2024, 10, 27, 3, 0), Date(2024, 10, 27, 2, 0)},
-  });
+  ExpectLocalToUtc(
+      kBerlin,
+      {
+          {"winter", Date(2024, 1, 15, 12), Date(2024, 1, 15, 11)},
+          {"summer", Date(2024, 7, 15, 12), Date(2024, 7, 15, 10)},
+          {"last standard second", Date(2024, 3, 31, 1, 59, 59), Date(2024, 3, 31, 0, 59, 59)},
+          {"missing hour counts as daylight", Date(2024, 3, 31, 2, 30), Date(2024, 3, 31, 0, 30)},
+          {"after the missing hour", Date(2024, 3, 31, 3, 0), Date(2024, 3, 31, 1, 0)},
+          {"before the repeated hour", Date(2024, 10, 27, 1, 59), Date(2024, 10, 26, 23, 59)},
+          {"repeated hour means the first", Date(2024, 10, 27, 2, 30), Date(2024, 10, 27, 0, 30)},
+          {"end of daylight time", Date(2024, 10, 27, 3, 0), Date(2024, 10, 27, 2, 0)},
+      });
 }
 
 TEST(TimeZoneConversion, NorthernTransitionsFromUtc) {
-  ExpectUtcToLocal(kBerlin, {
-      {"winter", Date(2024, 1, 15, 11), Date(2024, 1, 15, 12)},
-      {"summer", Date(2024, 7, 15, 10), Date(2024, 7, 15, 12)},
-      {"last standard second", Date(2024, 3, 31, 0, 59, 59), Date(2024, 3, 31, 1, 59, 59)},
-      {"daylight starts, 02:00 skipped", Date(2024, 3, 31, 1, 0), Date(2024, 3, 31, 3, 0)},
-      {"first 02:30", Date(2024, 10, 27, 0, 30), Date(2024, 10, 27, 2, 30)},
-      {"last daylight second", Date(2024, 10, 27, 0, 59, 59), Date(2024, 10, 27, 2, 59, 59)},
-      {"02:00 again", Date(2024, 10, 27, 1, 0), Date(2024, 10, 27, 2, 0)},
-      {"second 02:30", Date(2024, 10, 27, 1, 30), Date(2024, 10, 27, 2, 30)},
-  });
+  ExpectUtcToLocal(
+      kBerlin,
+      {
+          {"winter", Date(2024, 1, 15, 11), Date(2024, 1, 15, 12)},
+          {"summer", Date(2024, 7, 15, 10), Date(2024, 7, 15, 12)},
+          {"last standard second", Date(2024, 3, 31, 0, 59, 59), Date(2024, 3, 31, 1, 59, 59)},
+          {"daylight starts, 02:00 skipped", Date(2024, 3, 31, 1, 0), Date(2024, 3, 31, 3, 0)},
+          {"first 02:30", Date(2024, 10, 27, 0, 30), Date(2024, 10, 27, 2, 30)},
+          {"last daylight second", Date(2024, 10, 27, 0, 59, 59), Date(2024, 10, 27, 2, 59, 59)},
+          {"02:00 again", Date(2024, 10, 27, 1, 0), Date(2024, 10, 27, 2, 0)},
+          {"second 02:30", Date(2024, 10, 27, 1, 30), Date(2024, 10, 27, 2, 30)},
+      });
 }
 
 TEST(TimeZoneConversion, SouthernHemisphere) {
-  ExpectLocalToUtc(kSydney, {
-      {"January is summer", Date(2024, 1, 15, 12), Date(2024, 1, 15, 1)},
-      {"December is summer", Date(2024, 12, 20, 12), Date(2024, 12, 20, 1)},
-      {"July is winter", Date(2024, 7, 15, 12), Date(2024, 7, 15, 2)},
-      {"repeated hour means the first", Date(2024, 4, 7, 2, 30), Date(2024, 4, 6, 15, 30)},
-      {"end of daylight time", Date(2024, 4, 7, 3, 0), Date(2024, 4, 6, 17, 0)},
-      {"missing hour counts as daylight", Date(2024, 10, 6, 2, 30), Date(2024, 10, 5, 15, 30)},
-      {"after the missing hour", Date(2024, 10, 6, 3, 0), Date(2024, 10, 5, 16, 0)},
-  });
-  ExpectUtcToLocal(kSydney, {
-      {"January is summer", Date(2024, 1, 15, 1), Date(2024, 1, 15, 12)},
-      {"July is winter", Date(2024, 7, 15, 2), Date(2024, 7, 15, 12)},
-      {"last daylight second", Date(2024, 4, 6, 15, 59, 59), Date(2024, 4, 7, 2, 59, 59)},
-      {"02:00 again", Date(2024, 4, 6, 16, 0), Date(2024, 4, 7, 2, 0)},
-      {"last standard second", Date(2024, 10, 5, 15, 59, 59), Date(2024, 10, 6, 1, 59, 59)},
-      {"daylight starts, 02:00 skipped", Date(2024, 10, 5, 16, 0), Date(2024, 10, 6, 3, 0)},
-  });
+  ExpectLocalToUtc(
+      kSydney,
+      {
+          {"January is summer", Date(2024, 1, 15, 12), Date(2024, 1, 15, 1)},
+          {"December is summer", Date(2024, 12, 20, 12), Date(2024, 12, 20, 1)},
+          {"July is winter", Date(2024, 7, 15, 12), Date(2024, 7, 15, 2)},
+          {"repeated hour means the first", Date(2024, 4, 7, 2, 30), Date(2024, 4, 6, 15, 30)},
+          {"end of daylight time", Date(2024, 4, 7, 3, 0), Date(2024, 4, 6, 17, 0)},
+          {"missing hour counts as daylight", Date(2024, 10, 6, 2, 30), Date(2024, 10, 5, 15, 30)},
+          {"after the missing hour", Date(2024, 10, 6, 3, 0), Date(2024, 10, 5, 16, 0)},
+      });
+  ExpectUtcToLocal(
+      kSydney,
+      {
+          {"January is summer", Date(2024, 1, 15, 1), Date(2024, 1, 15, 12)},
+          {"July is winter", Date(2024, 7, 15, 2), Date(2024, 7, 15, 12)},
+          {"last daylight second", Date(2024, 4, 6, 15, 59, 59), Date(2024, 4, 7, 2, 59, 59)},
+          {"02:00 again", Date(2024, 4, 6, 16, 0), Date(2024, 4, 7, 2, 0)},
+          {"last standard second", Date(2024, 10, 5, 15, 59, 59), Date(2024, 10, 6, 1, 59, 59)},
+          {"daylight starts, 02:00 skipped", Date(2024, 10, 5, 16, 0), Date(2024, 10, 6, 3, 0)},
+      });
 }
 
 TEST(TimeZoneConversion, RulesWithoutTwoTransitions) {
@@ -161,12 +175,14 @@ TEST(TimeZoneConversion, RulesWithoutTwoTransitions) {
 
 TEST(TimeZoneConversion, DatesBefore1900KeepTheirTimeOfDay) {
   const TimeZoneRule tokyo = Rule(-540, 0, SystemTime{}, SystemTime{});
-  ExpectLocalToUtc(tokyo, {
-      {"across the epoch", Date(1899, 12, 30, 5), Date(1899, 12, 29, 20)},
-      {"within a negative day", Date(1899, 12, 29, 20), Date(1899, 12, 29, 11)},
-      {"long before", Date(1850, 1, 1, 3), Date(1849, 12, 31, 18)},
-  });
-  ExpectUtcToLocal(kBerlin, {{"summer of 1850", Date(1850, 7, 1, 22, 15), Date(1850, 7, 2, 0, 15)}});
+  ExpectLocalToUtc(tokyo,
+                   {
+                       {"across the epoch", Date(1899, 12, 30, 5), Date(1899, 12, 29, 20)},
+                       {"within a negative day", Date(1899, 12, 29, 20), Date(1899, 12, 29, 11)},
+                       {"long before", Date(1850, 1, 1, 3), Date(1849, 12, 31, 18)},
+                   });
+  ExpectUtcToLocal(kBerlin,
+                   {{"summer of 1850", Date(1850, 7, 1, 22, 15), Date(1850, 7, 2, 0, 15)}});
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The zone list as the registry holds it, driven through the native in-memory
 // registry, so that the cases Windows installations differ in are all reachable.
+#include "engine/core/time_zone_list.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/time_zone_list.h"
 #include "engine/core/time_zone_name.h"
 #include "platform/registry_memory.h"
 #include "platform/time_zone.h"
@@ -41,9 +42,9 @@ class TimeZoneListTest : public ::testing::Test {
   // A zone subkey with every value Windows writes; tests then take values away.
   RegistryKey AddZone(const std::u16string& key, const std::u16string& display,
                       const platform::ZoneInformation& tzi, std::optional<uint32_t> index = {}) {
-    auto zone = RegistryKey::Create(
-        RegistryRoot::LocalMachine, std::u16string(platform::kTimeZoneListPath) + u"\\" + key,
-        platform::kKeyWrite);
+    auto zone = RegistryKey::Create(RegistryRoot::LocalMachine,
+                                    std::u16string(platform::kTimeZoneListPath) + u"\\" + key,
+                                    platform::kKeyWrite);
     zone.WriteString(u"Display", display);
     zone.WriteString(u"Std", key + u" Standard Time");
     zone.WriteString(u"Dlt", key + u" Daylight Time");
@@ -69,10 +70,10 @@ TEST_F(TimeZoneListTest, WithoutIndexValuesWestComesFirstThenByName) {
 
   std::vector<TimeZoneEntry> entries;
   ASSERT_EQ(GetAllTimezones(entries), 0);
-  EXPECT_EQ(Names(entries), (std::vector<std::string>{
-                                "(UTC-10:00) Hawaii", "(UTC-05:00) Eastern Time",
-                                "(UTC+01:00) Amsterdam, Berlin", "(UTC+01:00) Brussels, Paris",
-                                "(UTC+09:00) Osaka, Sapporo, Tokyo"}));
+  EXPECT_EQ(Names(entries),
+            (std::vector<std::string>{
+                "(UTC-10:00) Hawaii", "(UTC-05:00) Eastern Time", "(UTC+01:00) Amsterdam, Berlin",
+                "(UTC+01:00) Brussels, Paris", "(UTC+09:00) Osaka, Sapporo, Tokyo"}));
   for (const auto& entry : entries) EXPECT_EQ(entry.index, -1);
   // The rule comes from "TZI" field by field.
   const TimeZoneRule& eastern = entries[1].rule;
@@ -93,10 +94,9 @@ TEST_F(TimeZoneListTest, IndexValuesDecideAndZonesWithoutOneComeLast) {
 
   std::vector<TimeZoneEntry> entries;
   ASSERT_EQ(GetAllTimezones(entries), 0);
-  EXPECT_EQ(Names(entries),
-            (std::vector<std::string>{"(UTC-08:00) Pacific", "(UTC+01:00) Berlin",
-                                      "(UTC+09:00) Tokyo", "(UTC-10:00) Hawaii",
-                                      "(UTC+12:00) Fiji"}));
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"(UTC-08:00) Pacific", "(UTC+01:00) Berlin",
+                                                      "(UTC+09:00) Tokyo", "(UTC-10:00) Hawaii",
+                                                      "(UTC+12:00) Fiji"}));
   EXPECT_EQ(entries[0].index, 4);
   EXPECT_EQ(entries[3].index, -1);
 }
@@ -173,7 +173,7 @@ TEST(TimeZoneName, GmtDisplayNameShowsTheStandardOffset) {
     const char16_t* expected;
   };
   const Case cases[] = {
-      {300, 0, u"(GMT-05:00)"}, {0, 0, u"(GMT+00:00)"},   {-330, 0, u"(GMT+05:30)"},
+      {300, 0, u"(GMT-05:00)"},  {0, 0, u"(GMT+00:00)"},    {-330, 0, u"(GMT+05:30)"},
       {240, 60, u"(GMT-05:00)"}, {-765, 0, u"(GMT+12:45)"}, {30, 0, u"(GMT-00:30)"},
       {-840, 0, u"(GMT+14:00)"},
   };

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/time_zone_rule.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

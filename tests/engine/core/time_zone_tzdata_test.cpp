@@ -193,8 +193,8 @@ TEST_F(TzdataTest, SystemConversionsAndComparison) {
 }
 
 // For every half hour of a year (Lord Howe shifts by half an hour, so that is the
-// step at which every local time shown twice is seen twice), our conversions under the rule built from a zone's tzdata
-// file agree with the C library's own (localtime_r, mktime) for that zone.
+// step at which every local time shown twice is seen twice), our conversions under the rule built
+// from a zone's tzdata file agree with the C library's own (localtime_r, mktime) for that zone.
 class CLibraryZone {
  public:
   explicit CLibraryZone(const std::string& zone) {
@@ -220,10 +220,10 @@ OleDate FromTm(const std::tm& tm) {
 
 TEST_F(TzdataTest, ConversionsAgreeWithTheCLibraryForEveryHourOfAYear) {
   const char* zones[] = {
-      "Europe/Berlin",      "Europe/London",    "Europe/Dublin",    "Europe/Chisinau",
-      "America/New_York",   "America/St_Johns", "America/Havana",   "America/Los_Angeles",
-      "America/Sao_Paulo",  "Australia/Sydney", "Australia/Lord_Howe", "Pacific/Auckland",
-      "Pacific/Chatham",    "Asia/Kolkata",     "Asia/Kathmandu",   "Antarctica/Troll",
+      "Europe/Berlin",      "Europe/London",     "Europe/Dublin",       "Europe/Chisinau",
+      "America/New_York",   "America/St_Johns",  "America/Havana",      "America/Los_Angeles",
+      "America/Sao_Paulo",  "Australia/Sydney",  "Australia/Lord_Howe", "Pacific/Auckland",
+      "Pacific/Chatham",    "Asia/Kolkata",      "Asia/Kathmandu",      "Antarctica/Troll",
       "Pacific/Kiritimati", "Pacific/Pago_Pago",
   };
   const int64_t yearStart = *mirelo::OleDateToSeconds(*mirelo::MakeOleDate(2026, 1, 1));
