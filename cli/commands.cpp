@@ -2,13 +2,21 @@
 
 namespace mirelo::cli {
 
-Command AddCommand();
-Command FoldersCommand();
-Command ListCommand();
+Command AddCommand();        // command_add.cpp
+Command EncodingsCommand();  // command_encodings.cpp
+Command FoldersCommand();    // command_folders.cpp
+Command ListCommand();       // command_list.cpp
+Command ZonesCommand();      // command_zones.cpp
 
 const std::vector<Command>& Commands() {
   // Each engine adds its subcommand here as it arrives.
-  static const std::vector<Command> commands = {AddCommand(), FoldersCommand(), ListCommand()};
+  static const std::vector<Command> commands = {
+      AddCommand(),
+      EncodingsCommand(),
+      FoldersCommand(),
+      ListCommand(),
+      ZonesCommand(),
+  };
   return commands;
 }
 

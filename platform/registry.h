@@ -12,8 +12,10 @@ namespace platform {
 inline constexpr int32_t kRegistrySuccess = 0;
 inline constexpr int32_t kRegistryFileNotFound = 2;
 inline constexpr int32_t kRegistryAccessDenied = 5;
+inline constexpr int32_t kRegistryInvalidData = 13;
 inline constexpr int32_t kRegistryInvalidParameter = 87;
 inline constexpr int32_t kRegistryMoreData = 234;
+inline constexpr int32_t kRegistryUnsupportedType = 1630;
 
 // Access rights as RegCreateKeyEx takes them.
 inline constexpr uint32_t kKeyQueryValue = 0x0001;
@@ -43,16 +45,22 @@ class RegistryKey {
   bool IsOpen() const { return handle_ != nullptr; }
   void Close() { handle_.reset(); }
 
-  std::optional<std::u16string> ReadString(const std::u16string& name) const;
-  std::optional<uint32_t> ReadDword(const std::u16string& name) const;
-  std::optional<std::string> ReadBinary(const std::u16string& name) const;
+  // A read that fails can say why: kRegistryFileNotFound for a missing value,
+  // kRegistryUnsupportedType for a value of another type, or the system's error.
+  std::optional<std::u16string> ReadString(const std::u16string& name,
+                                           int32_t* status = nullptr) const;
+  std::optional<uint32_t> ReadDword(const std::u16string& name, int32_t* status = nullptr) const;
+  std::optional<std::string> ReadBinary(const std::u16string& name,
+                                        int32_t* status = nullptr) const;
 
   int32_t WriteString(const std::u16string& name, const std::u16string& value) const;
   int32_t WriteDword(const std::u16string& name, uint32_t value) const;
   int32_t WriteBinary(const std::u16string& name, const std::string& bytes) const;
   int32_t DeleteValue(const std::u16string& name) const;
 
-  std::vector<std::u16string> SubKeyNames() const;
+  // In the system's enumeration order. `status` is set when the enumeration stopped
+  // for another reason than its end; the names read until then are returned.
+  std::vector<std::u16string> SubKeyNames(int32_t* status = nullptr) const;
 
   // The platform's own handle (an HKEY on Windows), for code that needs it.
   void* NativeHandle() const { return handle_.get(); }

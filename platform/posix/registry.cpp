@@ -71,13 +71,23 @@ void SetStatus(int32_t* status, int32_t value) {
 Node* NodeOf(void* handle) { return static_cast<Node*>(handle); }
 
 template <typename T>
-std::optional<T> ReadAs(void* handle, const std::u16string& name) {
-  if (!handle) return std::nullopt;
+std::optional<T> ReadAs(void* handle, const std::u16string& name, int32_t* status) {
+  if (!handle) {
+    SetStatus(status, kRegistryInvalidParameter);
+    return std::nullopt;
+  }
   std::lock_guard lock(TheRegistry().mutex);
   const auto& values = NodeOf(handle)->values;
   auto it = values.find(name);
-  if (it == values.end()) return std::nullopt;
-  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  if (it == values.end()) {
+    SetStatus(status, kRegistryFileNotFound);
+    return std::nullopt;
+  }
+  if (const T* value = std::get_if<T>(&it->second)) {
+    SetStatus(status, kRegistrySuccess);
+    return *value;
+  }
+  SetStatus(status, kRegistryUnsupportedType);
   return std::nullopt;
 }
 
@@ -122,16 +132,18 @@ RegistryKey RegistryKey::OpenSubKey(const std::u16string& path, uint32_t, int32_
   return node ? RegistryKey(node) : RegistryKey();
 }
 
-std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name) const {
-  return ReadAs<std::u16string>(handle_.get(), name);
+std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name,
+                                                      int32_t* status) const {
+  return ReadAs<std::u16string>(handle_.get(), name, status);
 }
 
-std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name) const {
-  return ReadAs<uint32_t>(handle_.get(), name);
+std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name, int32_t* status) const {
+  return ReadAs<uint32_t>(handle_.get(), name, status);
 }
 
-std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name) const {
-  return ReadAs<std::string>(handle_.get(), name);
+std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name,
+                                                   int32_t* status) const {
+  return ReadAs<std::string>(handle_.get(), name, status);
 }
 
 int32_t RegistryKey::WriteString(const std::u16string& name, const std::u16string& value) const {
@@ -152,8 +164,9 @@ int32_t RegistryKey::DeleteValue(const std::u16string& name) const {
   return NodeOf(handle_.get())->values.erase(name) ? kRegistrySuccess : kRegistryFileNotFound;
 }
 
-std::vector<std::u16string> RegistryKey::SubKeyNames() const {
+std::vector<std::u16string> RegistryKey::SubKeyNames(int32_t* status) const {
   std::vector<std::u16string> names;
+  SetStatus(status, handle_ ? kRegistrySuccess : kRegistryInvalidParameter);
   if (!handle_) return names;
   std::lock_guard lock(TheRegistry().mutex);
   for (const auto& [name, child] : NodeOf(handle_.get())->children) names.push_back(name);

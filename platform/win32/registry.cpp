@@ -22,24 +22,32 @@ HKEY AsKey(void* handle) { return static_cast<HKEY>(handle); }
 
 // Reads a value of the given type whole; the size is asked first, and asked again
 // when the value grew in between.
-std::optional<std::string> ReadRaw(void* handle, const std::u16string& name, DWORD wantedType) {
-  if (!handle) return std::nullopt;
+std::optional<std::string> ReadRaw(void* handle, const std::u16string& name, DWORD wantedType,
+                                   int32_t* status) {
+  if (!handle) {
+    SetStatus(status, ERROR_INVALID_PARAMETER);
+    return std::nullopt;
+  }
+  LONG result = ERROR_MORE_DATA;
   for (int attempt = 0; attempt < 4; ++attempt) {
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(AsKey(handle), AsWide(name), nullptr, &type, nullptr, &size) !=
-        ERROR_SUCCESS)
-      return std::nullopt;
-    if (type != wantedType && !(wantedType == REG_SZ && type == REG_EXPAND_SZ))
-      return std::nullopt;
+    result = RegQueryValueExW(AsKey(handle), AsWide(name), nullptr, &type, nullptr, &size);
+    if (result != ERROR_SUCCESS) break;
+    if (type != wantedType && !(wantedType == REG_SZ && type == REG_EXPAND_SZ)) {
+      result = ERROR_UNSUPPORTED_TYPE;
+      break;
+    }
     std::string bytes(size, '\0');
-    const LONG status = RegQueryValueExW(AsKey(handle), AsWide(name), nullptr, &type,
-                                         reinterpret_cast<BYTE*>(bytes.data()), &size);
-    if (status == ERROR_MORE_DATA) continue;
-    if (status != ERROR_SUCCESS) return std::nullopt;
+    result = RegQueryValueExW(AsKey(handle), AsWide(name), nullptr, &type,
+                              reinterpret_cast<BYTE*>(bytes.data()), &size);
+    if (result == ERROR_MORE_DATA) continue;
+    if (result != ERROR_SUCCESS) break;
+    SetStatus(status, ERROR_SUCCESS);
     bytes.resize(size);
     return bytes;
   }
+  SetStatus(status, result);
   return std::nullopt;
 }
 
@@ -81,8 +89,9 @@ RegistryKey RegistryKey::OpenSubKey(const std::u16string& path, uint32_t access,
   return result == ERROR_SUCCESS ? RegistryKey(Own(key)) : RegistryKey();
 }
 
-std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name) const {
-  auto raw = ReadRaw(handle_.get(), name, REG_SZ);
+std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name,
+                                                      int32_t* status) const {
+  auto raw = ReadRaw(handle_.get(), name, REG_SZ, status);
   if (!raw) return std::nullopt;
   std::u16string text(raw->size() / sizeof(char16_t), u'\0');
   std::copy(raw->begin(), raw->begin() + text.size() * sizeof(char16_t),
@@ -92,16 +101,21 @@ std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name
   return text;
 }
 
-std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name) const {
-  auto raw = ReadRaw(handle_.get(), name, REG_DWORD);
-  if (!raw || raw->size() != sizeof(uint32_t)) return std::nullopt;
+std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name, int32_t* status) const {
+  auto raw = ReadRaw(handle_.get(), name, REG_DWORD, status);
+  if (!raw) return std::nullopt;
+  if (raw->size() != sizeof(uint32_t)) {
+    SetStatus(status, ERROR_INVALID_DATA);
+    return std::nullopt;
+  }
   uint32_t value = 0;
   std::copy(raw->begin(), raw->end(), reinterpret_cast<char*>(&value));
   return value;
 }
 
-std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name) const {
-  return ReadRaw(handle_.get(), name, REG_BINARY);
+std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name,
+                                                   int32_t* status) const {
+  return ReadRaw(handle_.get(), name, REG_BINARY, status);
 }
 
 int32_t RegistryKey::WriteString(const std::u16string& name, const std::u16string& value) const {
@@ -122,25 +136,36 @@ int32_t RegistryKey::DeleteValue(const std::u16string& name) const {
   return RegDeleteValueW(AsKey(handle_.get()), AsWide(name));
 }
 
-std::vector<std::u16string> RegistryKey::SubKeyNames() const {
+std::vector<std::u16string> RegistryKey::SubKeyNames(int32_t* status) const {
   std::vector<std::u16string> names;
-  if (!handle_) return names;
+  if (!handle_) {
+    SetStatus(status, ERROR_INVALID_PARAMETER);
+    return names;
+  }
   DWORD count = 0;
   DWORD longest = 0;
-  if (RegQueryInfoKeyW(AsKey(handle_.get()), nullptr, nullptr, nullptr, &count, &longest, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+  const LONG info =
+      RegQueryInfoKeyW(AsKey(handle_.get()), nullptr, nullptr, nullptr, &count, &longest, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (info != ERROR_SUCCESS) {
+    SetStatus(status, info);
     return names;
+  }
+  SetStatus(status, ERROR_SUCCESS);
   std::wstring buffer(longest + 1, L'\0');
   for (DWORD index = 0;; ++index) {
     DWORD length = static_cast<DWORD>(buffer.size());
-    const LONG status = RegEnumKeyExW(AsKey(handle_.get()), index, buffer.data(), &length,
+    const LONG result = RegEnumKeyExW(AsKey(handle_.get()), index, buffer.data(), &length,
                                       nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_MORE_DATA) {
+    if (result == ERROR_MORE_DATA) {
       buffer.resize(buffer.size() * 2);
       --index;
       continue;
     }
-    if (status != ERROR_SUCCESS) break;
+    if (result != ERROR_SUCCESS) {
+      if (result != ERROR_NO_MORE_ITEMS) SetStatus(status, result);
+      break;
+    }
     names.push_back(FromWide(buffer.data(), length));
   }
   return names;

@@ -75,3 +75,26 @@ TEST_F(RegistryTest, OpenFindsWhatCreateMadeAndFailsForMissingKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegistryTest, FailedReadsSayWhy) {
+  key_.WriteString(u"Text", u"x");
+  key_.WriteDword(u"Number", 1);
+  int32_t status = -1;
+  EXPECT_EQ(key_.ReadDword(u"Number", &status), 1u);
+  EXPECT_EQ(status, platform::kRegistrySuccess);
+  EXPECT_FALSE(key_.ReadDword(u"Missing", &status).has_value());
+  EXPECT_EQ(status, platform::kRegistryFileNotFound);
+  EXPECT_FALSE(key_.ReadDword(u"Text", &status).has_value());
+  EXPECT_EQ(status, platform::kRegistryUnsupportedType);
+  EXPECT_FALSE(key_.ReadBinary(u"Text", &status).has_value());
+  EXPECT_EQ(status, platform::kRegistryUnsupportedType);
+  EXPECT_FALSE(key_.ReadString(u"Number", &status).has_value());
+  EXPECT_EQ(status, platform::kRegistryUnsupportedType);
+  status = -1;
+  key_.SubKeyNames(&status);
+  EXPECT_EQ(status, platform::kRegistrySuccess);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Natively the zones come from tzdata: each zone file ends with the POSIX rule for
+// its present-day times, which is exactly what a Windows zone rule can hold.
+#include "platform/time_zone.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/environment.h"
+#include "platform/posix/posix_tz.h"
+#include "platform/posix/small_file.h"
+#include "platform/posix/tzif.h"
+#include "platform/posix/zone_table.h"
+#include "platform/utf.h"
+
+namespace platform {
+namespace {
+
+// Real zone files are a few kilobytes and the table some tens.
+constexpr size_t kZoneFileLimit = 256 * 1024;
+constexpr size_t kZoneTableLimit = 1024 * 1024;
+
+std::filesystem::path ZoneDirectory() {
+  const auto directory = EnvironmentValue("TZDIR");
+  return directory && !directory->empty() ? std::filesystem::path(*directory)
+                                          : std::filesystem::path("/usr/share/zoneinfo");
+}
+
+std::optional<posix::PosixZone> ZoneFromFile(const std::filesystem::path& path,
+                                             std::string* problem) {
+  const auto contents = posix::ReadSmallFile(path, kZoneFileLimit, problem);
+  if (!contents) return std::nullopt;
+  std::string why;
+  const auto footer = posix::TzifFooter(*contents, &why);
+  if (!footer) {
+    *problem = path.string() + ": " + why;
+    return std::nullopt;
+  }
+  auto zone = posix::ParsePosixTz(*footer, &why);
+  if (!zone) *problem = path.string() + ": " + why;
+  return zone;
+}
+
+// "(UTC+05:30) Asia/Kolkata", by the standard offset.
+std::string DisplayName(const ZoneInformation& rule, const std::string& name) {
+  const int64_t east = -(int64_t{rule.bias} + rule.standardBias);
+  const int64_t minutes = east < 0 ? -east : east;
+  char offset[48];
+  std::snprintf(offset, sizeof offset, "(UTC%c%02lld:%02lld) ", east < 0 ? '-' : '+',
+                static_cast<long long>(minutes / 60), static_cast<long long>(minutes % 60));
+  return offset + name;
+}
+
+void BuildTimeZoneList(std::vector<std::string>* skipped) {
+  auto note = [&](std::string line) {
+    if (skipped) skipped->push_back(std::move(line));
+  };
+  const auto directory = ZoneDirectory();
+  std::string problem;
+  const auto table = posix::ReadSmallFile(directory / "zone1970.tab", kZoneTableLimit, &problem);
+  if (!table) {
+    note("no zone list: " + problem);
+    return;
+  }
+  for (const auto& name : posix::ParseZoneTable(*table)) {
+    const auto zone = ZoneFromFile(directory / name, &problem);
+    if (!zone) {
+      note("zone " + name + " skipped: " + problem);
+      continue;
+    }
+    const auto key =
+        RegistryKey::Create(RegistryRoot::LocalMachine,
+                            std::u16string(kTimeZoneListPath) + u"\\" + FromUtf8(name), kKeyWrite);
+    key.WriteString(u"Display", FromUtf8(DisplayName(zone->rule, name)));
+    key.WriteString(u"Std", FromUtf8(zone->standardName));
+    key.WriteString(u"Dlt", FromUtf8(zone->daylightName));
+    key.WriteBinary(u"TZI", TziImage(zone->rule));
+  }
+}
+
+std::optional<ZoneInformation> ReadSystemZone(const std::optional<std::string>& tz,
+                                              std::string* problem) {
+  const ZoneInformation utc;
+  std::optional<posix::PosixZone> zone;
+  std::error_code error;
+  if (!tz) {
+    // Without TZ and /etc/localtime the C library runs in UTC; so do we.
+    if (!std::filesystem::exists("/etc/localtime", error)) return utc;
+    zone = ZoneFromFile("/etc/localtime", problem);
+  } else if (tz->empty()) {
+    return utc;
+  } else {
+    std::string_view value = *tz;
+    const bool fileOnly = value.front() == ':';
+    if (fileOnly) value.remove_prefix(1);
+    const auto named = ZoneDirectory() / std::string(value);
+    if (!value.empty() && value.front() == '/') {
+      zone = ZoneFromFile(std::string(value), problem);
+    } else if (posix::IsSafeZoneName(value) && std::filesystem::is_regular_file(named, error)) {
+      zone = ZoneFromFile(named, problem);
+    } else if (fileOnly) {
+      *problem = "TZ '" + *tz + "' names no zone file";
+    } else {
+      std::string why;
+      zone = posix::ParsePosixTz(value, &why);
+      if (!zone) *problem = "TZ '" + *tz + "' names no zone file, and " + why;
+    }
+  }
+  if (!zone) return std::nullopt;
+  return zone->rule;
+}
+
+}  // namespace
+
+RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>* skipped) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  int32_t openStatus = kRegistrySuccess;
+  auto key =
+      RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, &openStatus);
+  // The list is built once per registry: tests that fill the key themselves keep theirs.
+  if (!key.IsOpen() && openStatus == kRegistryFileNotFound) {
+    BuildTimeZoneList(skipped);
+    key = RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, &openStatus);
+  }
+  if (status) *status = openStatus;
+  return key;
+}
+
+std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
+  // Conversions ask for the system zone date by date; the files are read again only
+  // when TZ or TZDIR changed.
+  struct Cached {
+    std::optional<std::string> tz, tzdir;
+    std::optional<ZoneInformation> zone;
+    std::string problem;
+  };
+  static std::mutex mutex;
+  static std::optional<Cached> cached;
+  std::lock_guard lock(mutex);
+  const auto tz = EnvironmentValue("TZ");
+  const auto tzdir = EnvironmentValue("TZDIR");
+  if (!cached || cached->tz != tz || cached->tzdir != tzdir) {
+    Cached fresh{tz, tzdir, std::nullopt, {}};
+    fresh.zone = ReadSystemZone(tz, &fresh.problem);
+    cached = std::move(fresh);
+  }
+  if (!cached->zone && problem) *problem = cached->problem;
+  return cached->zone;
+}
+
+}  // namespace platform

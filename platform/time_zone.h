@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace platform {
+
+// Where Windows lists the zones it knows, under HKEY_LOCAL_MACHINE: one subkey per
+// zone with "Display", "Std", "Dlt", "TZI" and (on older systems) "Index".
+inline constexpr char16_t kTimeZoneListPath[] =
+    u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Time Zones";
+
+// A yearly transition in Windows' SYSTEMTIME shape (month 0: none; day is the week
+// of the month, 5 the last).
+struct ZoneTransition {
+  uint16_t year = 0;
+  uint16_t month = 0;
+  uint16_t dayOfWeek = 0;
+  uint16_t day = 0;
+  uint16_t hour = 0;
+  uint16_t minute = 0;
+  uint16_t second = 0;
+  uint16_t milliseconds = 0;
+  bool operator==(const ZoneTransition&) const = default;
+};
+
+// The rule part of Windows' TIME_ZONE_INFORMATION, which the registry's "TZI" value
+// holds as 44 little-endian bytes.
+struct ZoneInformation {
+  int32_t bias = 0;
+  int32_t standardBias = 0;
+  int32_t daylightBias = 0;
+  ZoneTransition standardDate;
+  ZoneTransition daylightDate;
+  bool operator==(const ZoneInformation&) const = default;
+};
+
+inline constexpr size_t kTziSize = 44;
+std::string TziImage(const ZoneInformation& zone);
+// nullopt unless exactly 44 bytes are given.
+std::optional<ZoneInformation> ParseTzi(std::string_view bytes);
+
+// Opens the zone list for reading (kTimeZoneListPath under HKEY_LOCAL_MACHINE).
+// Windows keeps that key itself. Natively the key lives in the in-memory registry:
+// when nothing has put it there yet, it is built from tzdata (the zones of
+// zone1970.tab under $TZDIR or /usr/share/zoneinfo, each from the POSIX rule at the
+// end of its file; display names "(UTC+01:00) Europe/Berlin"; no "Index"). Zones
+// that cannot be expressed as a Windows rule are left out, each with a line in
+// `skipped` saying why.
+RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>* skipped = nullptr);
+
+// The zone the system runs in: GetTimeZoneInformation on Windows; natively the zone
+// named by TZ (a zone name, ":name", a file path or a POSIX TZ string), else
+// /etc/localtime, UTC when neither exists. nullopt when the system has no valid zone
+// or (natively) one that no Windows rule expresses; `problem` then says why.
+std::optional<ZoneInformation> SystemZoneInformation(std::string* problem = nullptr);
+
+}  // namespace platform

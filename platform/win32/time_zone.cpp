@@ -1,0 +1,35 @@
+#include "platform/time_zone.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+ZoneTransition FromSystemTime(const SYSTEMTIME& time) {
+  return ZoneTransition{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
+                        time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
+}
+
+}  // namespace
+
+RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>*) {
+  return RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, status);
+}
+
+std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
+  TIME_ZONE_INFORMATION information{};
+  if (GetTimeZoneInformation(&information) == TIME_ZONE_ID_INVALID) {
+    if (problem)
+      *problem = "GetTimeZoneInformation failed (error " + std::to_string(GetLastError()) + ")";
+    return std::nullopt;
+  }
+  ZoneInformation zone;
+  zone.bias = information.Bias;
+  zone.standardBias = information.StandardBias;
+  zone.daylightBias = information.DaylightBias;
+  zone.standardDate = FromSystemTime(information.StandardDate);
+  zone.daylightDate = FromSystemTime(information.DaylightDate);
+  return zone;
+}
+
+}  // namespace platform

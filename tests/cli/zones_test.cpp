@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/run.h"
+#include "tests/support/environment.h"
+#ifndef _WIN32
+#include "platform/registry_memory.h"
+#endif
+
+namespace {
+
+using mirelo::test::ScopedEnvironment;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome RunTool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = mirelo::cli::RunMirelo(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ZonesCommand, ListsZonesWithTheirStandardOffsetsWestFirst) {
+#ifndef _WIN32
+  platform::registry_memory::Clear();
+#endif
+  const auto outcome = RunTool({"zones"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto lines = Lines(outcome.out);
+  ASSERT_FALSE(lines.empty());
+  for (const auto& line : lines) {
+    // "+05:30  (UTC+05:30) Asia/Kolkata"
+    ASSERT_GE(line.size(), 9u) << line;
+    EXPECT_TRUE(line[0] == '+' || line[0] == '-') << line;
+    EXPECT_EQ(line.substr(3, 1), ":") << line;
+    EXPECT_EQ(line.substr(6, 2), "  ") << line;
+  }
+#ifndef _WIN32
+  // Without "Index" values the order is by offset, west first.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "+01:00  (UTC+01:00) Europe/Berlin"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "-03:30  (UTC-03:30) America/St_Johns"),
+            lines.end());
+  EXPECT_EQ(lines.front().substr(0, 3), "-11");
+  EXPECT_EQ(lines.back().substr(0, 3), "+14");
+#endif
+}
+
+TEST(ZonesCommand, SystemPrintsTheSystemZonesName) {
+  const auto outcome = RunTool({"zones", "--system"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ASSERT_EQ(Lines(outcome.out).size(), 1u) << outcome.out;
+  EXPECT_FALSE(Lines(outcome.out)[0].empty());
+  EXPECT_EQ(RunTool({"zones", "extra"}).status, 2);
+}
+
+#ifndef _WIN32
+TEST(ZonesCommand, SystemHonoursTz) {
+  platform::registry_memory::Clear();
+  struct Case {
+    const char* tz;
+    int status;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"Asia/Kathmandu", 0, "(UTC+05:45) Asia/Kathmandu\n"},
+      {"America/St_Johns", 0, "(UTC-03:30) America/St_Johns\n"},
+      // Rules no listed zone has are named by their offset.
+      {"<+0123>-1:23", 0, "(GMT+01:23)\n"},
+      {"<-0123>1:23<-0023>,M3.5.0,M10.5.0", 0, "(GMT-01:23)\n"},
+      {"Asia/Jerusalem", 1, ""},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment tz("TZ", c.tz);
+    const auto outcome = RunTool({"zones", "--system"});
+    EXPECT_EQ(outcome.status, c.status) << c.tz;
+    EXPECT_EQ(outcome.out, c.out) << c.tz;
+    if (c.status != 0) {
+      EXPECT_NE(outcome.err.find("the system time zone cannot be read"), std::string::npos)
+          << outcome.err;
+    }
+  }
+}
+#endif
+
+}  // namespace
