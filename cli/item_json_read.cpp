@@ -4,6 +4,7 @@
 
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
+#include "engine/core/ole_date.h"
 #include "platform/utf.h"
 
 namespace mirelo::cli {
@@ -130,10 +131,13 @@ ItemSpec ReadItemJson(const json& item) {
     spec.end = end->date;
   } else {
     // As Outlook makes a new item: half an hour, or the whole day.
-    spec.end = spec.allDay ? spec.start + 1 : spec.start + 30.0 / 1440;
+    spec.end = spec.allDay ? AddDays(spec.start, 1) : AddMinutes(spec.start, 30);
   }
-  if (end && spec.end < spec.start) throw ItemJsonError("end", "lies before the start");
-  if (spec.allDay && (!IsMidnight(spec.start) || !IsMidnight(spec.end) || spec.end == spec.start))
+  const auto startSeconds = OleDateToSeconds(spec.start);
+  const auto endSeconds = OleDateToSeconds(spec.end);
+  if (end && startSeconds && endSeconds && *endSeconds < *startSeconds)
+    throw ItemJsonError("end", "lies before the start");
+  if (spec.allDay && (!IsMidnight(spec.start) || !IsMidnight(spec.end) || endSeconds == startSeconds))
     throw ItemJsonError("allDay", "an all-day item starts and ends at midnight of different days");
   return spec;
 }

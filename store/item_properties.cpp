@@ -2,6 +2,7 @@
 
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/named_properties.h"
+#include "store/system_time.h"
 
 namespace mirelo::store {
 namespace {
@@ -82,7 +83,7 @@ void RefreshDerivedDates(const StoreContext& context, ItemRecord& record) {
   set(outlook::kPsetidCommon, outlook::kLidCommonEnd, Variant::Date(record.endUtc));
   set(outlook::kPsetidCommon, outlook::kLidReminderTime, Variant::Date(record.startUtc));
   set(outlook::kPsetidCommon, outlook::kLidReminderNextTime,
-      record.reminderSet ? Variant::Date(record.startUtc - record.reminderMinutes / 1440.0)
+      record.reminderSet ? Variant::Date(AddMinutesToDate(record.startUtc, -record.reminderMinutes))
                          : Variant());
 }
 

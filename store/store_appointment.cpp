@@ -1,6 +1,5 @@
 #include "store/store_appointment.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "engine/core/outlook/com_error.h"
@@ -15,18 +14,18 @@ void CheckRange(int32_t value, int32_t low, int32_t high) {
     throw outlook::ComError(outlook::kEInvalidArg, u"The value is out of range");
 }
 
-constexpr double kMinute = 1.0 / 1440.0;
-
 }  // namespace
 
 ItemRecord StoreAppointment::NewRecord(int64_t folderId) {
   ItemRecord record;
   record.folderId = folderId;
   record.type = outlook::ItemType::Appointment;
+  // The next full half hour of local time.
   const double local = SystemUtcToLocal(NowUtc());
-  const double halfHours = std::ceil(local * 48.0 - 1e-9);
-  record.startUtc = SystemLocalToUtc(halfHours / 48.0);
-  record.endUtc = record.startUtc + 30 * kMinute;
+  const int64_t seconds = SecondsBetween(0, local);
+  const int64_t rounded = (seconds + 1799) / 1800 * 1800;
+  record.startUtc = SystemLocalToUtc(AddSecondsToDate(0, rounded));
+  record.endUtc = AddMinutesToDate(record.startUtc, 30);
   record.reminderSet = true;
   record.reminderMinutes = 15;
   return record;
@@ -39,7 +38,7 @@ double StoreAppointment::Start() const { return SystemUtcToLocal(core_->Record()
 void StoreAppointment::SetStart(double local) {
   ItemRecord& record = core_->Edit();
   const double start = SystemLocalToUtc(local);
-  record.endUtc = start + (record.endUtc - record.startUtc);
+  record.endUtc = AddSecondsToDate(start, SecondsBetween(record.startUtc, record.endUtc));
   record.startUtc = start;
 }
 
@@ -47,7 +46,7 @@ double StoreAppointment::End() const { return SystemUtcToLocal(core_->Record().e
 
 void StoreAppointment::SetEnd(double local) {
   const double end = SystemLocalToUtc(local);
-  if (end < core_->Record().startUtc)
+  if (SecondsBetween(core_->Record().startUtc, end) < 0)
     throw outlook::ComError(outlook::kEInvalidArg,
                             u"The end date you entered occurs before the start date.");
   core_->Edit().endUtc = end;
@@ -55,13 +54,15 @@ void StoreAppointment::SetEnd(double local) {
 
 int32_t StoreAppointment::Duration() const {
   const ItemRecord& record = core_->Record();
-  return static_cast<int32_t>(std::llround((record.endUtc - record.startUtc) * 1440.0));
+  const int64_t seconds = SecondsBetween(record.startUtc, record.endUtc);
+  // Whole minutes, half a minute rounding up, as Outlook shows them.
+  return static_cast<int32_t>(seconds >= 0 ? (seconds + 30) / 60 : -((-seconds + 30) / 60));
 }
 
 void StoreAppointment::SetDuration(int32_t minutes) {
   CheckRange(minutes, 0, INT32_MAX);
   ItemRecord& record = core_->Edit();
-  record.endUtc = record.startUtc + minutes * kMinute;
+  record.endUtc = AddMinutesToDate(record.startUtc, minutes);
 }
 
 void StoreAppointment::SetReminderMinutesBeforeStart(int32_t minutes) {

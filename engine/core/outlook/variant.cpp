@@ -15,7 +15,7 @@ const T& Get(const V& value) {
 
 int32_t Variant::AsLong() const { return Get<int32_t>(value_); }
 bool Variant::AsBool() const { return Get<bool>(value_); }
-double Variant::AsDate() const { return Get<OleDate>(value_).value; }
+double Variant::AsDate() const { return Get<DateValue>(value_).value; }
 const std::u16string& Variant::AsText() const { return Get<std::u16string>(value_); }
 const std::string& Variant::AsBytes() const { return Get<ByteArray>(value_).bytes; }
 

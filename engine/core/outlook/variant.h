@@ -6,10 +6,11 @@
 
 namespace mirelo::outlook {
 
-// An OLE automation date: days since 30 December 1899, the fraction the time of day.
-struct OleDate {
+// A date variant (VT_DATE): an OLE automation date (days since 30 December 1899,
+// the fraction the time of day).
+struct DateValue {
   double value = 0;
-  bool operator==(const OleDate&) const = default;
+  bool operator==(const DateValue&) const = default;
 };
 
 // The bytes of a byte-array variant (SAFEARRAY of VT_UI1).
@@ -27,7 +28,7 @@ class Variant {
   Variant() = default;
   static Variant Long(int32_t value) { return Variant(Value(value)); }
   static Variant Bool(bool value) { return Variant(Value(value)); }
-  static Variant Date(double value) { return Variant(Value(OleDate{value})); }
+  static Variant Date(double value) { return Variant(Value(DateValue{value})); }
   static Variant Text(std::u16string value) { return Variant(Value(std::move(value))); }
   static Variant Bytes(std::string value) { return Variant(Value(ByteArray{std::move(value)})); }
 
@@ -44,7 +45,7 @@ class Variant {
   bool operator==(const Variant&) const = default;
 
  private:
-  using Value = std::variant<std::monostate, int32_t, bool, OleDate, std::u16string, ByteArray>;
+  using Value = std::variant<std::monostate, int32_t, bool, DateValue, std::u16string, ByteArray>;
   explicit Variant(Value value) : value_(std::move(value)) {}
   Value value_;
 };
