@@ -54,7 +54,7 @@ int RunList(const Arguments& arguments, std::ostream& out, std::ostream& err) {
       try {
         if (asJson) {
           out << (first ? "\n" : ",\n")
-              << WriteItemJson(appointment, *mapi, path)
+              << WriteItemJson(appointment, mapi, path)
                      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         } else {
           out << FormatIsoDateTime(appointment->Start()) << "  "

@@ -65,6 +65,14 @@ void CreateItemFromSpec(const store::CalendarStore& store, outlook::MapiUtils& m
   if (spec.globalObjectId)
     SetNamed(mapi, item, outlook::kPsetidMeeting, outlook::kLidGlobalObjectId, outlook::kPtBinary,
              mapi.HrStringToArray(*spec.globalObjectId));
+  if (spec.timeZone) {
+    // The times given are the item's instants already: the zone is put on as it is,
+    // not re-based as SetAppointmentTimezone would.
+    SetNamed(mapi, item, outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct,
+             outlook::kPtBinary, Variant::Bytes(SerializeTimeZoneRule(spec.timeZone->rule)));
+    SetNamed(mapi, item, outlook::kPsetidAppointment, outlook::kLidTimeZoneDescription,
+             outlook::kPtString8, Variant::Text(spec.timeZone->name));
+  }
   item->Save();
 }
 

@@ -28,6 +28,7 @@ ItemSpec ReadItemJson(const nlohmann::json& item);
 
 // One appointment in the same shape, members in a fixed order.
 nlohmann::ordered_json WriteItemJson(const std::shared_ptr<outlook::AppointmentItem>& item,
-                                     outlook::MapiUtils& mapi, const std::u16string& folderPath);
+                                     const std::shared_ptr<outlook::MapiUtils>& utils,
+                                     const std::u16string& folderPath);
 
 }  // namespace mirelo::cli

@@ -5,6 +5,7 @@
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
 #include "engine/core/ole_date.h"
+#include "engine/core/time_zone_conversion.h"
 #include "platform/utf.h"
 
 namespace mirelo::cli {
@@ -59,6 +60,59 @@ PersonSpec Person(const json& value, const std::string& member, bool withType) {
     if (c == u'<' || c == u'>' || c < 0x20)
       throw ItemJsonError(member, "must not hold '<', '>' or control characters");
   return person;
+}
+
+SystemTime Transition(const json& value, const std::string& member) {
+  if (!value.is_object()) throw ItemJsonError(member, "must be an object");
+  SystemTime transition;
+  for (const auto& [key, field] : value.items()) {
+    const std::string name = member + "." + key;
+    if (key == "month") {
+      transition.month = static_cast<uint16_t>(Integer(field, name, 0, 12));
+    } else if (key == "dayOfWeek") {
+      transition.dayOfWeek = static_cast<uint16_t>(Integer(field, name, 0, 6));
+    } else if (key == "day") {
+      transition.day = static_cast<uint16_t>(Integer(field, name, 0, 5));
+    } else if (key == "hour") {
+      transition.hour = static_cast<uint16_t>(Integer(field, name, 0, 23));
+    } else if (key == "minute") {
+      transition.minute = static_cast<uint16_t>(Integer(field, name, 0, 59));
+    } else if (key == "second") {
+      transition.second = static_cast<uint16_t>(Integer(field, name, 0, 59));
+    } else {
+      throw ItemJsonError(name, "is not a member of a transition");
+    }
+  }
+  if (transition.month != 0 && !IsValidTransition(transition))
+    throw ItemJsonError(member, "is not a yearly transition (week of the month 1-5)");
+  return transition;
+}
+
+TimeZoneSpec Zone(const json& value, const std::string& member) {
+  if (!value.is_object()) throw ItemJsonError(member, "must be an object");
+  TimeZoneSpec zone;
+  bool hasBias = false;
+  for (const auto& [key, field] : value.items()) {
+    const std::string name = member + "." + key;
+    if (key == "name") {
+      zone.name = Text(field, name);
+    } else if (key == "bias") {
+      zone.rule.Bias = Integer(field, name, -1440, 1440);
+      hasBias = true;
+    } else if (key == "standardBias") {
+      zone.rule.StandardBias = Integer(field, name, -1440, 1440);
+    } else if (key == "daylightBias") {
+      zone.rule.DaylightBias = Integer(field, name, -1440, 1440);
+    } else if (key == "standardDate") {
+      zone.rule.StandardDate = Transition(field, name);
+    } else if (key == "daylightDate") {
+      zone.rule.DaylightDate = Transition(field, name);
+    } else {
+      throw ItemJsonError(name, "is not a member of a time zone");
+    }
+  }
+  if (!hasBias) throw ItemJsonError(member + ".bias", "is missing");
+  return zone;
 }
 
 bool IsMidnight(double date) {
@@ -118,6 +172,8 @@ ItemSpec ReadItemJson(const json& item) {
     } else if (key == "globalObjectId") {
       if (!value.is_null()) spec.globalObjectId = Text(value, key);
       if (spec.globalObjectId && spec.globalObjectId->empty()) spec.globalObjectId.reset();
+    } else if (key == "timeZone") {
+      if (!value.is_null()) spec.timeZone = Zone(value, key);
     } else if (key == "recurrence") {
       if (!value.is_null())
         throw ItemJsonError(key, "recurring items are not supported by this store yet");

@@ -1,5 +1,7 @@
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
+#include "engine/core/appointment_time_zone.h"
+#include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/named_properties.h"
 #include "engine/core/outlook/property_tags.h"
 #include "engine/core/outlook/recipient.h"
@@ -21,10 +23,17 @@ Variant Named(outlook::MapiUtils& mapi, const std::shared_ptr<outlook::Item>& it
   return mapi.HrGetOneProp(item, outlook::WithType(tag, type));
 }
 
+ordered_json TransitionJson(const SystemTime& t) {
+  return {{"month", t.month},   {"dayOfWeek", t.dayOfWeek}, {"day", t.day},
+          {"hour", t.hour},     {"minute", t.minute},       {"second", t.second}};
+}
+
 }  // namespace
 
 ordered_json WriteItemJson(const std::shared_ptr<outlook::AppointmentItem>& item,
-                           outlook::MapiUtils& mapi, const std::u16string& folderPath) {
+                           const std::shared_ptr<outlook::MapiUtils>& utils,
+                           const std::u16string& folderPath) {
+  outlook::MapiUtils& mapi = outlook::Require(utils);
   ordered_json json;
   const bool allDay = item->AllDayEvent();
   const auto date = [&](double value) {
@@ -68,6 +77,16 @@ ordered_json WriteItemJson(const std::shared_ptr<outlook::AppointmentItem>& item
   const Variant uid = Named(mapi, item, outlook::kPsetidMeeting, outlook::kLidGlobalObjectId,
                             outlook::kPtBinary);
   if (!uid.IsEmpty()) json["globalObjectId"] = Utf8(mapi.HrArrayToString(uid));
+  TimeZoneRule rule;
+  std::u16string zoneName;
+  if (GetAppointmentTimezone(item, utils, rule, zoneName)) {
+    json["timeZone"] = {{"name", Utf8(zoneName)},
+                        {"bias", rule.Bias},
+                        {"standardBias", rule.StandardBias},
+                        {"daylightBias", rule.DaylightBias},
+                        {"standardDate", TransitionJson(rule.StandardDate)},
+                        {"daylightDate", TransitionJson(rule.DaylightDate)}};
+  }
   return json;
 }
 

@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/time_zone_rule.h"
+
 namespace mirelo::cli {
+
+// The zone an item carries, stored as it is: the item's times stay the instants given.
+struct TimeZoneSpec {
+  std::u16string name;
+  TimeZoneRule rule;
+};
 
 struct PersonSpec {
   int32_t type = 1;  // recipients: 1 required, 2 optional, 3 resource
@@ -30,6 +38,7 @@ struct ItemSpec {
   std::optional<PersonSpec> organizer;
   std::vector<PersonSpec> recipients;
   std::optional<std::u16string> globalObjectId;
+  std::optional<TimeZoneSpec> timeZone;
 };
 
 }  // namespace mirelo::cli

@@ -42,10 +42,13 @@ TEST(StoreCommands, SampleCalendarRoundTripsThroughListAndAdd) {
   const std::string second = (dir / "second.mirelo").string();
   const auto added = Tool({"add", "--json", SamplePath(), "--store", first});
   ASSERT_EQ(added.status, 0) << added.err;
-  EXPECT_EQ(added.out, "added 16 items\n");
+  EXPECT_EQ(added.out, "added 17 items\n");
   const auto listed = Tool({"list", "--json", "--store", first});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_NE(listed.out.find("\"subject\":\"東京オフィス 定例会議\""), std::string::npos);
+  EXPECT_NE(listed.out.find("\"timeZone\":{\"name\":\"(UTC-05:00) Eastern Time (US & Canada)\","
+                            "\"bias\":300,\"standardBias\":0,\"daylightBias\":-60,"),
+            std::string::npos);
   EXPECT_NE(listed.out.find("\"folder\":\"\\\\\\\\Personal Folders\\\\Calendar\\\\Projects\""),
             std::string::npos);
 
@@ -84,6 +87,10 @@ TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
       {R"({"subject":"a","start":"2010-03-04T09:00:00","folder":"\\\\Personal Folders\\Inbox"})",
        "not a calendar folder"},
       {R"("just text")", "an item must be an object"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"name":"x"}})",
+       "member 'timeZone.bias': is missing"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"bias":0,"daylightDate":{"month":3,"day":6}}})",
+       "member 'timeZone.daylightDate.day'"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -148,7 +155,7 @@ TEST(StoreCommands, DefaultStoreIsMadeInTheUserDataFolderOnFirstUse) {
   EXPECT_EQ(Tool({"add", "--json", SamplePath()}).status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "mirelo" / "calendar.mirelo"));
   const auto listed = Tool({"list"});
-  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 16);
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 17);
 }
 #endif
 
