@@ -200,7 +200,10 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
 void PrepareSchema(Database& database, const std::filesystem::path& file) {
   static_assert(kApplicationId == 1297239119 && kSchemaVersion == 1,
                 "keep the PRAGMA texts in CreateSchema in step");
-  const std::string name = "'" + PathText(file) + "'";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string&&.
+  std::string name = "'";
+  name += PathText(file);
+  name += "'";
   try {
     Transaction transaction(database);
     const int64_t application = PragmaValue(database, "PRAGMA application_id");
