@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/outlook/folders.h"
 #include "store/store_context.h"

@@ -3,8 +3,6 @@
 #include "engine/core/outlook/com_error.h"
 #include "store/entry_ids.h"
 #include "store/folder_repository.h"
-#include "store/item_factory.h"
-#include "store/store_application.h"
 #include "store/store_folder.h"
 #include "store/store_folders.h"
 
@@ -25,18 +23,6 @@ std::shared_ptr<outlook::Folder> StoreNameSpace::GetFolderFromID(const std::u16s
   if (!id) throw outlook::ComError(outlook::kMapiNotFound, u"No folder has this entry id");
   LoadFolder(*context_, *id);
   return std::make_shared<StoreFolder>(context_, *id);
-}
-
-std::shared_ptr<outlook::NameSpace> StoreApplication::GetNamespace() {
-  return std::make_shared<StoreNameSpace>(context_);
-}
-
-std::shared_ptr<outlook::Item> StoreApplication::CreateItem(outlook::ItemType type) {
-  const int32_t which =
-      type == outlook::ItemType::Appointment ? outlook::kFolderCalendar : outlook::kFolderInbox;
-  const auto folder = DefaultFolderId(*context_, which);
-  if (!folder) throw outlook::ComError(outlook::kMapiNotFound, u"The store has no such default folder");
-  return NewItem(context_, *folder, type);
 }
 
 }  // namespace mirelo::store

@@ -1,26 +1,12 @@
-#include <stdexcept>
-
-#include "engine/core/outlook/appointment_item.h"
-#include "engine/core/outlook/com_error.h"
-#include "engine/core/outlook/property_tags.h"
-#include "platform/utf.h"
-#include "store/item_properties.h"
 #include "store/store_mapi_utils.h"
-#include "store/store_recipients.h"
-#include "store/store_redemption_factory.h"
-#include "store/store_safe_appointment_item.h"
+
+#include "engine/core/outlook/com_error.h"
+#include "platform/utf.h"
+#include "store/item_core_of.h"
+#include "store/item_properties.h"
 
 namespace mirelo::store {
 namespace {
-
-// The store's own item behind a seam item; items of another implementation cannot
-// be handled here.
-std::shared_ptr<ItemCore> CoreOf(const std::shared_ptr<outlook::Item>& item) {
-  const auto* access = dynamic_cast<const ItemCoreAccess*>(item.get());
-  if (!item) throw outlook::ComError(outlook::kEPointer, u"Invalid pointer");
-  if (!access) throw outlook::ComError(outlook::kEInvalidArg, u"The item is not of this store");
-  return access->Core();
-}
 
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -31,35 +17,10 @@ int HexValue(char16_t c) {
 
 }  // namespace
 
-void StoreSafeAppointmentItem::SetItem(const std::shared_ptr<outlook::AppointmentItem>& item) {
-  core_ = CoreOf(std::static_pointer_cast<outlook::Item>(item));
-}
-
-ItemCore& StoreSafeAppointmentItem::Core() const {
-  if (!core_) throw outlook::ComError(outlook::kEFail, u"Item property has not been set");
-  return *core_;
-}
-
-outlook::PropertyTag StoreSafeAppointmentItem::GetIDsFromNames(const outlook::Guid& propertySet,
-                                                               int32_t id) {
-  return outlook::MakeTag(Core().Context().named.Find(propertySet, id), outlook::kPtUnspecified);
-}
-
-outlook::Variant StoreSafeAppointmentItem::Fields(outlook::PropertyTag tag) {
-  return ReadProperty(Core().Context(), Core().Record(), tag);
-}
-
-std::u16string StoreSafeAppointmentItem::Body() { return Core().Record().body; }
-
-std::shared_ptr<outlook::Recipients> StoreSafeAppointmentItem::Recipients() {
-  Core().Record();
-  return std::make_shared<StoreRecipients>(core_);
-}
-
 outlook::PropertyTag StoreMapiUtils::GetIDsFromNames(const std::shared_ptr<outlook::Item>& item,
                                                      const outlook::Guid& propertySet, int32_t id,
                                                      bool create) {
-  const auto core = CoreOf(item);
+  const auto core = ItemCoreOf(item);
   auto& named = core->Context().named;
   uint16_t propertyId = 0;
   try {
@@ -72,14 +33,14 @@ outlook::PropertyTag StoreMapiUtils::GetIDsFromNames(const std::shared_ptr<outlo
 
 outlook::Variant StoreMapiUtils::HrGetOneProp(const std::shared_ptr<outlook::Item>& item,
                                               outlook::PropertyTag tag) {
-  const auto core = CoreOf(item);
+  const auto core = ItemCoreOf(item);
   return ReadProperty(core->Context(), core->Record(), tag);
 }
 
 void StoreMapiUtils::HrSetOneProp(const std::shared_ptr<outlook::Item>& item,
                                   outlook::PropertyTag tag, const outlook::Variant& value,
                                   bool save) {
-  const auto core = CoreOf(item);
+  const auto core = ItemCoreOf(item);
   WriteProperty(core->Context(), core->Edit(), tag, value);
   if (save) core->Save();
 }
@@ -103,14 +64,6 @@ outlook::Variant StoreMapiUtils::HrStringToArray(const std::u16string& text) {
   for (size_t i = 0; i < text.size(); i += 2)
     bytes += static_cast<char>(HexValue(text[i]) << 4 | HexValue(text[i + 1]));
   return outlook::Variant::Bytes(std::move(bytes));
-}
-
-std::shared_ptr<outlook::SafeAppointmentItem> StoreRedemptionFactory::CreateSafeAppointmentItem() {
-  return std::make_shared<StoreSafeAppointmentItem>();
-}
-
-std::shared_ptr<outlook::MapiUtils> StoreRedemptionFactory::CreateMapiUtils() {
-  return std::make_shared<StoreMapiUtils>();
 }
 
 }  // namespace mirelo::store
