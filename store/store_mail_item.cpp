@@ -1,6 +1,5 @@
 #include "store/store_mail_item.h"
 
-
 #include "engine/core/outlook/com_error.h"
 #include "store/store_attachments.h"
 
