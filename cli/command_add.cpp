@@ -6,6 +6,7 @@
 #include "cli/item_creation.h"
 #include "cli/item_json.h"
 #include "cli/store_option.h"
+#include "store/database.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/redemption_factory.h"
@@ -29,7 +30,7 @@ std::string ItemName(size_t index, const nlohmann::json& item) {
   return name;
 }
 
-int RunAdd(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const auto fileName = arguments.Value("json");
   if (!fileName || fileName->empty()) throw UsageError("give the items with --json FILE");
   const std::filesystem::path file(platform::FromUtf8(*fileName));
@@ -87,6 +88,19 @@ int RunAdd(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (failed) out << ", " << failed << " failed";
   out << '\n';
   return failed ? kExitItemsFailed : kExitSuccess;
+}
+
+// A failure of the store itself (a locked or damaged file) ends the command with a
+// message rather than an exception.
+int RunAdd(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return RunAddChecked(arguments, out, err);
+  } catch (const outlook::ComError& error) {
+    err << "mirelo: add: " << platform::ToUtf8(error.Description()) << '\n';
+  } catch (const store::SqlError& error) {
+    err << "mirelo: add: the store failed: " << error.what() << '\n';
+  }
+  return kExitItemsFailed;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cli/command.h"
 #include "cli/store_option.h"
+#include "store/database.h"
+#include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/folders.h"
 #include "platform/utf.h"
@@ -27,11 +29,24 @@ void Print(const std::shared_ptr<outlook::Folder>& folder, std::ostream& out) {
   for (int32_t i = 1; i <= children->Count(); ++i) Print(children->Item(i), out);
 }
 
-int RunFolders(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+int RunFoldersChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const auto store = OpenStore(arguments, err);
   if (!store) return kExitItemsFailed;
   Print(store->FolderByPath(u""), out);
   return kExitSuccess;
+}
+
+// A failure of the store itself (a locked or damaged file) ends the command with a
+// message rather than an exception.
+int RunFolders(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return RunFoldersChecked(arguments, out, err);
+  } catch (const outlook::ComError& error) {
+    err << "mirelo: folders: " << platform::ToUtf8(error.Description()) << '\n';
+  } catch (const store::SqlError& error) {
+    err << "mirelo: folders: the store failed: " << error.what() << '\n';
+  }
+  return kExitItemsFailed;
 }
 
 }  // namespace

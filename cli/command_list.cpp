@@ -4,6 +4,7 @@
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
 #include "cli/store_option.h"
+#include "store/database.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
@@ -23,7 +24,7 @@ void CalendarFolders(const std::shared_ptr<outlook::Folder>& folder,
   for (int32_t i = 1; i <= children->Count(); ++i) CalendarFolders(children->Item(i), found);
 }
 
-int RunList(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+int RunListChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const auto store = OpenStore(arguments, err);
   if (!store) return kExitItemsFailed;
   std::vector<std::shared_ptr<outlook::Folder>> folders;
@@ -71,6 +72,19 @@ int RunList(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   }
   if (asJson) out << (first ? "]\n" : "\n]\n");
   return failed ? kExitItemsFailed : kExitSuccess;
+}
+
+// A failure of the store itself (a locked or damaged file) ends the command with a
+// message rather than an exception.
+int RunList(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return RunListChecked(arguments, out, err);
+  } catch (const outlook::ComError& error) {
+    err << "mirelo: list: " << platform::ToUtf8(error.Description()) << '\n';
+  } catch (const store::SqlError& error) {
+    err << "mirelo: list: the store failed: " << error.what() << '\n';
+  }
+  return kExitItemsFailed;
 }
 
 }  // namespace

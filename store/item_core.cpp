@@ -40,8 +40,8 @@ std::shared_ptr<outlook::Folder> ItemCore::Parent() const {
 
 void ItemCore::Save() {
   CheckAlive();
-  RefreshDerivedDates(*context_, record_);
   try {
+    RefreshDerivedDates(*context_, record_);
     SaveItem(*context_, record_);
   } catch (const SqlError& error) {
     throw outlook::ComError(outlook::kMapiCallFailed,

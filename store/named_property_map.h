@@ -15,14 +15,15 @@ namespace mirelo::store {
 class NamedPropertyMap {
  public:
   explicit NamedPropertyMap(Database& database);
-  // 0 when the name is not known.
+  // 0 when the name is not known. A name another process registered since this one
+  // opened the store is found as well.
   uint16_t Find(const outlook::Guid& set, int32_t lid) const;
   // Registers the name in a transaction of its own when it is new.
   uint16_t FindOrCreate(const outlook::Guid& set, int32_t lid);
 
  private:
   Database& database_;
-  std::map<std::pair<std::string, int32_t>, uint16_t> ids_;
+  mutable std::map<std::pair<std::string, int32_t>, uint16_t> ids_;
 };
 
 }  // namespace mirelo::store
