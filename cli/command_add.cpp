@@ -71,7 +71,7 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
   size_t added = 0, failed = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     try {
-      CreateItemFromSpec(*store, *mapi, ReadItemJson(items[i]));
+      CreateItemFromInput(*store, *mapi, ReadItemJson(items[i]));
       ++added;
     } catch (const ItemJsonError& error) {
       ++failed;

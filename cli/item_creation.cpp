@@ -18,60 +18,60 @@ void SetNamed(outlook::MapiUtils& mapi, const std::shared_ptr<outlook::Item>& it
   mapi.HrSetOneProp(item, outlook::WithType(tag, type), value, false);
 }
 
-std::u16string RecipientText(const PersonSpec& person) {
+std::u16string RecipientText(const PersonInput& person) {
   if (person.name.empty() || person.name == person.address) return person.address;
   return u"\"" + person.name + u"\" <" + person.address + u">";
 }
 
 }  // namespace
 
-void CreateItemFromSpec(const store::CalendarStore& store, outlook::MapiUtils& mapi,
-                        const ItemSpec& spec) {
+void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
+                        const ItemInput& input) {
   std::shared_ptr<outlook::Folder> folder;
-  if (spec.folder.empty()) {
+  if (input.folder.empty()) {
     folder = store.DefaultCalendar();
   } else {
-    folder = store.FolderByPath(spec.folder);
+    folder = store.FolderByPath(input.folder);
     if (folder && folder->DefaultItemType() != outlook::ItemType::Appointment)
-      throw outlook::ComError(outlook::kEInvalidArg, spec.folder + u" is not a calendar folder");
-    if (!folder) folder = store.EnsureFolder(spec.folder, outlook::ItemType::Appointment);
+      throw outlook::ComError(outlook::kEInvalidArg, input.folder + u" is not a calendar folder");
+    if (!folder) folder = store.EnsureFolder(input.folder, outlook::ItemType::Appointment);
   }
   const auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
       folder->GetItems()->Add(outlook::ItemType::Appointment));
-  item->SetSubject(spec.subject);
-  item->SetBody(spec.body);
-  item->SetLocation(spec.location);
-  item->SetResources(spec.resources);
-  item->SetCategories(spec.categories);
-  item->SetStart(spec.start);
-  item->SetEnd(spec.end);
-  item->SetAllDayEvent(spec.allDay);
-  item->SetReminderSet(spec.reminderMinutes.has_value());
-  if (spec.reminderMinutes) item->SetReminderMinutesBeforeStart(*spec.reminderMinutes);
-  item->SetSensitivity(spec.sensitivity);
-  item->SetImportance(spec.importance);
-  item->SetBusyStatus(spec.busyStatus);
-  item->SetMeetingStatus(spec.meetingStatus);
-  for (const auto& person : spec.recipients)
+  item->SetSubject(input.subject);
+  item->SetBody(input.body);
+  item->SetLocation(input.location);
+  item->SetResources(input.resources);
+  item->SetCategories(input.categories);
+  item->SetStart(input.start);
+  item->SetEnd(input.end);
+  item->SetAllDayEvent(input.allDay);
+  item->SetReminderSet(input.reminderMinutes.has_value());
+  if (input.reminderMinutes) item->SetReminderMinutesBeforeStart(*input.reminderMinutes);
+  item->SetSensitivity(input.sensitivity);
+  item->SetImportance(input.importance);
+  item->SetBusyStatus(input.busyStatus);
+  item->SetMeetingStatus(input.meetingStatus);
+  for (const auto& person : input.recipients)
     item->GetRecipients()->Add(RecipientText(person))->SetType(person.type);
-  if (spec.label != 0)
+  if (input.label != 0)
     SetNamed(mapi, item, outlook::kPsetidAppointment, outlook::kLidLabel, outlook::kPtLong,
-             Variant::Long(spec.label));
-  if (spec.organizer) {
+             Variant::Long(input.label));
+  if (input.organizer) {
     mapi.HrSetOneProp(item, outlook::kTagSenderEmailAddress,
-                      Variant::Text(spec.organizer->address), false);
-    mapi.HrSetOneProp(item, outlook::kTagSenderName, Variant::Text(spec.organizer->name), false);
+                      Variant::Text(input.organizer->address), false);
+    mapi.HrSetOneProp(item, outlook::kTagSenderName, Variant::Text(input.organizer->name), false);
   }
-  if (spec.globalObjectId)
+  if (input.globalObjectId)
     SetNamed(mapi, item, outlook::kPsetidMeeting, outlook::kLidGlobalObjectId, outlook::kPtBinary,
-             mapi.HrStringToArray(*spec.globalObjectId));
-  if (spec.timeZone) {
+             mapi.HrStringToArray(*input.globalObjectId));
+  if (input.timeZone) {
     // The times given are the item's instants already: the zone is put on as it is,
     // not re-based as SetAppointmentTimezone would.
     SetNamed(mapi, item, outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct,
-             outlook::kPtBinary, Variant::Bytes(SerializeTimeZoneRule(spec.timeZone->rule)));
+             outlook::kPtBinary, Variant::Bytes(SerializeTimeZoneRule(input.timeZone->rule)));
     SetNamed(mapi, item, outlook::kPsetidAppointment, outlook::kLidTimeZoneDescription,
-             outlook::kPtString8, Variant::Text(spec.timeZone->name));
+             outlook::kPtString8, Variant::Text(input.timeZone->name));
   }
   item->Save();
 }

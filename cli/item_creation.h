@@ -1,15 +1,15 @@
 #pragma once
 
-#include "cli/item_spec.h"
+#include "cli/item_input.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "store/calendar_store.h"
 
 namespace mirelo::cli {
 
-// Creates and saves one appointment from a checked spec, in one transaction. The
+// Creates and saves one appointment from a checked input, in one transaction. The
 // folder is made when missing; a folder of another item type fails with a
 // ComError before anything is written.
-void CreateItemFromSpec(const store::CalendarStore& store, outlook::MapiUtils& mapi,
-                        const ItemSpec& spec);
+void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
+                        const ItemInput& input);
 
 }  // namespace mirelo::cli

@@ -40,9 +40,9 @@ IsoDate Date(const json& value, const std::string& member) {
   return *date;
 }
 
-PersonSpec Person(const json& value, const std::string& member, bool withType) {
+PersonInput Person(const json& value, const std::string& member, bool withType) {
   if (!value.is_object()) throw ItemJsonError(member, "must be an object");
-  PersonSpec person;
+  PersonInput person;
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
     if (key == "address") {
@@ -88,9 +88,9 @@ SystemTime Transition(const json& value, const std::string& member) {
   return transition;
 }
 
-TimeZoneSpec Zone(const json& value, const std::string& member) {
+TimeZoneInput Zone(const json& value, const std::string& member) {
   if (!value.is_object()) throw ItemJsonError(member, "must be an object");
-  TimeZoneSpec zone;
+  TimeZoneInput zone;
   bool hasBias = false;
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
@@ -122,58 +122,58 @@ bool IsMidnight(double date) {
 
 }  // namespace
 
-ItemSpec ReadItemJson(const json& item) {
+ItemInput ReadItemJson(const json& item) {
   if (!item.is_object()) throw ItemJsonError("", "an item must be an object");
-  ItemSpec spec;
+  ItemInput input;
   std::optional<IsoDate> start, end;
   for (const auto& [key, value] : item.items()) {
     if (key == "folder") {
-      spec.folder = Text(value, key);
+      input.folder = Text(value, key);
     } else if (key == "entryId") {
       // Written by `list`; a new item gets an id of its own.
       if (!value.is_string() && !value.is_null()) throw ItemJsonError(key, "must be a text");
     } else if (key == "subject") {
-      spec.subject = Text(value, key);
+      input.subject = Text(value, key);
     } else if (key == "body") {
-      spec.body = Text(value, key);
+      input.body = Text(value, key);
     } else if (key == "location") {
-      spec.location = Text(value, key);
+      input.location = Text(value, key);
     } else if (key == "resources") {
-      spec.resources = Text(value, key);
+      input.resources = Text(value, key);
     } else if (key == "categories") {
-      spec.categories = Text(value, key);
+      input.categories = Text(value, key);
     } else if (key == "start") {
       start = Date(value, key);
     } else if (key == "end") {
       end = Date(value, key);
     } else if (key == "allDay") {
       if (!value.is_boolean()) throw ItemJsonError(key, "must be true or false");
-      spec.allDay = value.get<bool>();
+      input.allDay = value.get<bool>();
     } else if (key == "reminderMinutes") {
-      if (!value.is_null()) spec.reminderMinutes = Integer(value, key, 0, 525600 * 10);
+      if (!value.is_null()) input.reminderMinutes = Integer(value, key, 0, 525600 * 10);
     } else if (key == "sensitivity") {
-      spec.sensitivity = Integer(value, key, 0, 3);
+      input.sensitivity = Integer(value, key, 0, 3);
     } else if (key == "importance") {
-      spec.importance = Integer(value, key, 0, 2);
+      input.importance = Integer(value, key, 0, 2);
     } else if (key == "busyStatus") {
-      spec.busyStatus = Integer(value, key, 0, 3);
+      input.busyStatus = Integer(value, key, 0, 3);
     } else if (key == "meetingStatus") {
-      spec.meetingStatus = Integer(value, key, 0, 7);
-      if (spec.meetingStatus % 2 == 0 && spec.meetingStatus != 0)
+      input.meetingStatus = Integer(value, key, 0, 7);
+      if (input.meetingStatus % 2 == 0 && input.meetingStatus != 0)
         throw ItemJsonError(key, "must be 0, 1, 3, 5 or 7");
     } else if (key == "label") {
-      spec.label = Integer(value, key, 0, 10);
+      input.label = Integer(value, key, 0, 10);
     } else if (key == "organizer") {
-      if (!value.is_null()) spec.organizer = Person(value, key, false);
+      if (!value.is_null()) input.organizer = Person(value, key, false);
     } else if (key == "recipients") {
       if (!value.is_array()) throw ItemJsonError(key, "must be a list");
       for (size_t i = 0; i < value.size(); ++i)
-        spec.recipients.push_back(Person(value[i], key + "[" + std::to_string(i) + "]", true));
+        input.recipients.push_back(Person(value[i], key + "[" + std::to_string(i) + "]", true));
     } else if (key == "globalObjectId") {
-      if (!value.is_null()) spec.globalObjectId = Text(value, key);
-      if (spec.globalObjectId && spec.globalObjectId->empty()) spec.globalObjectId.reset();
+      if (!value.is_null()) input.globalObjectId = Text(value, key);
+      if (input.globalObjectId && input.globalObjectId->empty()) input.globalObjectId.reset();
     } else if (key == "timeZone") {
-      if (!value.is_null()) spec.timeZone = Zone(value, key);
+      if (!value.is_null()) input.timeZone = Zone(value, key);
     } else if (key == "recurrence") {
       if (!value.is_null())
         throw ItemJsonError(key, "recurring items are not supported by this store yet");
@@ -182,20 +182,20 @@ ItemSpec ReadItemJson(const json& item) {
     }
   }
   if (!start) throw ItemJsonError("start", "is missing");
-  spec.start = start->date;
+  input.start = start->date;
   if (end) {
-    spec.end = end->date;
+    input.end = end->date;
   } else {
     // As Outlook makes a new item: half an hour, or the whole day.
-    spec.end = spec.allDay ? AddDays(spec.start, 1) : AddMinutes(spec.start, 30);
+    input.end = input.allDay ? AddDays(input.start, 1) : AddMinutes(input.start, 30);
   }
-  const auto startSeconds = OleDateToSeconds(spec.start);
-  const auto endSeconds = OleDateToSeconds(spec.end);
+  const auto startSeconds = OleDateToSeconds(input.start);
+  const auto endSeconds = OleDateToSeconds(input.end);
   if (end && startSeconds && endSeconds && *endSeconds < *startSeconds)
     throw ItemJsonError("end", "lies before the start");
-  if (spec.allDay && (!IsMidnight(spec.start) || !IsMidnight(spec.end) || endSeconds == startSeconds))
+  if (input.allDay && (!IsMidnight(input.start) || !IsMidnight(input.end) || endSeconds == startSeconds))
     throw ItemJsonError("allDay", "an all-day item starts and ends at midnight of different days");
-  return spec;
+  return input;
 }
 
 }  // namespace mirelo::cli

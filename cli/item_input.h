@@ -10,12 +10,12 @@
 namespace mirelo::cli {
 
 // The zone an item carries, stored as it is: the item's times stay the instants given.
-struct TimeZoneSpec {
+struct TimeZoneInput {
   std::u16string name;
   TimeZoneRule rule;
 };
 
-struct PersonSpec {
+struct PersonInput {
   int32_t type = 1;  // recipients: 1 required, 2 optional, 3 resource
   std::u16string address;
   std::u16string name;
@@ -23,7 +23,7 @@ struct PersonSpec {
 
 // One appointment as `mirelo add --json` takes it, checked and ready to store.
 // Times are system-local OLE dates.
-struct ItemSpec {
+struct ItemInput {
   std::u16string folder;  // empty: the default calendar
   std::u16string subject, body, location, resources, categories;
   double start = 0;
@@ -35,10 +35,10 @@ struct ItemSpec {
   int32_t busyStatus = 2;
   int32_t meetingStatus = 0;
   int32_t label = 0;
-  std::optional<PersonSpec> organizer;
-  std::vector<PersonSpec> recipients;
+  std::optional<PersonInput> organizer;
+  std::vector<PersonInput> recipients;
   std::optional<std::u16string> globalObjectId;
-  std::optional<TimeZoneSpec> timeZone;
+  std::optional<TimeZoneInput> timeZone;
 };
 
 }  // namespace mirelo::cli
