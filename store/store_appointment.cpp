@@ -2,8 +2,15 @@
 
 #include <cstdint>
 
+#include "engine/core/ole_date.h"
+#include "engine/core/time_zone_conversion.h"
+
 #include "engine/core/outlook/com_error.h"
+#include "store/item_zone.h"
+#include "store/recurrence_rules.h"
+#include "store/series_master.h"
 #include "store/store_recipients.h"
+#include "store/store_recurrence_pattern.h"
 #include "store/system_time.h"
 
 namespace mirelo::store {
@@ -40,6 +47,14 @@ void StoreAppointment::SetStart(double local) {
   const double start = SystemLocalToUtc(local);
   record.endUtc = AddSecondsToDate(start, SecondsBetween(record.startUtc, record.endUtc));
   record.startUtc = start;
+  if (record.recurrence) {
+    // Moving a master moves its series, which starts on the new day and drops its
+    // exceptions, as in Outlook.
+    const auto local = OleDateToSeconds(UtcToLocal(ItemZone(core_->Context(), record), start));
+    record.recurrence->startDay = DayOfSeconds(local.value_or(0));
+    record.recurrence->exceptions.clear();
+    RenewPatternEnd(*record.recurrence);
+  }
 }
 
 double StoreAppointment::End() const { return SystemUtcToLocal(core_->Record().endUtc); }
@@ -97,24 +112,23 @@ std::shared_ptr<outlook::Recipients> StoreAppointment::GetRecipients() {
   return std::make_shared<StoreRecipients>(core_);
 }
 
-bool StoreAppointment::IsRecurring() const {
-  core_->Record();
-  return false;
-}
+bool StoreAppointment::IsRecurring() const { return core_->Record().recurrence.has_value(); }
 
 int32_t StoreAppointment::RecurrenceState() const {
-  core_->Record();
-  return outlook::kRecurrenceNotRecurring;
+  return core_->Record().recurrence ? outlook::kRecurrenceMaster
+                                    : outlook::kRecurrenceNotRecurring;
 }
 
 std::shared_ptr<outlook::RecurrencePattern> StoreAppointment::GetRecurrencePattern() {
-  core_->Record();
-  throw outlook::ComError(outlook::kENotImpl, u"This calendar store has no recurring items yet");
+  if (!core_->Record().recurrence) {
+    ItemRecord& record = core_->Edit();
+    record.recurrence = DefaultPattern(core_->Context(), record);
+  }
+  return std::make_shared<StoreRecurrencePattern>(core_);
 }
 
 void StoreAppointment::ClearRecurrencePattern() {
-  // A store without series has nothing to clear.
-  core_->Record();
+  if (core_->Record().recurrence) core_->Edit().recurrence.reset();
 }
 
 }  // namespace mirelo::store
