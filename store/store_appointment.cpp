@@ -6,6 +6,7 @@
 #include "engine/core/time_zone_conversion.h"
 
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/named_properties.h"
 #include "store/item_zone.h"
 #include "store/recurrence_rules.h"
 #include "store/series_master.h"
@@ -122,6 +123,13 @@ int32_t StoreAppointment::RecurrenceState() const {
 std::shared_ptr<outlook::RecurrencePattern> StoreAppointment::GetRecurrencePattern() {
   if (!core_->Record().recurrence) {
     ItemRecord& record = core_->Edit();
+    // As Outlook does, a series carries the zone its wall-clock times belong to:
+    // without one it takes the system's, so that it keeps its times (and its
+    // exceptions keep matching) when the system zone changes later.
+    const uint16_t zoneId =
+        core_->Context().named.Find(outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct);
+    if (zoneId != 0 && !record.properties.count(zoneId))
+      record.properties[zoneId] = outlook::Variant::Bytes(SerializeTimeZoneRule(SystemZone()));
     record.recurrence = DefaultPattern(core_->Context(), record);
   }
   return std::make_shared<StoreRecurrencePattern>(core_);
