@@ -337,6 +337,20 @@ TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
                                               "2010-07-05 10:00"}));
 }
 
+#ifndef _WIN32
+// A series made without a zone takes the system's, as Outlook does, so that its
+// exceptions still match when the system later runs in another zone.
+TEST_F(StoreRecurrence, SeriesKeepsItsZoneWhenTheSystemZoneChanges) {
+  auto item = NewItem(u"Berlin", Date(2010, 6, 7, 10, 0), 60);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetOccurrences(3);
+  item->Save();
+  pattern->GetOccurrence(Date(2010, 6, 14, 10, 0))->Delete();
+  mirelo::test::ScopedEnvironment newYork("TZ", "America/New_York");
+  EXPECT_EQ(Walk(), (std::vector<std::string>{"2010-06-07 04:00", "2010-06-21 04:00"}));
+}
+#endif
+
 TEST_F(StoreRecurrence, NamedPatternDatesFollowThePattern) {
   auto item = NewItem(u"Named", Date(2010, 6, 7, 10, 0), 60);
   auto pattern = item->GetRecurrencePattern();
