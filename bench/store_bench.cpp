@@ -1,6 +1,9 @@
 // Store benchmark: adds N appointments (default 100 000) to a fresh store, reopens
 // it and reads every item's properties, printing items per second and the peak
-// resident memory of each phase.
+// resident memory of each phase. Then the expansion of series: one month of a daily
+// series without end, near its start and 2 000 years later, against one month of a
+// series that ends a week later; the three take about the same time, because a walk
+// over occurrences costs what the range holds, not what the series holds.
 //
 //   store_bench [COUNT] [STORE-FILE]
 //
@@ -21,7 +24,9 @@
 #include "engine/core/outlook/named_properties.h"
 #include "engine/core/outlook/recipient.h"
 #include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
+#include "platform/locale_format.h"
 #include "store/calendar_store.h"
 
 namespace {
@@ -36,6 +41,62 @@ long PeakKiB() {
   while (std::getline(status, line))
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
+}
+
+// Walks the occurrences of `subject` between two restriction dates `rounds` times,
+// as the import lists a series; returns how many it saw.
+long WalkRange(const std::shared_ptr<Folder>& folder, const std::u16string& subject,
+               const std::u16string& from, const std::u16string& to, int rounds) {
+  long seen = 0;
+  for (int i = 0; i < rounds; ++i) {
+    auto items = folder->GetItems();
+    items->Sort(u"[Start]", false);
+    items->SetIncludeRecurrences(true);
+    items = items->Restrict(u"[Start] >= \"" + from + u"\" And [Start] <= \"" + to +
+                            u"\" And [Subject] = \"" + subject + u"\"");
+    for (auto item = items->GetFirst(); item; item = items->GetNext()) ++seen;
+  }
+  return seen;
+}
+
+void Expansion(const std::filesystem::path& file) {
+  platform::OverrideUserDateTimeFormat(
+      platform::DateTimeFormat{u"M/d/yyyy", u"h:mm:ss tt", u"AM", u"PM"});
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(file.string() + suffix);
+  const auto store = mirelo::store::CalendarStore::Open(file);
+  const auto folder = store->DefaultCalendar();
+  const auto add = [&](const std::u16string& subject, double start, int32_t occurrences) {
+    auto item = std::dynamic_pointer_cast<AppointmentItem>(
+        folder->GetItems()->Add(ItemType::Appointment));
+    item->SetSubject(subject);
+    item->SetStart(start);
+    item->SetDuration(30);
+    const auto pattern = item->GetRecurrencePattern();
+    pattern->SetRecurrenceType(0);
+    if (occurrences > 0) pattern->SetOccurrences(occurrences);
+    item->Save();
+  };
+  add(u"Endless", 40182.375, 0);  // daily from 2010-01-04 09:00, no end
+  add(u"Short", 40238.375, 7);    // daily from 2010-03-01 09:00, one week
+  constexpr int kRounds = 200;
+  const struct {
+    const char* name;
+    const char16_t* subject;
+    const char16_t* from;
+    const char16_t* to;
+  } cases[] = {
+      {"no end, March 2010", u"Endless", u"3/1/2010 12:00 AM", u"3/31/2010 11:59 PM"},
+      {"no end, March 4010", u"Endless", u"3/1/4010 12:00 AM", u"3/31/4010 11:59 PM"},
+      {"one week, March 2010", u"Short", u"3/1/2010 12:00 AM", u"3/31/2010 11:59 PM"},
+  };
+  for (const auto& c : cases) {
+    const auto start = Clock::now();
+    const long seen = WalkRange(folder, c.subject, c.from, c.to, kRounds);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("expand   %-22s %3ld occurrences  %8.3f ms a month\n", c.name, seen / kRounds,
+                ms / kRounds);
+  }
 }
 
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -113,5 +174,6 @@ int main(int argc, char** argv) {
   Report("read", read, Clock::now() - start);
   std::printf("store file: %s (%.1f MiB)\n", file.string().c_str(),
               std::filesystem::file_size(file) / 1048576.0);
+  Expansion(file.string() + "-series");
   return read == count ? 0 : 1;
 }

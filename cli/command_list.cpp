@@ -11,6 +11,9 @@
 #include "engine/core/outlook/folders.h"
 #include "engine/core/outlook/items.h"
 #include "engine/core/outlook/redemption_factory.h"
+#include "engine/core/locale_date.h"
+#include "engine/core/ole_date.h"
+#include "platform/locale_format.h"
 #include "platform/utf.h"
 
 namespace mirelo::cli {
@@ -24,7 +27,57 @@ void CalendarFolders(const std::shared_ptr<outlook::Folder>& folder,
   for (int32_t i = 1; i <= children->Count(); ++i) CalendarFolders(children->Item(i), found);
 }
 
+// A date as Outlook's restrictions take it: the user's short date and the time with
+// AM/PM, without seconds.
+std::u16string RestrictionDate(double date) {
+  const auto parts = SplitOleDate(date);
+  const platform::DateTimeFormat format = platform::UserDateTimeFormat();
+  const int hour12 = parts->hour % 12 == 0 ? 12 : parts->hour % 12;
+  std::u16string minute = platform::FromUtf8(std::to_string(parts->minute));
+  if (minute.size() < 2) minute.insert(minute.begin(), u'0');
+  return FormatShortDate(parts->year, parts->month, parts->day, format.shortDate) + u" " +
+         platform::FromUtf8(std::to_string(hour12)) + u":" + minute + u" " +
+         (parts->hour < 12 ? u"AM" : u"PM");
+}
+
+// The range of --occurrences: a date alone means its first minute for --from and
+// its last for --to.
+std::optional<std::pair<double, double>> OccurrenceRange(const Arguments& arguments,
+                                                         std::ostream& err) {
+  const auto from = arguments.Value("from");
+  const auto to = arguments.Value("to");
+  if (!from || !to) {
+    err << "mirelo: list: --occurrences needs --from DATE and --to DATE\n";
+    return std::nullopt;
+  }
+  const auto first = ParseIsoDate(*from);
+  const auto last = ParseIsoDate(*to);
+  if (!first || !last) {
+    err << "mirelo: list: '" << (first ? *to : *from)
+        << "' is not a date (2010-03-04) or local time (2010-03-04T09:30)\n";
+    return std::nullopt;
+  }
+  const double end = last->dateOnly ? AddMinutes(last->date, 24 * 60 - 1) : last->date;
+  if (OleDateToSeconds(end) < OleDateToSeconds(first->date)) {
+    err << "mirelo: list: --to lies before --from\n";
+    return std::nullopt;
+  }
+  return std::make_pair(first->date, end);
+}
+
 int RunListChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  std::optional<std::pair<double, double>> range;
+  if (arguments.Has("occurrences")) {
+    if (arguments.Has("json")) {
+      err << "mirelo: list: --occurrences prints lines and cannot be combined with --json\n";
+      return kExitUsage;
+    }
+    range = OccurrenceRange(arguments, err);
+    if (!range) return kExitUsage;
+  } else if (arguments.Has("from") || arguments.Has("to")) {
+    err << "mirelo: list: --from and --to belong to --occurrences\n";
+    return kExitUsage;
+  }
   const auto store = OpenStore(arguments, err);
   if (!store) return kExitItemsFailed;
   std::vector<std::shared_ptr<outlook::Folder>> folders;
@@ -47,8 +100,15 @@ int RunListChecked(const Arguments& arguments, std::ostream& out, std::ostream& 
   int failed = 0;
   for (const auto& folder : folders) {
     const std::u16string path = folder->FolderPath();
-    const auto items = folder->GetItems();
+    auto items = folder->GetItems();
     items->Sort(u"[Start]", false);
+    if (range) {
+      // As the import lists a series' occurrences: sorted by start, recurrences
+      // included, then restricted to the range.
+      items->SetIncludeRecurrences(true);
+      items = items->Restrict(u"[Start] >= \"" + RestrictionDate(range->first) +
+                              u"\" And [Start] <= \"" + RestrictionDate(range->second) + u"\"");
+    }
     for (auto item = items->GetFirst(); item; item = items->GetNext()) {
       const auto appointment = std::dynamic_pointer_cast<outlook::AppointmentItem>(item);
       if (!appointment) continue;
@@ -94,6 +154,10 @@ Command ListCommand() {
           "list the appointments of the store",
           {{"json", false, "print the items as a JSON array (the shape 'add --json' takes)"},
            {"folder", true, "only this calendar folder (\\\\Store\\Folder path)"},
+           {"occurrences", false,
+            "print every occurrence (series expanded) from --from to --to, one a line"},
+           {"from", true, "first date or local time of --occurrences (2010-03-04[T09:30])"},
+           {"to", true, "last date or local time of --occurrences (a date: the whole day)"},
            StoreFlag()},
           false,
           RunList};

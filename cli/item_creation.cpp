@@ -1,5 +1,7 @@
 #include "cli/item_creation.h"
 
+#include "cli/recurrence_json.h"
+
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/items.h"
@@ -73,7 +75,18 @@ void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& 
     SetNamed(mapi, item, outlook::kPsetidAppointment, outlook::kLidTimeZoneDescription,
              outlook::kPtString8, Variant::Text(input.timeZone->name));
   }
+  // After the zone: a series keeps the wall-clock times of the item's own zone.
+  if (input.recurrence) ApplyRecurrencePattern(*item, *input.recurrence);
   item->Save();
+  if (input.recurrence) {
+    // An item whose exceptions cannot all be applied is not kept half made.
+    try {
+      ApplyRecurrenceExceptions(*item, *input.recurrence);
+    } catch (const outlook::ComError&) {
+      item->Delete();
+      throw;
+    }
+  }
 }
 
 }  // namespace mirelo::cli

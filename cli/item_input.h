@@ -15,6 +15,26 @@ struct TimeZoneInput {
   TimeZoneRule rule;
 };
 
+// A deleted or moved occurrence; times are system-local OLE dates.
+struct ExceptionInput {
+  double originalDate = 0;
+  bool deleted = false;
+  double start = 0;  // a moved occurrence's new times
+  double end = 0;
+};
+
+// A series as Outlook's pattern holds it. Fields left out (nullopt) keep what
+// setting the type takes from the item's start.
+struct RecurrenceInput {
+  int32_t type = 1;
+  std::optional<int32_t> interval, dayOfWeekMask, dayOfMonth, instance, monthOfYear;
+  std::optional<double> patternStart;  // a local date
+  std::optional<double> patternEnd;
+  std::optional<int32_t> occurrences;
+  bool noEnd = false;
+  std::vector<ExceptionInput> exceptions;
+};
+
 struct PersonInput {
   int32_t type = 1;  // recipients: 1 required, 2 optional, 3 resource
   std::u16string address;
@@ -39,6 +59,7 @@ struct ItemInput {
   std::vector<PersonInput> recipients;
   std::optional<std::u16string> globalObjectId;
   std::optional<TimeZoneInput> timeZone;
+  std::optional<RecurrenceInput> recurrence;
 };
 
 }  // namespace mirelo::cli

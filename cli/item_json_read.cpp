@@ -4,6 +4,7 @@
 
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
+#include "cli/recurrence_json.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/time_zone_conversion.h"
 #include "platform/utf.h"
@@ -175,8 +176,7 @@ ItemInput ReadItemJson(const json& item) {
     } else if (key == "timeZone") {
       if (!value.is_null()) input.timeZone = Zone(value, key);
     } else if (key == "recurrence") {
-      if (!value.is_null())
-        throw ItemJsonError(key, "recurring items are not supported by this store yet");
+      if (!value.is_null()) input.recurrence = ReadRecurrenceJson(value, key);
     } else {
       throw ItemJsonError(key, "is not a member of an item");
     }

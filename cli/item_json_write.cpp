@@ -1,5 +1,6 @@
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
+#include "cli/recurrence_json.h"
 #include "engine/core/appointment_time_zone.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/named_properties.h"
@@ -87,6 +88,7 @@ ordered_json WriteItemJson(const std::shared_ptr<outlook::AppointmentItem>& item
                         {"standardDate", TransitionJson(rule.StandardDate)},
                         {"daylightDate", TransitionJson(rule.DaylightDate)}};
   }
+  if (item->IsRecurring()) json["recurrence"] = WriteRecurrenceJson(*item->GetRecurrencePattern());
   return json;
 }
 

@@ -5,6 +5,7 @@
 #include "store/entry_ids.h"
 #include "store/item_properties.h"
 #include "store/item_repository.h"
+#include "store/series_master.h"
 #include "store/store_folder.h"
 
 namespace mirelo::store {
@@ -41,6 +42,7 @@ std::shared_ptr<outlook::Folder> ItemCore::Parent() const {
 void ItemCore::Save() {
   CheckAlive();
   try {
+    PrepareMaster(*context_, record_);
     RefreshDerivedDates(*context_, record_);
     SaveItem(*context_, record_);
   } catch (const SqlError& error) {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/outlook/item_types.h"
 #include "engine/core/outlook/variant.h"
+#include "store/recurrence_record.h"
 
 namespace mirelo::store {
 
@@ -40,6 +42,8 @@ struct ItemRecord {
   std::vector<AttachmentRecord> attachments;
   // Properties by MAPI property id; the value's kind is the property's type.
   std::map<uint16_t, outlook::Variant> properties;
+  // Present on the master of a series.
+  std::optional<RecurrenceRecord> recurrence;
 };
 
 }  // namespace mirelo::store

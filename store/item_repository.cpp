@@ -73,6 +73,53 @@ void BindItem(Statement& statement, const ItemRecord& r) {
       .Bind(16, int64_t{r.meetingStatus});
 }
 
+std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row) {
+  Statement pattern(db,
+                    "SELECT recurrence_type, interval, day_of_week_mask, day_of_month, instance, "
+                    "month_of_year, start_day, end_day, occurrences, no_end FROM recurrence "
+                    "WHERE item_id = ?");
+  pattern.Bind(1, row);
+  if (!pattern.Step()) return std::nullopt;
+  RecurrenceRecord p;
+  p.type = static_cast<int32_t>(pattern.Int(0));
+  p.interval = static_cast<int32_t>(pattern.Int(1));
+  p.dayOfWeekMask = static_cast<int32_t>(pattern.Int(2));
+  p.dayOfMonth = static_cast<int32_t>(pattern.Int(3));
+  p.instance = static_cast<int32_t>(pattern.Int(4));
+  p.monthOfYear = static_cast<int32_t>(pattern.Int(5));
+  p.startDay = pattern.Int(6);
+  p.endDay = pattern.Int(7);
+  p.occurrences = static_cast<int32_t>(pattern.Int(8));
+  p.noEnd = pattern.Int(9) != 0;
+  Statement exceptions(db,
+                       "SELECT original_start, deleted, start, end FROM recurrence_exceptions "
+                       "WHERE item_id = ? ORDER BY original_start");
+  exceptions.Bind(1, row);
+  while (exceptions.Step())
+    p.exceptions.push_back(
+        {exceptions.Int(0), exceptions.Int(1) != 0, exceptions.Int(2), exceptions.Int(3)});
+  return p;
+}
+
+void SaveRecurrence(Database& db, int64_t row, const RecurrenceRecord& p) {
+  Statement pattern(db,
+                    "INSERT INTO recurrence(item_id, recurrence_type, interval, day_of_week_mask, "
+                    "day_of_month, instance, month_of_year, start_day, end_day, occurrences, "
+                    "no_end) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+  pattern.Bind(1, row).Bind(2, int64_t{p.type}).Bind(3, int64_t{p.interval})
+      .Bind(4, int64_t{p.dayOfWeekMask}).Bind(5, int64_t{p.dayOfMonth})
+      .Bind(6, int64_t{p.instance}).Bind(7, int64_t{p.monthOfYear}).Bind(8, p.startDay)
+      .Bind(9, p.endDay).Bind(10, int64_t{p.occurrences}).Bind(11, int64_t{p.noEnd}).Run();
+  Statement exception(db,
+                      "INSERT INTO recurrence_exceptions(item_id, original_start, deleted, start, "
+                      "end) VALUES(?,?,?,?,?)");
+  for (const auto& e : p.exceptions) {
+    exception.Reset();
+    exception.Bind(1, row).Bind(2, e.originalStart).Bind(3, int64_t{e.deleted}).Bind(4, e.start)
+        .Bind(5, e.end).Run();
+  }
+}
+
 }  // namespace
 
 ItemRecord LoadItem(StoreContext& context, int64_t row) {
@@ -120,6 +167,7 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   attachments.Bind(1, row);
   while (attachments.Step())
     r.attachments.push_back({platform::FromUtf8(attachments.Text(0)), attachments.Blob(1)});
+  r.recurrence = LoadRecurrence(db, row);
   return r;
 }
 
@@ -144,7 +192,8 @@ void SaveItem(StoreContext& context, ItemRecord& r) {
     update.Run();
     if (sqlite3_changes(db.Handle()) == 0)
       throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
-    for (const char* sql : {"DELETE FROM properties WHERE item_id = ?",
+    for (const char* sql : {"DELETE FROM recurrence WHERE item_id = ?",
+                            "DELETE FROM properties WHERE item_id = ?",
                             "DELETE FROM recipients WHERE item_id = ?",
                             "DELETE FROM attachments WHERE item_id = ?"}) {
       Statement clear(db, sql);
@@ -175,6 +224,7 @@ void SaveItem(StoreContext& context, ItemRecord& r) {
     attachment.Bind(1, row).Bind(2, static_cast<int64_t>(i + 1))
         .Bind(3, Utf8(r.attachments[i].fileName)).BindBlob(4, r.attachments[i].content).Run();
   }
+  if (r.recurrence) SaveRecurrence(db, row, *r.recurrence);
   transaction.Commit();
   r.rowId = row;
   ++context.generation;
@@ -189,6 +239,38 @@ void DeleteItem(StoreContext& context, int64_t row) {
   ++context.generation;
   if (!gone)
     throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
+}
+
+namespace {
+
+std::string OrderBy(ItemOrder order, bool descending) {
+  std::string sql = " ORDER BY ";
+  switch (order) {
+    case ItemOrder::Added: break;
+    case ItemOrder::Start: sql += "start_utc"; break;
+    case ItemOrder::End: sql += "end_utc"; break;
+    case ItemOrder::Subject: sql += "subject"; break;
+  }
+  if (order != ItemOrder::Added) sql += descending ? " DESC, " : ", ";
+  sql += descending && order == ItemOrder::Added ? "items.id DESC" : "items.id";
+  return sql;
+}
+
+}  // namespace
+
+std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
+                                       bool descending) {
+  const std::string sql =
+      "SELECT items.id, start_utc, end_utc, subject, recurrence.item_id IS NOT NULL FROM items "
+      "LEFT JOIN recurrence ON recurrence.item_id = items.id WHERE folder_id = ?" +
+      OrderBy(order, descending);
+  Statement rows(context.database, sql.c_str());
+  rows.Bind(1, folderId);
+  std::vector<ItemSummary> summaries;
+  while (rows.Step())
+    summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2),
+                         platform::FromUtf8(rows.Text(3)), rows.Int(4) != 0});
+  return summaries;
 }
 
 std::vector<int64_t> ItemRows(StoreContext& context, int64_t folderId, ItemOrder order,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "store/item_record.h"
@@ -21,5 +22,16 @@ void DeleteItem(StoreContext& context, int64_t row);
 enum class ItemOrder { Added, Start, End, Subject };
 std::vector<int64_t> ItemRows(StoreContext& context, int64_t folderId, ItemOrder order,
                               bool descending);
+
+// What restrictions and walks over occurrences look at, without loading items.
+struct ItemSummary {
+  int64_t row = 0;
+  double startUtc = 0;
+  double endUtc = 0;
+  std::u16string subject;
+  bool recurring = false;
+};
+std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
+                                       bool descending);
 
 }  // namespace mirelo::store

@@ -69,9 +69,10 @@ CREATE TABLE named_properties(
   property_set TEXT NOT NULL,
   lid INTEGER NOT NULL,
   UNIQUE(property_set, lid));
--- A series: one row per recurring master. The pattern's dates are local dates of
--- the item's own zone (its zone property, else the system zone), so that its
--- occurrences keep their wall-clock time; the named UTC pattern dates are derived.
+-- A series: one row per recurring master. Its days and times are wall-clock times
+-- of the item's own zone (its zone property, else the system zone): day numbers and
+-- linear seconds since 1899-12-30 00:00, so that its occurrences keep their
+-- wall-clock time. The occurrences' time of day and length are the master's.
 CREATE TABLE recurrence(
   item_id INTEGER PRIMARY KEY REFERENCES items(id) ON DELETE CASCADE,
   recurrence_type INTEGER NOT NULL,
@@ -80,18 +81,17 @@ CREATE TABLE recurrence(
   day_of_month INTEGER NOT NULL,
   instance INTEGER NOT NULL,
   month_of_year INTEGER NOT NULL,
-  pattern_start REAL NOT NULL,
-  pattern_end REAL,
+  start_day INTEGER NOT NULL,
+  end_day INTEGER NOT NULL,
   occurrences INTEGER NOT NULL,
   no_end INTEGER NOT NULL);
--- Deleted and moved occurrences, keyed by the occurrence's original local start.
+-- Deleted and moved occurrences, keyed by the occurrence's scheduled start.
 CREATE TABLE recurrence_exceptions(
   item_id INTEGER NOT NULL REFERENCES recurrence(item_id) ON DELETE CASCADE,
-  original_start REAL NOT NULL,
+  original_start INTEGER NOT NULL,
   deleted INTEGER NOT NULL,
-  start_utc REAL,
-  end_utc REAL,
-  subject TEXT,
+  start INTEGER NOT NULL,
+  end INTEGER NOT NULL,
   PRIMARY KEY(item_id, original_start)) WITHOUT ROWID;
 )sql";
 

@@ -2,8 +2,16 @@
 
 #include <cstdint>
 
+#include "engine/core/ole_date.h"
+#include "engine/core/time_zone_conversion.h"
+
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/named_properties.h"
+#include "store/item_zone.h"
+#include "store/recurrence_rules.h"
+#include "store/series_master.h"
 #include "store/store_recipients.h"
+#include "store/store_recurrence_pattern.h"
 #include "store/system_time.h"
 
 namespace mirelo::store {
@@ -40,6 +48,14 @@ void StoreAppointment::SetStart(double local) {
   const double start = SystemLocalToUtc(local);
   record.endUtc = AddSecondsToDate(start, SecondsBetween(record.startUtc, record.endUtc));
   record.startUtc = start;
+  if (record.recurrence) {
+    // Moving a master moves its series, which starts on the new day and drops its
+    // exceptions, as in Outlook.
+    const auto local = OleDateToSeconds(UtcToLocal(ItemZone(core_->Context(), record), start));
+    record.recurrence->startDay = DayOfSeconds(local.value_or(0));
+    record.recurrence->exceptions.clear();
+    RenewPatternEnd(*record.recurrence);
+  }
 }
 
 double StoreAppointment::End() const { return SystemUtcToLocal(core_->Record().endUtc); }
@@ -97,24 +113,30 @@ std::shared_ptr<outlook::Recipients> StoreAppointment::GetRecipients() {
   return std::make_shared<StoreRecipients>(core_);
 }
 
-bool StoreAppointment::IsRecurring() const {
-  core_->Record();
-  return false;
-}
+bool StoreAppointment::IsRecurring() const { return core_->Record().recurrence.has_value(); }
 
 int32_t StoreAppointment::RecurrenceState() const {
-  core_->Record();
-  return outlook::kRecurrenceNotRecurring;
+  return core_->Record().recurrence ? outlook::kRecurrenceMaster
+                                    : outlook::kRecurrenceNotRecurring;
 }
 
 std::shared_ptr<outlook::RecurrencePattern> StoreAppointment::GetRecurrencePattern() {
-  core_->Record();
-  throw outlook::ComError(outlook::kENotImpl, u"This calendar store has no recurring items yet");
+  if (!core_->Record().recurrence) {
+    ItemRecord& record = core_->Edit();
+    // As Outlook does, a series carries the zone its wall-clock times belong to:
+    // without one it takes the system's, so that it keeps its times (and its
+    // exceptions keep matching) when the system zone changes later.
+    const uint16_t zoneId =
+        core_->Context().named.Find(outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct);
+    if (zoneId != 0 && !record.properties.count(zoneId))
+      record.properties[zoneId] = outlook::Variant::Bytes(SerializeTimeZoneRule(SystemZone()));
+    record.recurrence = DefaultPattern(core_->Context(), record);
+  }
+  return std::make_shared<StoreRecurrencePattern>(core_);
 }
 
 void StoreAppointment::ClearRecurrencePattern() {
-  // A store without series has nothing to clear.
-  core_->Record();
+  if (core_->Record().recurrence) core_->Edit().recurrence.reset();
 }
 
 }  // namespace mirelo::store

@@ -1,15 +1,33 @@
 #include "store/store_items.h"
 
 #include "engine/core/outlook/com_error.h"
+#include "platform/locale_format.h"
 #include "platform/utf.h"
 #include "store/item_factory.h"
+#include "store/system_time.h"
 
 namespace mirelo::store {
+
+StoreItems::~StoreItems() = default;
+
+void StoreItems::SetIncludeRecurrences(bool value) {
+  includeRecurrences_ = value;
+  walk_.reset();
+}
 
 const std::vector<int64_t>& StoreItems::Rows() {
   if (rowsGeneration_ != context_->generation) {
     try {
-      rows_ = ItemRows(*context_, folderId_, order_, descending_);
+      if (restriction_) {
+        // Without recurrences a series is matched by its master's times.
+        rows_.clear();
+        for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
+          if (restriction_->Matches(SystemUtcToLocal(item.startUtc),
+                                    SystemUtcToLocal(item.endUtc), item.subject))
+            rows_.push_back(item.row);
+      } else {
+        rows_ = ItemRows(*context_, folderId_, order_, descending_);
+      }
     } catch (const SqlError& error) {
       throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
     }
@@ -31,8 +49,16 @@ std::shared_ptr<outlook::Item> StoreItems::Add(outlook::ItemType type) {
   return NewItem(context_, folderId_, type);
 }
 
-std::shared_ptr<outlook::Items> StoreItems::Restrict(const std::u16string&) {
-  throw outlook::ComError(outlook::kENotImpl, u"This calendar store cannot restrict items yet");
+std::shared_ptr<outlook::Items> StoreItems::Restrict(const std::u16string& filter) {
+  auto restriction =
+      std::make_shared<Restriction>(Restriction::Parse(filter, platform::UserDateTimeFormat()));
+  if (restriction_) restriction->Add(*restriction_);
+  auto restricted = std::make_shared<StoreItems>(context_, folderId_);
+  restricted->order_ = order_;
+  restricted->descending_ = descending_;
+  restricted->includeRecurrences_ = includeRecurrences_;
+  restricted->restriction_ = std::move(restriction);
+  return restricted;
 }
 
 void StoreItems::Sort(const std::u16string& property, bool descending) {
@@ -51,14 +77,25 @@ void StoreItems::Sort(const std::u16string& property, bool descending) {
   descending_ = descending;
   rowsGeneration_.reset();
   cursor_ = 0;
+  walk_.reset();
 }
 
 std::shared_ptr<outlook::Item> StoreItems::GetFirst() {
   cursor_ = 0;
+  walk_.reset();
+  if (Expands()) {
+    try {
+      walk_ = std::make_unique<OccurrenceWalk>(
+          context_, ItemSummaries(*context_, folderId_, order_, descending_), restriction_.get());
+    } catch (const SqlError& error) {
+      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
+    }
+  }
   return GetNext();
 }
 
 std::shared_ptr<outlook::Item> StoreItems::GetNext() {
+  if (walk_) return walk_->Next();
   // Items removed meanwhile are passed over rather than failing the walk.
   while (cursor_ < Rows().size()) {
     const int64_t row = Rows()[cursor_++];

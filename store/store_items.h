@@ -6,6 +6,8 @@
 
 #include "engine/core/outlook/items.h"
 #include "store/item_repository.h"
+#include "store/restriction.h"
+#include "store/store_items_walk.h"
 #include "store/store_context.h"
 
 namespace mirelo::store {
@@ -16,6 +18,7 @@ class StoreItems : public outlook::Items {
  public:
   StoreItems(std::shared_ptr<StoreContext> context, int64_t folderId)
       : context_(std::move(context)), folderId_(folderId) {}
+  ~StoreItems() override;
 
   int32_t Count() override;
   std::shared_ptr<outlook::Item> Item(int32_t index) override;
@@ -23,12 +26,15 @@ class StoreItems : public outlook::Items {
   std::shared_ptr<outlook::Items> Restrict(const std::u16string& filter) override;
   void Sort(const std::u16string& property, bool descending) override;
   bool IncludeRecurrences() const override { return includeRecurrences_; }
-  void SetIncludeRecurrences(bool value) override { includeRecurrences_ = value; }
+  void SetIncludeRecurrences(bool value) override;
   std::shared_ptr<outlook::Item> GetFirst() override;
   std::shared_ptr<outlook::Item> GetNext() override;
 
  private:
   const std::vector<int64_t>& Rows();
+  // Occurrences are listed one by one only in a collection sorted by [Start] in
+  // ascending order, as Outlook requires.
+  bool Expands() const { return includeRecurrences_ && order_ == ItemOrder::Start && !descending_; }
 
   std::shared_ptr<StoreContext> context_;
   int64_t folderId_;
@@ -38,6 +44,8 @@ class StoreItems : public outlook::Items {
   std::vector<int64_t> rows_;
   std::optional<uint64_t> rowsGeneration_;
   size_t cursor_ = 0;
+  std::shared_ptr<const Restriction> restriction_;
+  std::unique_ptr<OccurrenceWalk> walk_;
 };
 
 }  // namespace mirelo::store

@@ -42,7 +42,7 @@ TEST(StoreCommands, SampleCalendarRoundTripsThroughListAndAdd) {
   const std::string second = (dir / "second.mirelo").string();
   const auto added = Tool({"add", "--json", SamplePath(), "--store", first});
   ASSERT_EQ(added.status, 0) << added.err;
-  EXPECT_EQ(added.out, "added 17 items\n");
+  EXPECT_EQ(added.out, "added 24 items\n");
   const auto listed = Tool({"list", "--json", "--store", first});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_NE(listed.out.find("\"subject\":\"東京オフィス 定例会議\""), std::string::npos);
@@ -82,8 +82,15 @@ TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
        "member 'recipients[0].type'"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","organizer":{"name":"x"}})",
        "member 'organizer.address'"},
-      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1}})",
-       "member 'recurrence'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":4}})",
+       "member 'recurrence.type'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"interval":2}})",
+       "member 'recurrence.type': is missing"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-11T09:00:00"}]}})",
+       "member 'recurrence.exceptions[0]': a moved occurrence needs its start and end"},
+      // Not an occurrence of the series: the item is not kept without its exception.
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-12T09:00:00","deleted":true}]}})",
+       "no occurrence"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","folder":"\\\\Personal Folders\\Inbox"})",
        "not a calendar folder"},
       {R"("just text")", "an item must be an object"},
@@ -155,8 +162,57 @@ TEST(StoreCommands, DefaultStoreIsMadeInTheUserDataFolderOnFirstUse) {
   EXPECT_EQ(Tool({"add", "--json", SamplePath()}).status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "mirelo" / "calendar.mirelo"));
   const auto listed = Tool({"list"});
-  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 17);
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 24);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// A weekly series with a deleted and a moved occurrence, listed occurrence by
+// occurrence between two dates, together with a plain item.
+TEST(StoreCommands, OccurrencesAreListedInOrderWithTheirExceptions) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json", R"([
+    {"subject":"Review","start":"2010-06-07T10:00:00","end":"2010-06-07T11:00:00",
+     "recurrence":{"type":1,"noEnd":true,"exceptions":[
+       {"originalDate":"2010-06-14T10:00:00","deleted":true},
+       {"originalDate":"2010-06-21T10:00:00","start":"2010-06-22T11:00:00","end":"2010-06-22T12:30:00"}]}},
+    {"subject":"Dentist","start":"2010-06-15T08:00:00"}])");
+  ASSERT_EQ(Tool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+
+  const auto listed = Tool({"list", "--occurrences", "--from", "2010-06-07T10:00", "--to",
+                            "2010-07-05", "--store", store});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out,
+            "2010-06-07T10:00:00  2010-06-07T11:00:00  Review\n"
+            "2010-06-15T08:00:00  2010-06-15T08:30:00  Dentist\n"
+            "2010-06-22T11:00:00  2010-06-22T12:30:00  Review\n"
+            "2010-06-28T10:00:00  2010-06-28T11:00:00  Review\n"
+            "2010-07-05T10:00:00  2010-07-05T11:00:00  Review\n");
+
+  // The exceptions come back in the JSON, which another store takes as it is.
+  const auto json = Tool({"list", "--json", "--store", store});
+  EXPECT_NE(json.out.find(R"("exceptions":[{"originalDate":"2010-06-14T10:00:00","deleted":true},)"
+                          R"({"originalDate":"2010-06-21T10:00:00","deleted":false,)"
+                          R"("start":"2010-06-22T11:00:00","end":"2010-06-22T12:30:00"}])"),
+            std::string::npos)
+      << json.out;
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"list", "--occurrences", "--from", "2010-06-07"},
+        std::vector<std::string>{"list", "--occurrences", "--from", "2010-06-07", "--to", "June"},
+        std::vector<std::string>{"list", "--occurrences", "--from", "2010-06-07", "--to",
+                                 "2010-06-01"},
+        std::vector<std::string>{"list", "--from", "2010-06-07", "--to", "2010-06-08"},
+        std::vector<std::string>{"list", "--json", "--occurrences", "--from", "2010-06-07",
+                                 "--to", "2010-06-08"}}) {
+    std::vector<std::string> args = bad;
+    args.insert(args.end(), {"--store", store});
+    EXPECT_EQ(Tool(args).status, 2) << bad.back();
+  }
+}
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include "cli/recurrence_json.h"
+
+#include "cli/iso_date.h"
+#include "cli/item_json.h"
+#include "engine/core/ole_date.h"
+#include "engine/core/outlook/appointment_item.h"
+#include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/recurrence_exception.h"
+#include "engine/core/outlook/recurrence_exceptions.h"
+
+namespace mirelo::cli {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+int32_t Integer(const json& value, const std::string& member, int64_t low, int64_t high) {
+  if (!value.is_number_integer()) throw ItemJsonError(member, "must be a whole number");
+  const int64_t number =
+      value.is_number_unsigned()
+          ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), uint64_t{INT64_MAX}))
+          : value.get<int64_t>();
+  if (number < low || number > high)
+    throw ItemJsonError(member, "must be from " + std::to_string(low) + " to " +
+                                    std::to_string(high));
+  return static_cast<int32_t>(number);
+}
+
+bool Boolean(const json& value, const std::string& member) {
+  if (!value.is_boolean()) throw ItemJsonError(member, "must be true or false");
+  return value.get<bool>();
+}
+
+double Date(const json& value, const std::string& member) {
+  const auto date = value.is_string() ? ParseIsoDate(value.get_ref<const std::string&>())
+                                      : std::nullopt;
+  if (!date)
+    throw ItemJsonError(member, "must be a date (2010-03-04) or local time (2010-03-04T09:30:00)");
+  return date->date;
+}
+
+ExceptionInput Exception(const json& value, const std::string& member) {
+  if (!value.is_object()) throw ItemJsonError(member, "must be an object");
+  ExceptionInput exception;
+  bool hasOriginal = false, hasStart = false, hasEnd = false;
+  for (const auto& [key, field] : value.items()) {
+    const std::string name = member + "." + key;
+    if (key == "originalDate") {
+      exception.originalDate = Date(field, name);
+      hasOriginal = true;
+    } else if (key == "deleted") {
+      exception.deleted = Boolean(field, name);
+    } else if (key == "start") {
+      exception.start = Date(field, name);
+      hasStart = true;
+    } else if (key == "end") {
+      exception.end = Date(field, name);
+      hasEnd = true;
+    } else {
+      throw ItemJsonError(name, "is not a member of an exception");
+    }
+  }
+  if (!hasOriginal) throw ItemJsonError(member + ".originalDate", "is missing");
+  if (!exception.deleted && (!hasStart || !hasEnd))
+    throw ItemJsonError(member, "a moved occurrence needs its start and end");
+  if (!exception.deleted && OleDateToSeconds(exception.end) < OleDateToSeconds(exception.start))
+    throw ItemJsonError(member + ".end", "lies before the start");
+  return exception;
+}
+
+}  // namespace
+
+RecurrenceInput ReadRecurrenceJson(const json& value, const std::string& member) {
+  if (!value.is_object()) throw ItemJsonError(member, "must be an object");
+  RecurrenceInput input;
+  bool hasType = false;
+  for (const auto& [key, field] : value.items()) {
+    const std::string name = member + "." + key;
+    if (key == "type") {
+      input.type = Integer(field, name, 0, 6);
+      if (input.type == 4) throw ItemJsonError(name, "must be 0, 1, 2, 3, 5 or 6");
+      hasType = true;
+    } else if (key == "interval") {
+      input.interval = Integer(field, name, 0, 999);
+    } else if (key == "dayOfWeekMask") {
+      input.dayOfWeekMask = Integer(field, name, 0, 127);
+    } else if (key == "dayOfMonth") {
+      input.dayOfMonth = Integer(field, name, 0, 31);
+    } else if (key == "instance") {
+      input.instance = Integer(field, name, 0, 5);
+    } else if (key == "monthOfYear") {
+      input.monthOfYear = Integer(field, name, 0, 12);
+    } else if (key == "patternStart") {
+      input.patternStart = Date(field, name);
+    } else if (key == "patternEnd") {
+      if (!field.is_null()) input.patternEnd = Date(field, name);
+    } else if (key == "occurrences") {
+      if (!field.is_null()) input.occurrences = Integer(field, name, 1, 999999);
+    } else if (key == "noEnd") {
+      input.noEnd = Boolean(field, name);
+    } else if (key == "exceptions") {
+      if (!field.is_array()) throw ItemJsonError(name, "must be a list");
+      for (size_t i = 0; i < field.size(); ++i)
+        input.exceptions.push_back(Exception(field[i], name + "[" + std::to_string(i) + "]"));
+    } else {
+      throw ItemJsonError(name, "is not a member of a recurrence");
+    }
+  }
+  if (!hasType) throw ItemJsonError(member + ".type", "is missing");
+  if (!input.occurrences && !input.patternEnd) input.noEnd = true;
+  return input;
+}
+
+ordered_json WriteRecurrenceJson(outlook::RecurrencePattern& pattern) {
+  ordered_json json;
+  json["type"] = pattern.RecurrenceType();
+  json["interval"] = pattern.Interval();
+  json["dayOfWeekMask"] = pattern.DayOfWeekMask();
+  json["dayOfMonth"] = pattern.DayOfMonth();
+  json["instance"] = pattern.Instance();
+  json["monthOfYear"] = pattern.MonthOfYear();
+  json["patternStart"] = FormatIsoDate(pattern.PatternStartDate());
+  const bool noEnd = pattern.NoEndDate();
+  json["noEnd"] = noEnd;
+  json["occurrences"] = noEnd ? ordered_json() : ordered_json(pattern.Occurrences());
+  json["patternEnd"] = noEnd ? ordered_json() : ordered_json(FormatIsoDate(pattern.PatternEndDate()));
+  ordered_json exceptions = ordered_json::array();
+  const auto list = pattern.Exceptions();
+  for (int32_t i = 1; i <= list->Count(); ++i) {
+    const auto exception = list->Item(i);
+    ordered_json one;
+    one["originalDate"] = FormatIsoDateTime(exception->OriginalDate());
+    one["deleted"] = exception->Deleted();
+    if (!exception->Deleted()) {
+      const auto moved = exception->GetAppointmentItem();
+      one["start"] = FormatIsoDateTime(moved->Start());
+      one["end"] = FormatIsoDateTime(moved->End());
+    }
+    exceptions.push_back(std::move(one));
+  }
+  json["exceptions"] = std::move(exceptions);
+  return json;
+}
+
+void ApplyRecurrencePattern(outlook::AppointmentItem& item, const RecurrenceInput& input) {
+  const auto pattern = item.GetRecurrencePattern();
+  // The type first: it fills the other fields from the start, which those given
+  // then replace (0 keeps what the start says).
+  pattern->SetRecurrenceType(input.type);
+  if (input.patternStart) pattern->SetPatternStartDate(*input.patternStart);
+  if (input.interval) pattern->SetInterval(*input.interval);
+  if (input.dayOfWeekMask.value_or(0) >= 1) pattern->SetDayOfWeekMask(*input.dayOfWeekMask);
+  if (input.dayOfMonth.value_or(0) >= 1) pattern->SetDayOfMonth(*input.dayOfMonth);
+  if (input.instance.value_or(0) >= 1) pattern->SetInstance(*input.instance);
+  if (input.monthOfYear.value_or(0) >= 1) pattern->SetMonthOfYear(*input.monthOfYear);
+  if (input.noEnd) {
+    pattern->SetNoEndDate(true);
+  } else if (input.occurrences) {
+    pattern->SetOccurrences(*input.occurrences);
+  } else if (input.patternEnd) {
+    pattern->SetPatternEndDate(*input.patternEnd);
+  }
+}
+
+void ApplyRecurrenceExceptions(outlook::AppointmentItem& item, const RecurrenceInput& input) {
+  const auto pattern = item.GetRecurrencePattern();
+  std::vector<const ExceptionInput*> moves;
+  for (const auto& exception : input.exceptions) {
+    if (exception.deleted) {
+      pattern->GetOccurrence(exception.originalDate)->Delete();
+    } else {
+      moves.push_back(&exception);
+    }
+  }
+  while (!moves.empty()) {
+    std::vector<const ExceptionInput*> refused;
+    std::optional<outlook::ComError> lastError;
+    for (const ExceptionInput* move : moves) {
+      try {
+        const auto occurrence = pattern->GetOccurrence(move->originalDate);
+        occurrence->SetStart(move->start);
+        occurrence->SetEnd(move->end);
+        occurrence->Save();
+      } catch (const outlook::ComError& error) {
+        refused.push_back(move);
+        lastError = error;
+      }
+    }
+    if (refused.size() == moves.size()) throw *lastError;
+    moves = std::move(refused);
+  }
+}
+
+}  // namespace mirelo::cli

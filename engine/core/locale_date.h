@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/ole_date.h"
+#include "platform/locale_format.h"
+
+namespace mirelo {
+
+// A date written in a Windows short date pattern: d, dd, M, MM, y, yy, yyyy, quoted
+// literals and any other character as it stands. Month and day names are not
+// supported (no short date pattern of Windows uses them for Outlook's restrictions).
+std::u16string FormatShortDate(int year, int month, int day, std::u16string_view pattern);
+
+// A date and time as Outlook's item restrictions take them: the date in the short
+// date pattern, then, optionally, a time "h:mm" or "h:mm:ss" with the AM/PM
+// designator after or before it. The hour is read as 12-hour time with a designator
+// (12 AM is midnight) unless it is 13 or more, so that "14:00 PM", as some callers
+// write 24-hour times, means 14:00. Seconds are dropped: restrictions compare whole
+// minutes. Two-digit years fall in 1930-2029, as Windows reads them. nullopt for
+// text that does not fit.
+std::optional<OleDate> ParseRestrictionDate(std::u16string_view text,
+                                            const platform::DateTimeFormat& format);
+
+}  // namespace mirelo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/time_zone_rule.h"
+#include "store/item_record.h"
+#include "store/store_context.h"
+
+namespace mirelo::store {
+
+// The zone whose wall-clock times a series keeps: the item's zone property when it
+// holds a rule, else the system zone (UTC when the system reports none).
+TimeZoneRule ItemZone(const StoreContext& context, const ItemRecord& record);
+TimeZoneRule SystemZone();
+
+}  // namespace mirelo::store

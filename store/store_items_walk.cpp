@@ -1,0 +1,101 @@
+#include "store/store_items_walk.h"
+
+#include "engine/core/ole_date.h"
+#include "engine/core/outlook/com_error.h"
+#include "engine/core/time_zone_conversion.h"
+#include "platform/utf.h"
+#include "store/item_factory.h"
+#include "store/item_zone.h"
+#include "store/recurrence_rules.h"
+#include "store/store_occurrence.h"
+
+namespace mirelo::store {
+namespace {
+
+int64_t Seconds(double date) { return OleDateToSeconds(date).value_or(0); }
+
+}  // namespace
+
+OccurrenceWalk::OccurrenceWalk(std::shared_ptr<StoreContext> context,
+                               const std::vector<ItemSummary>& items,
+                               const Restriction* restriction)
+    : context_(std::move(context)), restriction_(restriction), system_(SystemZone()) {
+  // Local minutes of the restriction become UTC bounds with a day's margin: the
+  // exact comparison happens on each candidate.
+  double fromUtc = *MakeOleDate(100, 1, 1);
+  if (restriction_) {
+    if (const auto first = restriction_->FirstStartMinute())
+      fromUtc = AddSeconds(LocalToUtc(system_, OleDateFromSeconds(*first * 60)), -kSecondsPerDay);
+    if (const auto last = restriction_->LastStartMinute())
+      lastUtc_ = Seconds(LocalToUtc(system_, OleDateFromSeconds(*last * 60))) + kSecondsPerDay;
+  }
+  const int64_t from = Seconds(fromUtc);
+  for (const auto& item : items) {
+    if (!item.recurring) {
+      if (Seconds(item.startUtc) >= from) plain_.push_back(item);
+      continue;
+    }
+    // A series of another subject cannot give a single item.
+    if (restriction_ && !restriction_->MatchesSubject(item.subject)) continue;
+    ItemRecord record;
+    try {
+      record = LoadItem(*context_, item.row);
+    } catch (const outlook::ComError&) {
+      continue;  // removed meanwhile
+    } catch (const SqlError& error) {
+      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
+    }
+    if (!record.recurrence) continue;
+    SeriesSource source;
+    const TimeZoneRule zone = ItemZone(*context_, record);
+    source.series = std::make_unique<Series>(record, zone);
+    source.cursor = std::make_unique<Series::Cursor>(*source.series, fromUtc);
+    source.master = std::make_shared<ItemCore>(context_, std::move(record), true);
+    series_.push_back(std::move(source));
+  }
+  PushPlain();
+  for (size_t i = 0; i < series_.size(); ++i) PushSeries(i);
+}
+
+void OccurrenceWalk::PushPlain() {
+  if (nextPlain_ < plain_.size())
+    queue_.push({Seconds(plain_[nextPlain_].startUtc), kPlain});
+}
+
+void OccurrenceWalk::PushSeries(size_t index) {
+  SeriesSource& source = series_[index];
+  source.pending = source.cursor->Next();
+  if (source.pending) queue_.push({Seconds(source.pending->startUtc), index});
+}
+
+bool OccurrenceWalk::Accepts(double startUtc, double endUtc, const std::u16string& subject) const {
+  return !restriction_ || restriction_->Matches(UtcToLocal(system_, startUtc),
+                                                UtcToLocal(system_, endUtc), subject);
+}
+
+std::shared_ptr<outlook::Item> OccurrenceWalk::Next() {
+  while (!queue_.empty()) {
+    const Candidate candidate = queue_.top();
+    if (lastUtc_ && candidate.start > *lastUtc_) break;  // everything left starts later
+    queue_.pop();
+    if (candidate.source == kPlain) {
+      const ItemSummary item = plain_[nextPlain_++];
+      PushPlain();
+      if (!Accepts(item.startUtc, item.endUtc, item.subject)) continue;
+      try {
+        return OpenItem(context_, item.row);
+      } catch (const outlook::ComError& error) {
+        if (error.Status() != outlook::kMapiNotFound) throw;
+      }
+      continue;
+    }
+    SeriesSource& source = series_[candidate.source];
+    const Occurrence occurrence = *source.pending;
+    PushSeries(candidate.source);
+    if (!Accepts(occurrence.startUtc, occurrence.endUtc, source.master->Record().subject)) continue;
+    return std::make_shared<StoreOccurrence>(source.master, occurrence);
+  }
+  return nullptr;
+}
+
+}  // namespace mirelo::store

@@ -1,0 +1,57 @@
+#include "engine/core/locale_date.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using mirelo::MakeOleDate;
+using mirelo::ParseRestrictionDate;
+
+const platform::DateTimeFormat kUs{u"M/d/yyyy", u"h:mm:ss tt", u"AM", u"PM"};
+const platform::DateTimeFormat kGerman{u"dd.MM.yyyy", u"HH:mm:ss", u"", u""};
+const platform::DateTimeFormat kShortYear{u"d/M/yy", u"H:mm", u"a.m.", u"p.m."};
+
+struct ParseCase {
+  const platform::DateTimeFormat* format;
+  const char16_t* text;
+  std::optional<double> expected;
+};
+
+TEST(LocaleDate, ParsesRestrictionDates) {
+  const ParseCase cases[] = {
+      {&kUs, u"6/7/2010 10:00 AM", MakeOleDate(2010, 6, 7, 10, 0)},
+      {&kUs, u"06/07/2010 12:00 AM", MakeOleDate(2010, 6, 7, 0, 0)},
+      {&kUs, u"6/7/2010 12:30 PM", MakeOleDate(2010, 6, 7, 12, 30)},
+      {&kUs, u"6/7/2010 2:05 pm", MakeOleDate(2010, 6, 7, 14, 5)},
+      // 24-hour times with a designator, as "%H:%M %p" writes them.
+      {&kUs, u"6/7/2010 14:00 PM", MakeOleDate(2010, 6, 7, 14, 0)},
+      {&kUs, u"6/7/2010 00:00 AM", MakeOleDate(2010, 6, 7, 0, 0)},
+      // Seconds are dropped; a date alone is midnight.
+      {&kUs, u"6/7/2010 10:00:45 AM", MakeOleDate(2010, 6, 7, 10, 0)},
+      {&kUs, u"  6/7/2010  ", MakeOleDate(2010, 6, 7)},
+      {&kGerman, u"07.06.2010 14:00", MakeOleDate(2010, 6, 7, 14, 0)},
+      {&kShortYear, u"7/6/29 p.m. 3:00", MakeOleDate(2029, 6, 7, 15, 0)},
+      {&kShortYear, u"7/6/30 3:00", MakeOleDate(1930, 6, 7, 3, 0)},
+      {&kUs, u"2/30/2010", std::nullopt},
+      {&kUs, u"6/7/2010 25:00", std::nullopt},
+      {&kUs, u"6/7/2010 10:00 XM", std::nullopt},
+      {&kUs, u"6/7/2010 PM", std::nullopt},
+      {&kUs, u"6-7-2010", std::nullopt},
+      {&kUs, u"", std::nullopt},
+      {&kGerman, u"6/7/2010", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = c.text;
+    EXPECT_EQ(ParseRestrictionDate(text, *c.format), c.expected)
+        << std::string(text.begin(), text.end());
+  }
+}
+
+TEST(LocaleDate, FormatsShortDates) {
+  EXPECT_EQ(mirelo::FormatShortDate(2010, 6, 7, u"M/d/yyyy"), u"6/7/2010");
+  EXPECT_EQ(mirelo::FormatShortDate(2010, 6, 7, u"dd.MM.yyyy"), u"07.06.2010");
+  EXPECT_EQ(mirelo::FormatShortDate(2005, 12, 31, u"yy-MM-dd"), u"05-12-31");
+  EXPECT_EQ(mirelo::FormatShortDate(2010, 6, 7, u"d 'de' M 'de' yyyy"), u"7 de 6 de 2010");
+}
+
+}  // namespace

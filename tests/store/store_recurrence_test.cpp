@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/appointment_time_zone.h"
+#include "engine/core/ole_date.h"
+#include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/outlook/named_properties.h"
+#include "engine/core/outlook/recurrence_exception.h"
+#include "engine/core/outlook/recurrence_exceptions.h"
+#include "engine/core/outlook/recurrence_pattern.h"
+#include "engine/core/outlook/redemption_factory.h"
+#include "engine/core/system_time_zone.h"
+#include "engine/core/time_zone_conversion.h"
+#include "platform/locale_format.h"
+#include "store/calendar_store.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace mirelo::outlook;
+using mirelo::TimeZoneRule;
+using mirelo::store::CalendarStore;
+
+double Date(int y, int mo, int d, int h = 0, int mi = 0) {
+  return *mirelo::MakeOleDate(y, mo, d, h, mi);
+}
+
+std::string Text(double date) {
+  const auto p = mirelo::SplitOleDate(date);
+  if (!p) return "invalid";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", p->year, p->month, p->day,
+                p->hour, p->minute);
+  return buffer;
+}
+
+class StoreRecurrence : public ::testing::Test {
+ protected:
+  StoreRecurrence() {
+    platform::OverrideUserDateTimeFormat(
+        platform::DateTimeFormat{u"M/d/yyyy", u"h:mm:ss tt", u"AM", u"PM"});
+  }
+  ~StoreRecurrence() override { platform::OverrideUserDateTimeFormat(std::nullopt); }
+
+  std::shared_ptr<AppointmentItem> NewItem(const std::u16string& subject, double start,
+                                           int minutes) {
+    auto item = std::dynamic_pointer_cast<AppointmentItem>(Items()->Add(ItemType::Appointment));
+    item->SetSubject(subject);
+    item->SetStart(start);
+    item->SetDuration(minutes);
+    return item;
+  }
+  std::shared_ptr<mirelo::outlook::Items> Items() { return store_->DefaultCalendar()->GetItems(); }
+
+  // Every item of the calendar with its recurrences, as the import's occurrence
+  // listing walks them: "start" or "start>end" (end only when asked), in order.
+  std::vector<std::string> Walk(const std::u16string& filter = {}, bool ends = false) {
+    auto items = Items();
+    items->Sort(u"[Start]", false);
+    items->SetIncludeRecurrences(true);
+    if (!filter.empty()) items = items->Restrict(filter);
+    std::vector<std::string> starts;
+    for (auto item = items->GetFirst(); item; item = items->GetNext()) {
+      const auto appointment = std::dynamic_pointer_cast<AppointmentItem>(item);
+      starts.push_back(Text(appointment->Start()) + (ends ? ">" + Text(appointment->End()) : ""));
+      if (starts.size() > 1000) break;  // a runaway walk fails instead of hanging
+    }
+    return starts;
+  }
+
+#ifndef _WIN32
+  mirelo::test::ScopedEnvironment tz_{"TZ", "Europe/Berlin"};
+#endif
+  mirelo::test::TempDir dir_;
+  std::shared_ptr<CalendarStore> store_ = CalendarStore::Open(dir_ / "store.mirelo");
+};
+
+struct PatternCase {
+  const char* name;
+  double start;
+  std::function<void(RecurrencePattern&)> set;
+  std::vector<std::string> expected;  // dates of the occurrences, 10:00 each
+};
+
+// Hand-checked against a calendar. Each case documents how Outlook reads a pattern.
+const PatternCase kPatterns[] = {
+    {"DailyEveryTwoDays", Date(2010, 6, 7, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(0);
+       p.SetInterval(2);
+       p.SetOccurrences(4);
+     },
+     {"2010-06-07", "2010-06-09", "2010-06-11", "2010-06-13"}},
+    // "Every weekday": daily with a weekday mask, which Outlook reports with interval 0.
+    {"DailyEveryWeekday", Date(2010, 6, 4, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(0);
+       p.SetDayOfWeekMask(62);
+       EXPECT_EQ(p.Interval(), 0);
+       p.SetOccurrences(4);
+     },
+     {"2010-06-04", "2010-06-07", "2010-06-08", "2010-06-09"}},
+    {"WeeklyEveryTwoWeeksMondayThursday", Date(2010, 6, 7, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(1);
+       p.SetInterval(2);
+       p.SetDayOfWeekMask(2 | 16);
+       p.SetOccurrences(5);
+     },
+     {"2010-06-07", "2010-06-10", "2010-06-21", "2010-06-24", "2010-07-05"}},
+    // Weekly with interval 0 recurs every week (the export writes it as DAILY;BYDAY).
+    {"WeeklyIntervalZeroIsEveryWeek", Date(2010, 6, 1, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(1);
+       p.SetInterval(0);
+       p.SetOccurrences(3);
+     },
+     {"2010-06-01", "2010-06-08", "2010-06-15"}},
+    // Day 31 falls on the last day of shorter months.
+    {"MonthlyOnDay31", Date(2010, 1, 31, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(2);
+       EXPECT_EQ(p.DayOfMonth(), 31);
+       p.SetOccurrences(4);
+     },
+     {"2010-01-31", "2010-02-28", "2010-03-31", "2010-04-30"}},
+    // Instance 5 is the last such weekday of the month.
+    {"MonthNthLastFriday", Date(2010, 1, 29, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(3);
+       p.SetInstance(5);
+       p.SetDayOfWeekMask(32);
+       p.SetOccurrences(3);
+     },
+     {"2010-01-29", "2010-02-26", "2010-03-26"}},
+    {"MonthNthSecondTuesdayEveryTwoMonths", Date(2010, 1, 12, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(3);
+       EXPECT_EQ(p.Instance(), 2);
+       EXPECT_EQ(p.DayOfWeekMask(), 4);
+       p.SetInterval(2);
+       p.SetOccurrences(3);
+     },
+     {"2010-01-12", "2010-03-09", "2010-05-11"}},
+    // 29 February falls on 28 February in common years.
+    {"YearlyOnLeapDay", Date(2008, 2, 29, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(5);
+       EXPECT_EQ(p.DayOfMonth(), 29);
+       EXPECT_EQ(p.MonthOfYear(), 2);
+       p.SetOccurrences(5);
+     },
+     {"2008-02-29", "2009-02-28", "2010-02-28", "2011-02-28", "2012-02-29"}},
+    {"YearNthFourthThursdayOfNovember", Date(2010, 11, 25, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(6);
+       EXPECT_EQ(p.Instance(), 4);
+       EXPECT_EQ(p.DayOfWeekMask(), 16);
+       EXPECT_EQ(p.MonthOfYear(), 11);
+       p.SetOccurrences(3);
+     },
+     {"2010-11-25", "2011-11-24", "2012-11-22"}},
+    // A start in the fifth week of its month defaults to "the last" such weekday.
+    {"MonthNthDefaultsToLastInTheFifthWeek", Date(2010, 6, 29, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(3);
+       EXPECT_EQ(p.Instance(), 5);
+       p.SetOccurrences(3);
+     },
+     {"2010-06-29", "2010-07-27", "2010-08-31"}},
+    // A start that is no occurrence moves to the first one, as in Outlook.
+    {"StartMovesToTheFirstOccurrence", Date(2010, 6, 8, 10),
+     [](RecurrencePattern& p) {
+       p.SetRecurrenceType(1);
+       p.SetDayOfWeekMask(2);
+       p.SetPatternEndDate(Date(2010, 6, 28));
+     },
+     {"2010-06-14", "2010-06-21", "2010-06-28"}},
+};
+
+class StoreRecurrencePatterns : public StoreRecurrence,
+                                public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(StoreRecurrencePatterns, ExpandToTheHandCheckedDates) {
+  const PatternCase& c = GetParam();
+  auto item = NewItem(u"Series", c.start, 60);
+  auto pattern = item->GetRecurrencePattern();
+  c.set(*pattern);
+  item->Save();
+  std::vector<std::string> expected;
+  for (const auto& day : c.expected) expected.push_back(day + " 10:00");
+  EXPECT_EQ(Walk(), expected);
+  EXPECT_EQ(Text(pattern->PatternEndDate()), c.expected.back() + " 00:00");
+  EXPECT_EQ(pattern->Occurrences(), static_cast<int32_t>(c.expected.size()));
+  EXPECT_EQ(Text(item->Start()), expected.front());
+  EXPECT_EQ(item->RecurrenceState(), kRecurrenceMaster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StoreRecurrencePatterns, ::testing::ValuesIn(kPatterns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreRecurrence, PlainItemBecomesWeeklyOnItsWeekdayWithoutEnd) {
+  auto item = NewItem(u"Plain", Date(2010, 6, 9, 14, 30), 30);  // a Wednesday
+  EXPECT_FALSE(item->IsRecurring());
+  auto pattern = item->GetRecurrencePattern();
+  EXPECT_TRUE(item->IsRecurring());
+  EXPECT_EQ(pattern->RecurrenceType(), 1);
+  EXPECT_EQ(pattern->Interval(), 1);
+  EXPECT_EQ(pattern->DayOfWeekMask(), 8);
+  EXPECT_TRUE(pattern->NoEndDate());
+  EXPECT_EQ(Text(pattern->PatternStartDate()), "2010-06-09 00:00");
+  EXPECT_EQ(Text(pattern->StartTime()), "1899-12-30 14:30");
+  EXPECT_EQ(pattern->Parent()->Subject(), u"Plain");
+  EXPECT_THROW(pattern->SetRecurrenceType(4), ComError);
+  EXPECT_THROW(pattern->SetDayOfMonth(32), ComError);
+  // A series without end: a month of it, far from its start, is listed.
+  item->Save();
+  const auto far = Walk(u"[Start] >= \"1/1/2400 12:00 AM\" And [Start] <= \"1/31/2400 11:59 PM\"");
+  EXPECT_EQ(far, (std::vector<std::string>{"2400-01-05 14:30", "2400-01-12 14:30",
+                                           "2400-01-19 14:30", "2400-01-26 14:30"}));
+  item->ClearRecurrencePattern();
+  item->Save();
+  EXPECT_EQ(Walk(), std::vector<std::string>{"2010-06-09 14:30"});
+}
+
+// A weekly series at 09:00 in its own zone keeps 09:00 there across both daylight
+// saving changes of that zone, while the system runs in another zone.
+TEST_F(StoreRecurrence, WeeklySeriesKeepsItsWallClockAcrossDaylightSavingChanges) {
+  const auto rule = [](int32_t bias, uint16_t stdMonth, uint16_t stdWeek, uint16_t dstMonth,
+                       uint16_t dstWeek) {
+    TimeZoneRule r;
+    r.Bias = bias;
+    r.DaylightBias = -60;
+    r.StandardDate = {0, stdMonth, 0, stdWeek, 2, 0, 0, 0};
+    r.DaylightDate = {0, dstMonth, 0, dstWeek, 2, 0, 0, 0};
+    return r;
+  };
+  const TimeZoneRule eastern = rule(300, 11, 1, 3, 2);   // US: 14 March, 7 November 2010
+  const TimeZoneRule chile = rule(240, 3, 2, 10, 2);     // another zone with daylight time
+  TimeZoneRule system;
+  mirelo::GetSystemTimezone(system);
+  const TimeZoneRule zone = mirelo::SameTimezoneRules(system, eastern) ? chile : eastern;
+  ASSERT_FALSE(mirelo::SameTimezoneRules(system, zone));
+
+  auto item = NewItem(u"Standup", Date(2010, 1, 4, 9, 0), 30);
+  auto mapi = store_->Redemption()->CreateMapiUtils();
+  ASSERT_EQ(mirelo::SetAppointmentTimezone(item, mapi, zone, u"Its own zone"), 0);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetRecurrenceType(1);
+  pattern->SetNoEndDate(true);
+  item->Save();
+
+  std::set<int> utcHours;
+  auto items = Items();
+  items->Sort(u"[Start]", false);
+  items->SetIncludeRecurrences(true);
+  items = items->Restrict(u"[Start] >= '1/1/2010 12:00 AM' And [Start] <= '12/31/2010 11:59 PM'");
+  int count = 0;
+  for (auto it = items->GetFirst(); it; it = items->GetNext()) {
+    const auto occurrence = std::dynamic_pointer_cast<AppointmentItem>(it);
+    const double utc = mirelo::LocalToUtcSystem(occurrence->Start());
+    const auto own = mirelo::SplitOleDate(mirelo::UtcToLocal(zone, utc));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->hour, 9) << Text(occurrence->Start());
+    EXPECT_EQ(own->minute, 0);
+    EXPECT_EQ(occurrence->Duration(), 30);
+    EXPECT_EQ(occurrence->EntryID(), item->EntryID());
+    EXPECT_EQ(occurrence->RecurrenceState(), kRecurrenceOccurrence);
+    utcHours.insert(mirelo::SplitOleDate(utc)->hour);
+    ++count;
+  }
+  EXPECT_EQ(count, 52);  // the Mondays of 2010
+  EXPECT_EQ(utcHours.size(), 2u);  // both offsets of the zone were met
+}
+
+TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
+  auto item = NewItem(u"Review", Date(2010, 6, 7, 10, 0), 60);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetRecurrenceType(1);
+  pattern->SetOccurrences(5);
+  item->Save();
+
+  pattern->GetOccurrence(Date(2010, 6, 14, 10, 0))->Delete();
+  auto moved = pattern->GetOccurrence(Date(2010, 6, 21, 10, 0));
+  moved->SetStart(Date(2010, 6, 22, 11, 0));
+  moved->Save();
+  EXPECT_EQ(moved->RecurrenceState(), kRecurrenceException);
+
+  EXPECT_EQ(Walk({}, true),
+            (std::vector<std::string>{"2010-06-07 10:00>2010-06-07 11:00",
+                                      "2010-06-22 11:00>2010-06-22 12:00",
+                                      "2010-06-28 10:00>2010-06-28 11:00",
+                                      "2010-07-05 10:00>2010-07-05 11:00"}));
+
+  // Read back from the file.
+  store_.reset();
+  store_ = CalendarStore::Open(dir_ / "store.mirelo");
+  auto master = std::dynamic_pointer_cast<AppointmentItem>(Items()->Item(1));
+  auto exceptions = master->GetRecurrencePattern()->Exceptions();
+  ASSERT_EQ(exceptions->Count(), 2);
+  EXPECT_TRUE(exceptions->Item(1)->Deleted());
+  EXPECT_EQ(Text(exceptions->Item(1)->OriginalDate()), "2010-06-14 10:00");
+  EXPECT_THROW(exceptions->Item(1)->GetAppointmentItem(), ComError);
+  EXPECT_FALSE(exceptions->Item(2)->Deleted());
+  EXPECT_EQ(Text(exceptions->Item(2)->OriginalDate()), "2010-06-21 10:00");
+  const auto changed = exceptions->Item(2)->GetAppointmentItem();
+  EXPECT_EQ(Text(changed->Start()), "2010-06-22 11:00");
+  EXPECT_EQ(Text(changed->End()), "2010-06-22 12:00");
+  EXPECT_THROW(exceptions->Item(3), ComError);
+
+  // No occurrence at these dates: another day, another minute, a deleted one.
+  pattern = master->GetRecurrencePattern();
+  for (const double date : {Date(2010, 6, 15, 10, 0), Date(2010, 6, 7, 10, 1),
+                            Date(2010, 6, 14, 10, 0), Date(2010, 7, 12, 10, 0)})
+    EXPECT_THROW(pattern->GetOccurrence(date), ComError) << Text(date);
+
+  // A moved occurrence moves again (found at its new place), may not pass another
+  // one, and can be deleted.
+  auto again = pattern->GetOccurrence(Date(2010, 6, 22, 11, 0));
+  again->SetStart(Date(2010, 6, 29, 9, 0));
+  EXPECT_THROW(again->Save(), ComError);
+  again->SetStart(Date(2010, 6, 23, 9, 0));
+  again->Save();
+  pattern->GetOccurrence(Date(2010, 6, 23, 9, 0))->Delete();
+  exceptions = master->GetRecurrencePattern()->Exceptions();
+  ASSERT_EQ(exceptions->Count(), 2);
+  EXPECT_TRUE(exceptions->Item(2)->Deleted());
+  EXPECT_EQ(Walk(), (std::vector<std::string>{"2010-06-07 10:00", "2010-06-28 10:00",
+                                              "2010-07-05 10:00"}));
+}
+
+#ifndef _WIN32
+// A series made without a zone takes the system's, as Outlook does, so that its
+// exceptions still match when the system later runs in another zone.
+TEST_F(StoreRecurrence, SeriesKeepsItsZoneWhenTheSystemZoneChanges) {
+  auto item = NewItem(u"Berlin", Date(2010, 6, 7, 10, 0), 60);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetOccurrences(3);
+  item->Save();
+  pattern->GetOccurrence(Date(2010, 6, 14, 10, 0))->Delete();
+  mirelo::test::ScopedEnvironment newYork("TZ", "America/New_York");
+  EXPECT_EQ(Walk(), (std::vector<std::string>{"2010-06-07 04:00", "2010-06-21 04:00"}));
+}
+#endif
+
+TEST_F(StoreRecurrence, NamedPatternDatesFollowThePattern) {
+  auto item = NewItem(u"Named", Date(2010, 6, 7, 10, 0), 60);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetRecurrenceType(0);
+  pattern->SetOccurrences(3);
+  item->Save();
+  auto mapi = store_->Redemption()->CreateMapiUtils();
+  const auto named = [&](int32_t lid) {
+    const PropertyTag tag =
+        WithType(mapi->GetIDsFromNames(item, kPsetidAppointment, lid, false), kPtSysTime);
+    return mapi->HrGetOneProp(item, tag).AsDate();
+  };
+  EXPECT_EQ(named(kLidPatternStartDate), mirelo::LocalToUtcSystem(Date(2010, 6, 7)));
+  EXPECT_EQ(named(kLidPatternEndDate), mirelo::LocalToUtcSystem(Date(2010, 6, 9)));
+  pattern->SetNoEndDate(true);
+  item->Save();
+  EXPECT_EQ(named(kLidPatternEndDate), Date(4500, 8, 31, 23, 59));
+}
+
+// The two restrictions the engines build: an exact match by start, end and subject,
+// and a range of starts with a subject, quotes doubled inside their values.
+TEST_F(StoreRecurrence, RestrictionsByExactTimesAndByRange) {
+  NewItem(u"Bob's review", Date(2010, 6, 7, 10, 0), 60)->Save();
+  NewItem(u"Bob's review", Date(2010, 6, 7, 10, 0), 30)->Save();
+  auto series = NewItem(u"The \"quoted\" one", Date(2010, 6, 1, 15, 0), 45);
+  series->GetRecurrencePattern()->SetRecurrenceType(0);
+  series->Save();
+
+  auto exact = Items()->Restrict(
+      u"[Start] = '6/7/2010 10:00 AM' And [End] = '6/7/2010 11:00 AM' And "
+      u"[Subject] = 'Bob''s review'");
+  ASSERT_EQ(exact->Count(), 1);
+  EXPECT_EQ(std::dynamic_pointer_cast<AppointmentItem>(exact->Item(1))->Duration(), 60);
+  // Subjects compare without regard to case.
+  EXPECT_EQ(Items()->Restrict(u"[Subject] = 'BOB''S REVIEW'")->Count(), 2);
+
+  EXPECT_EQ(Walk(u"[Start] >= \"6/3/2010 00:00 AM\" And [Start] <= \"6/5/2010 15:00 PM\" And "
+                 u"[Subject] = \"The \"\"quoted\"\" one\""),
+            (std::vector<std::string>{"2010-06-03 15:00", "2010-06-04 15:00",
+                                      "2010-06-05 15:00"}));
+
+  // As in Outlook, an apostrophe that is not doubled breaks the filter.
+  for (const char16_t* bad :
+       {u"[Subject] = 'Bob's review'", u"[Start] = 'not a date'", u"[Start] = '6/7/2010 10:00 AM",
+        u"[Start] ~ '6/7/2010'", u"[Colour] = 'red'", u"[Subject] = 'a' Or [Subject] = 'b'", u""})
+    EXPECT_THROW(Items()->Restrict(bad), ComError) << std::string(bad, bad + 3);
+}
+
+TEST_F(StoreRecurrence, RestrictionDatesUseTheUsersFormat) {
+  platform::OverrideUserDateTimeFormat(
+      platform::DateTimeFormat{u"dd.MM.yyyy", u"HH:mm:ss", u"", u""});
+  NewItem(u"Termin", Date(2010, 6, 7, 14, 0), 60)->Save();
+  EXPECT_EQ(Items()->Restrict(u"[Start] = '07.06.2010 14:00'")->Count(), 1);
+  EXPECT_EQ(Items()->Restrict(u"[Start] = '07.06.2010 02:00 PM'")->Count(), 1);
+  EXPECT_THROW(Items()->Restrict(u"[Start] = '6/7/2010 2:00 PM'"), ComError);
+}
+
+}  // namespace
