@@ -14,7 +14,7 @@ namespace {
 
 using outlook::ItemType;
 
-// Version 1. Times of items are UTC OLE dates (start_utc, end_utc): Outlook keeps
+// Version 2 (version 1 lacked the recurrence columns). Times of items are UTC OLE dates (start_utc, end_utc): Outlook keeps
 // UTC and shows system-local time, so the object model's Start/End are derived and
 // the named Start/End are these very columns. Texts are UTF-8.
 constexpr const char* kCreateSchema = R"sql(
@@ -179,7 +179,7 @@ void CreateSchema(Database& database) {
     named.Bind(1, id++).Bind(2, property.set.ToString()).Bind(3, int64_t{property.lid}).Run();
   }
   database.Execute("PRAGMA application_id = 1297239119");  // kApplicationId
-  database.Execute("PRAGMA user_version = 1");             // kSchemaVersion
+  database.Execute("PRAGMA user_version = 2");             // kSchemaVersion
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
 }
 
 void PrepareSchema(Database& database, const std::filesystem::path& file) {
-  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 1,
+  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 2,
                 "keep the PRAGMA texts in CreateSchema in step");
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string&&.
   std::string name = "'";
@@ -219,6 +219,13 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
     } else if (version < 1) {
       throw StoreError(name + " is a damaged calendar store (schema version " +
                        std::to_string(version) + ")");
+    } else if (version < kSchemaVersion) {
+      // Only development builds ever wrote version 1; its series cannot be carried
+      // over, and a silent reset would lose the items.
+      throw StoreError(name + " is a calendar store of schema version " +
+                       std::to_string(version) + ", older than this program's (" +
+                       std::to_string(kSchemaVersion) +
+                       "); list its items with the program that made it and add them to a new store");
     }
     transaction.Commit();
   } catch (const SqlError& error) {

@@ -73,9 +73,19 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
   RunSql(newer, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 7;");
   const std::string newerBytes = ReadFile(newer);
   const std::string message = OpenError(newer);
-  EXPECT_NE(message.find("schema version 7, newer than this program's (1)"), std::string::npos)
+  EXPECT_NE(message.find("schema version 7, newer than this program's (2)"), std::string::npos)
       << message;
   EXPECT_EQ(ReadFile(newer), newerBytes);
+
+  // A store of the first schema lacks the recurrence columns: refused, not reset.
+  const auto older = dir / "older.mirelo";
+  CalendarStore::Open(older);
+  RunSql(older, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 1;");
+  const std::string olderBytes = ReadFile(older);
+  const std::string olderMessage = OpenError(older);
+  EXPECT_NE(olderMessage.find("schema version 1, older than this program's (2)"), std::string::npos)
+      << olderMessage;
+  EXPECT_EQ(ReadFile(older), olderBytes);
 }
 
 }  // namespace
