@@ -129,10 +129,15 @@ void EventWriter::WriteText(std::string_view name, std::u16string_view value,
 void EventWriter::WriteCategories(std::u16string_view categories, std::string& buffer) {
   if (categories.empty()) return;
   if (version_ == kVCalendar10) {
-    std::u16string joined(categories);
-    for (size_t at = joined.find(listSeparator_); !listSeparator_.empty() && at != std::u16string::npos;
-         at = joined.find(listSeparator_, at + 1))
-      joined.replace(at, listSeparator_.size(), u";");
+    std::u16string joined;
+    size_t from = 0;
+    for (size_t at = 0; !listSeparator_.empty() &&
+                        (at = categories.find(listSeparator_, from)) != std::u16string_view::npos;
+         from = at + listSeparator_.size()) {
+      joined += categories.substr(from, at - from);
+      joined += u';';
+    }
+    joined += categories.substr(from);
     WriteText("CATEGORIES", joined, buffer);
     return;
   }

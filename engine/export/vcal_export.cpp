@@ -229,6 +229,11 @@ int CvCalExport::WalkItems(const std::shared_ptr<outlook::Application>& applicat
           ++summary_.failed;
           progress->Step();
           continue;
+        } catch (const std::exception&) {
+          LogError("CvCalExport::ExportItem", 0, "CATCHED EXCEPTION!");
+          ++summary_.failed;
+          progress->Step();
+          continue;
         }
         const int result = ExportItem(appointment, ui);
         if (result < 0) {
