@@ -22,11 +22,13 @@ Outcome Tool(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
+// Seventeen single appointments (two in a subfolder) in many scripts, kept apart from
+// the bundled sample so that the counts below stay what they are.
 std::string Sample() {
 #ifdef _WIN32
-  return std::string("Z:") + MIRELO_SOURCE_DIR "/samples/calendar.json";
+  return std::string("Z:") + MIRELO_SOURCE_DIR "/tests/fixtures/export_calendar.json";
 #else
-  return MIRELO_SOURCE_DIR "/samples/calendar.json";
+  return MIRELO_SOURCE_DIR "/tests/fixtures/export_calendar.json";
 #endif
 }
 

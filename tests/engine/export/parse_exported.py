@@ -1,4 +1,4 @@
-"""Exports the sample calendar with the mirelo tool and reads every file written
+"""Exports a calendar with the mirelo tool and reads every file written
 with an independent iCalendar parser (Debian's python3-icalendar).
 
 Usage: parse_exported.py MIRELO SAMPLE_JSON WORK_DIR
