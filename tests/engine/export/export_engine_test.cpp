@@ -225,6 +225,24 @@ TEST_F(ExportEngine, AFolderThatCannotBeWrittenFailsEveryItemAndLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(out / "missing"));
 }
 
+TEST_F(ExportEngine, AOneFileThatCannotTakeItsNameIsNotLeftBehind) {
+  data.Add(ExportTestStore::Item(u"One", At(2010, 3, 4, 9)));
+  // A folder holds the name the calendar file would replace.
+  std::filesystem::create_directory(out / "Calendar.ics");
+  ui.options.overwrite = true;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ui.summary.exported, 0);
+  EXPECT_EQ(ui.summary.failed, 1);
+  EXPECT_TRUE(ui.summary.files.empty());
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Calendar.ics"});  // only the folder
+  // Without overwrite the next free name is taken.
+  ui.options.overwrite = false;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ui.summary.exported, 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Calendar(1).ics", "Calendar.ics"}));
+}
+
 TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
   data.Add(ExportTestStore::Item(u"First", At(2010, 3, 4, 9)));
   data.Add(ExportTestStore::Item(u"Second", At(2010, 3, 5, 9)));
