@@ -4,6 +4,7 @@ namespace mirelo::cli {
 
 Command AddCommand();        // command_add.cpp
 Command EncodingsCommand();  // command_encodings.cpp
+Command ExportCommand();     // command_export.cpp
 Command FoldersCommand();    // command_folders.cpp
 Command ListCommand();       // command_list.cpp
 Command ZonesCommand();      // command_zones.cpp
@@ -13,6 +14,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       AddCommand(),
       EncodingsCommand(),
+      ExportCommand(),
       FoldersCommand(),
       ListCommand(),
       ZonesCommand(),

@@ -9,6 +9,19 @@ namespace mirelo {
 std::u16string DefaultString(std::string_view key) {
   static const std::map<std::string_view, std::u16string_view> texts = {
       {"IDS_APP_TITLE", u"Mirelo"},
+      {"IDS_ERR_TITLE", u"Mirelo - Error"},
+      {"IDS_ERR_CREATE_FILE", u"The file \"%s\" cannot be written: %s"},
+      {"IDS_PROGR_EXPORT", u"Exporting calendar events..."},
+      {"IDS_EVENT_LABEL1", u"Important"},
+      {"IDS_EVENT_LABEL2", u"Business"},
+      {"IDS_EVENT_LABEL3", u"Personal"},
+      {"IDS_EVENT_LABEL4", u"Vacation"},
+      {"IDS_EVENT_LABEL5", u"Must Attend"},
+      {"IDS_EVENT_LABEL6", u"Travel Required"},
+      {"IDS_EVENT_LABEL7", u"Needs Preparation"},
+      {"IDS_EVENT_LABEL8", u"Birthday"},
+      {"IDS_EVENT_LABEL9", u"Anniversary"},
+      {"IDS_EVENT_LABEL10", u"Phone Call"},
       {"IDS_ERR_ENC_FILE_NOT_FOUND",
        u"The list of character sets (supportedEncodings.txt) is missing, cannot be read or "
        u"contains an invalid line. Only UTF-8 is offered until the file is repaired."},

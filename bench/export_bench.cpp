@@ -1,0 +1,142 @@
+// Export benchmark: fills a fresh store with N non-recurring appointments (default
+// 100 000), then exports them to one .ics file and to one file per item, printing
+// items per second and the peak resident memory of each export. In one-file mode
+// the peak must not grow with N: each event is written and its buffer emptied.
+//
+//   export_bench [COUNT] [WORK-DIR]
+//
+// Configure a plain release tree (-DMIRELO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release)
+// for real figures.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/lumo_char_converter.h"
+#include "engine/core/outlook/appointment_item.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/outlook/recipient.h"
+#include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/redemption_factory.h"
+#include "engine/export/vcal_export.h"
+#include "platform/registry.h"
+#include "platform/utf.h"
+#include "store/calendar_store.h"
+
+namespace {
+
+using namespace mirelo;
+using Clock = std::chrono::steady_clock;
+
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The wizard answered at once: the given options, no filter, no progress to draw.
+class BenchInterface : public ExportUserInterface {
+ public:
+  explicit BenchInterface(ExportOptions options) : options_(std::move(options)) {}
+  void ShowMessage(std::u16string_view text, std::u16string_view, MessageKind) override {
+    std::fprintf(stderr, "message: %s\n", platform::ToUtf8(text).c_str());
+  }
+  int ShowExportPage(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
+                     ExportOptions& options) override {
+    options = options_;
+    return kPageOk;
+  }
+  int ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
+                           const platform::RegistryKey&, ExportFilter&) override {
+    return kPageOk;
+  }
+  std::unique_ptr<ProgressWindow> ShowProgress(int) override { return std::make_unique<Silent>(); }
+  void ShowExportFinish(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
+                        const ExportSummary&) override {}
+
+ private:
+  struct Silent : ProgressWindow {
+    void SetName(std::u16string_view) override {}
+    void SetRange(int32_t) override {}
+    void AddRange(int32_t) override {}
+    void Step() override {}
+    void SetPos(int32_t) override {}
+    bool IsCancelled() override { return false; }
+    bool TakeHelpRequest() override { return false; }
+    void Close() override {}
+  };
+  ExportOptions options_;
+};
+
+void Fill(store::CalendarStore& store, long count) {
+  const auto items = store.DefaultCalendar()->GetItems();
+  for (long i = 0; i < count; ++i) {
+    auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
+        items->Add(outlook::ItemType::Appointment));
+    item->SetSubject(u"Appointment number " + std::u16string(1, u'A' + i % 26) + u" – Übung");
+    item->SetBody(u"Agenda: review, planning, questions.\r\nBring the figures.");
+    item->SetLocation(u"Room " + std::u16string(1, u'0' + i % 10));
+    item->SetCategories(u"Business, Planning");
+    // Distinct starts, so that item files need no numbering.
+    item->SetStart(40179.375 + static_cast<double>(i) / 96.0);
+    item->SetDuration(30 + static_cast<int32_t>(i % 4) * 15);
+    item->SetReminderSet(i % 2 == 0);
+    item->SetMeetingStatus(i % 3 == 0 ? 1 : 0);
+    if (i % 3 == 0) item->GetRecipients()->Add(u"Anna Berg <anna.berg@example.com>");
+    item->Save();
+  }
+}
+
+bool Export(const char* phase, const std::shared_ptr<store::CalendarStore>& store,
+            LumoCharConverter& converter, const std::filesystem::path& directory, bool oneFile) {
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  ExportOptions options;
+  options.folder = store->DefaultCalendar();
+  options.directory = platform::FromUtf8(directory.string());
+  options.oneFile = oneFile;
+  options.encoding = u"UTF-8";
+  BenchInterface ui(options);
+  CvCalExport engine;
+  engine.Connect(*store->Redemption(), converter);
+  ResetPeak();
+  const auto start = Clock::now();
+  const int result = engine.Execute(store->Application(), platform::RegistryKey(), ui);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const auto& summary = engine.LastSummary();
+  std::printf("%-9s %8d items  %8.2f s  %10.0f items/s  peak %7ld KiB  (failed %d)\n", phase,
+              summary.exported, seconds, summary.exported / seconds, PeakKiB(), summary.failed);
+  return result == 0 && summary.failed == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
+  const std::filesystem::path work =
+      argc > 2 ? std::filesystem::path(argv[2])
+               : std::filesystem::temp_directory_path() / "mirelo-export-bench";
+  if (count <= 0) {
+    std::fprintf(stderr, "usage: export_bench [COUNT] [WORK-DIR]\n");
+    return 2;
+  }
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  const auto store = store::CalendarStore::Open(work / "calendar.mirelo");
+  const auto fillStart = Clock::now();
+  Fill(*store, count);
+  std::printf("filled    %8ld items  %8.2f s\n", count,
+              std::chrono::duration<double>(Clock::now() - fillStart).count());
+  LumoCharConverter converter(SupportedEncodingsList({SupportedEncodingsList::Utf8Entry()}));
+  bool ok = Export("one file", store, converter, work / "one", true);
+  ok = Export("per item", store, converter, work / "items", false) && ok;
+  std::printf("output: %s\n", work.string().c_str());
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,252 @@
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "cli/command.h"
+#include "cli/export_user_interface.h"
+#include "cli/iso_date.h"
+#include "cli/selection_application.h"
+#include "cli/store_option.h"
+#include "engine/core/lumo_char_converter.h"
+#include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/item.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/supported_encodings_list.h"
+#include "engine/export/vcal_export.h"
+#include "platform/registry.h"
+#include "platform/terminal.h"
+#include "platform/utf.h"
+#include "store/database.h"
+
+namespace mirelo::cli {
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) {
+    const auto first = part.find_first_not_of(" \t");
+    const auto last = part.find_last_not_of(" \t");
+    if (first != std::string::npos) parts.push_back(part.substr(first, last - first + 1));
+  }
+  return parts;
+}
+
+bool IncludeMode(const Arguments& arguments, const std::string& flag, const std::string& listFlag) {
+  const auto mode = arguments.Value(flag);
+  if (!mode) return true;
+  if (!arguments.Has(listFlag))
+    throw UsageError("option '--" + flag + "' needs '--" + listFlag + "'");
+  if (*mode == "include") return true;
+  if (*mode == "exclude") return false;
+  throw UsageError("option '--" + flag + "' takes 'include' or 'exclude'");
+}
+
+OleDate DateFlag(const Arguments& arguments, const std::string& flag) {
+  const auto parsed = ParseIsoDate(*arguments.Value(flag));
+  if (!parsed)
+    throw UsageError("option '--" + flag + "' takes a date (2010-03-04) or a local time "
+                     "(2010-03-04T09:30)");
+  return parsed->date;
+}
+
+// The filter record of the filter flags; nothing when none was given, so that the
+// filter page is not shown at all.
+std::optional<ExportFilter> FilterFlags(const Arguments& arguments) {
+  ExportFilter filter;
+  bool given = false;
+  if (arguments.Has("skip-all-day")) filter.flags |= kFilterNoAllDay, given = true;
+  if (arguments.Has("skip-private")) filter.flags |= kFilterNoPrivate, given = true;
+  const bool includeCategories = IncludeMode(arguments, "categories-mode", "categories");
+  if (const auto list = arguments.Value("categories")) {
+    const auto names = SplitList(*list);
+    if (names.empty()) throw UsageError("option '--categories' needs at least one category");
+    // The record separates categories as Outlook does, by the user's list separator.
+    const std::u16string separator = UserListSeparator();
+    for (const auto& name : names) {
+      if (!filter.categories.empty()) filter.categories += separator;
+      filter.categories += platform::FromUtf8(name);
+    }
+    filter.flags |= includeCategories ? kFilterIncludeCategories : kFilterExcludeCategories;
+    given = true;
+  }
+  const bool includeLabels = IncludeMode(arguments, "labels-mode", "labels");
+  if (const auto list = arguments.Value("labels")) {
+    const auto labels = SplitList(*list);
+    if (labels.empty()) throw UsageError("option '--labels' needs at least one label number");
+    for (const auto& label : labels) {
+      if (label.size() > 2 || label.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(label) < 1 || std::stoi(label) > kLabelCount)
+        throw UsageError("option '--labels' takes label numbers from 1 to 10");
+      filter.labelMask |= 1u << (std::stoi(label) - 1);
+    }
+    filter.flags |= includeLabels ? kFilterIncludeLabels : kFilterExcludeLabels;
+    given = true;
+  }
+  if (arguments.Has("from")) filter.from = DateFlag(arguments, "from");
+  if (arguments.Has("to")) filter.to = DateFlag(arguments, "to");
+  if (filter.from || filter.to) {
+    if (filter.from && filter.to && !(*filter.from < *filter.to))
+      throw UsageError("the date range ends before it starts ('--to' must be after '--from')");
+    filter.flags |= kFilterDateRange;
+    given = true;
+  }
+  if (!given) return std::nullopt;
+  return filter;
+}
+
+int32_t FormatFlag(const Arguments& arguments) {
+  const auto format = arguments.Value("format").value_or("ics");
+  if (format == "ics") return kICalendar20;
+  if (format == "vcs") return kVCalendar10;
+  throw UsageError("option '--format' takes 'ics' or 'vcs'");
+}
+
+std::u16string EncodingFlag(const Arguments& arguments, const SupportedEncodingsList& list) {
+  const auto name = arguments.Value("encoding");
+  if (!name) return list.Entries().front().listName;
+  for (const auto& entry : list.Entries())
+    if (entry.listName == platform::FromUtf8(*name)) return entry.listName;
+  throw UsageError("unknown encoding '" + *name + "' (see 'mirelo encodings')");
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+// The items of `folder` with the given entry ids, in the order given; a repeated id
+// gives the item again, as a selection could. Empty, with a message, when an id is
+// not in the folder.
+std::optional<std::vector<std::shared_ptr<outlook::Item>>> SelectedItems(
+    const std::shared_ptr<outlook::Folder>& folder, const std::vector<std::string>& ids,
+    std::ostream& err) {
+  std::map<std::u16string, std::shared_ptr<outlook::Item>> found;
+  for (const auto& id : ids) found[platform::FromUtf8(id)] = nullptr;
+  const auto items = folder->GetItems();
+  for (auto item = items->GetFirst(); item; item = items->GetNext()) {
+    const auto wanted = found.find(item->EntryID());
+    if (wanted != found.end()) wanted->second = item;
+  }
+  std::vector<std::shared_ptr<outlook::Item>> selected;
+  for (const auto& id : ids) {
+    const auto item = found[platform::FromUtf8(id)];
+    if (!item) {
+      err << "mirelo: export: no item with the entry id '" << id << "' in '"
+          << platform::ToUtf8(folder->FolderPath()) << "'; nothing exported\n";
+      return std::nullopt;
+    }
+    selected.push_back(item);
+  }
+  return selected;
+}
+
+int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  if (arguments.Has("one-file") && arguments.Has("file-per-item"))
+    throw UsageError("give either '--one-file' or '--file-per-item'");
+  ExportOptions options;
+  options.version = FormatFlag(arguments);
+  options.oneFile = !arguments.Has("file-per-item");
+  options.overwrite = arguments.Has("overwrite");
+  const auto filter = FilterFlags(arguments);
+  std::vector<std::string> ids;
+  if (const auto selected = arguments.Value("selected")) {
+    ids = SplitList(*selected);
+    if (ids.empty()) throw UsageError("option '--selected' needs at least one entry id");
+    options.selectedOnly = true;
+  }
+
+  StreamUserInterface messages(err);
+  const SupportedEncodingsList list(SupportedEncodingsList::DefaultFile(), messages);
+  options.encoding = EncodingFlag(arguments, list);
+
+  const std::string outText = arguments.Value("out").value_or(".");
+  if (outText.empty()) throw UsageError("option '--out' needs a folder");
+  std::error_code error;
+  const auto directory =
+      std::filesystem::absolute(std::filesystem::path(platform::FromUtf8(outText)), error);
+  if (error || !std::filesystem::is_directory(directory, error)) {
+    err << "mirelo: export: the folder '" << outText << "' does not exist or is not a folder\n";
+    return kExitItemsFailed;
+  }
+  const std::u8string directoryUtf8 = directory.u8string();
+  options.directory = platform::FromUtf8(std::string(directoryUtf8.begin(), directoryUtf8.end()));
+
+  const auto store = OpenStore(arguments, err);
+  if (!store) return kExitItemsFailed;
+  if (const auto path = arguments.Value("folder")) {
+    options.folder = store->FolderByPath(platform::FromUtf8(*path));
+    if (!options.folder || options.folder->DefaultItemType() != outlook::ItemType::Appointment) {
+      err << "mirelo: export: '" << *path << "' is not a calendar folder of the store\n";
+      return kExitItemsFailed;
+    }
+  } else {
+    options.folder = store->DefaultCalendar();
+  }
+  auto application = store->Application();
+  if (options.selectedOnly) {
+    auto selected = SelectedItems(options.folder, ids, err);
+    if (!selected) return kExitItemsFailed;
+    application = WithSelection(application, std::move(*selected), options.folder);
+  }
+
+  LumoCharConverter converter(list);
+  CvCalExport engine;
+  engine.Connect(*store->Redemption(), converter);
+  const bool bar = &err == &std::cerr && platform::StandardErrorIsTerminal();
+  ExportCommandInterface ui(err, options, filter, bar);
+  if (engine.Execute(application, platform::RegistryKey(), ui) != 0 || !ui.Summary()) {
+    err << "mirelo: export: the export could not run (see the log)\n";
+    return kExitItemsFailed;
+  }
+  const ExportSummary& summary = *ui.Summary();
+  out << "total " << summary.selected << ", exported " << summary.exported << ", failed "
+      << summary.failed << ", skipped " << summary.skipped << '\n';
+  out << "folder: " << PathText(directory) << '\n';
+  if (options.oneFile && !summary.files.empty())
+    out << "file: " << PathText(summary.files.front()) << '\n';
+  return summary.failed ? kExitItemsFailed : kExitSuccess;
+}
+
+// A failure of the store itself (a locked or damaged file) ends the command with a
+// message rather than an exception.
+int RunExport(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return RunExportChecked(arguments, out, err);
+  } catch (const outlook::ComError& error) {
+    err << "mirelo: export: " << platform::ToUtf8(error.Description()) << '\n';
+  } catch (const store::SqlError& error) {
+    err << "mirelo: export: the store failed: " << error.what() << '\n';
+  }
+  return kExitItemsFailed;
+}
+
+}  // namespace
+
+Command ExportCommand() {
+  return {"export",
+          "export appointments to vCalendar 1.0 or iCalendar 2.0 files",
+          {StoreFlag(),
+           {"folder", true, "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
+           {"out", true, "the folder the files go to (default: the current folder)"},
+           {"format", true, "ics (iCalendar 2.0, default) or vcs (vCalendar 1.0)"},
+           {"encoding", true, "character set by its list name (default: the first; see 'mirelo encodings')"},
+           {"one-file", false, "one file for all items, named after the folder (default)"},
+           {"file-per-item", false, "one file per item, named after its start and subject"},
+           {"overwrite", false, "replace existing files instead of numbering new ones"},
+           {"selected", true, "only these items: entry ids separated by ','"},
+           {"skip-all-day", false, "filter: leave out all-day events"},
+           {"skip-private", false, "filter: leave out items that are not of normal sensitivity"},
+           {"categories", true, "filter: categories separated by ','"},
+           {"categories-mode", true, "include (default: only items with one of them) or exclude"},
+           {"labels", true, "filter: label numbers 1-10 separated by ','"},
+           {"labels-mode", true, "include (default: only items with one of them) or exclude"},
+           {"from", true, "filter: only items ending after this local date or time"},
+           {"to", true, "filter: only items starting before this local date or time"}},
+          false,
+          RunExport};
+}
+
+}  // namespace mirelo::cli

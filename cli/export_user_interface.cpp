@@ -1,0 +1,103 @@
+#include "cli/export_user_interface.h"
+
+#include <algorithm>
+#include <string>
+
+namespace mirelo::cli {
+namespace {
+
+// "[#####.....]  512/1024" redrawn in place; drawn again only when a character of
+// the bar or the count changes, so that a large run costs no time in output.
+class TerminalProgress : public ProgressWindow {
+ public:
+  explicit TerminalProgress(std::ostream& err, bool visible) : err_(err), visible_(visible) {}
+  ~TerminalProgress() override { Close(); }
+
+  void SetName(std::u16string_view) override {}
+  void SetRange(int32_t total) override {
+    total_ = total;
+    SetPos(0);
+  }
+  void AddRange(int32_t count) override {
+    total_ += count;
+    Draw();
+  }
+  void Step() override { SetPos(position_ + 1); }
+  void SetPos(int32_t position) override {
+    position_ = position;
+    Draw();
+  }
+  bool IsCancelled() override { return false; }
+  bool TakeHelpRequest() override { return false; }
+  void Close() override {
+    if (drawn_) err_ << '\n' << std::flush;
+    drawn_ = false;
+    visible_ = false;
+  }
+
+ private:
+  static constexpr int kWidth = 40;
+
+  void Draw() {
+    if (!visible_ || total_ <= 0) return;
+    const int32_t shown = std::min(position_, total_);
+    const int filled = static_cast<int>(static_cast<int64_t>(shown) * kWidth / total_);
+    // Redraw at each whole percent, and at the end.
+    const int32_t percent = static_cast<int32_t>(static_cast<int64_t>(shown) * 100 / total_);
+    if (drawn_ && percent == lastPercent_ && shown != total_) return;
+    lastPercent_ = percent;
+    err_ << '\r' << '[' << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
+         << shown << '/' << total_ << std::flush;
+    drawn_ = true;
+  }
+
+  std::ostream& err_;
+  bool visible_;
+  bool drawn_ = false;
+  int32_t total_ = 0;
+  int32_t position_ = 0;
+  int32_t lastPercent_ = -1;
+};
+
+}  // namespace
+
+ExportCommandInterface::ExportCommandInterface(std::ostream& err, ExportOptions options,
+                                               std::optional<ExportFilter> filter,
+                                               bool progressBar)
+    : err_(err),
+      messages_(err),
+      options_(std::move(options)),
+      filter_(std::move(filter)),
+      progressBar_(progressBar) {
+  options_.goToFilter = filter_.has_value();
+}
+
+void ExportCommandInterface::ShowMessage(std::u16string_view text, std::u16string_view title,
+                                         MessageKind kind) {
+  messages_.ShowMessage(text, title, kind);
+}
+
+int ExportCommandInterface::ShowExportPage(const std::shared_ptr<outlook::Application>&,
+                                           const platform::RegistryKey&, ExportOptions& options) {
+  options = options_;
+  return kPageOk;
+}
+
+int ExportCommandInterface::ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
+                                                 const platform::RegistryKey&,
+                                                 ExportFilter& filter) {
+  filter = filter_.value_or(ExportFilter());
+  return kPageOk;
+}
+
+std::unique_ptr<ProgressWindow> ExportCommandInterface::ShowProgress(int) {
+  return std::make_unique<TerminalProgress>(err_, progressBar_);
+}
+
+void ExportCommandInterface::ShowExportFinish(const std::shared_ptr<outlook::Application>&,
+                                              const platform::RegistryKey&,
+                                              const ExportSummary& summary) {
+  summary_ = summary;
+}
+
+}  // namespace mirelo::cli

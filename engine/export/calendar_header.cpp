@@ -1,0 +1,22 @@
+#include "engine/export/calendar_header.h"
+
+#include "engine/export/export_options.h"
+#include "mirelo/version.h"
+
+namespace mirelo {
+
+std::string ProductId() {
+  return "-//Tavrin Corporation//Mirelo " + std::to_string(kVersionMajor) + "." +
+         std::to_string(kVersionMinor) + "//EN";
+}
+
+int WriteHeader(int32_t version, std::string& buffer) {
+  if (version != kVCalendar10 && version != kICalendar20) return -1;
+  buffer += "BEGIN:VCALENDAR\r\n";
+  buffer += "PRODID:" + ProductId() + "\r\n";
+  buffer += version == kICalendar20 ? "VERSION:2.0\r\n" : "VERSION:1.0\r\n";
+  if (version == kICalendar20) buffer += "METHOD:PUBLISH\r\n";
+  return 0;
+}
+
+}  // namespace mirelo

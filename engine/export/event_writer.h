@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/ole_date.h"
+#include "engine/core/time_zone_rule.h"
+
+namespace mirelo {
+
+class LumoCharConverter;
+
+namespace outlook {
+class AppointmentItem;
+class MapiUtils;
+class SafeAppointmentItem;
+}  // namespace outlook
+
+// The zone a recurring item is written in: its times go out as local times of this
+// zone with its identifier instead of UTC.
+struct EventZone {
+  std::u16string identifier;
+  TimeZoneRule rule;
+};
+
+// Calendar date-time text: yyyymmddTHHMMSS, with "Z" when `utc`; a date alone is
+// yyyymmdd. Nothing for a date outside the calendar.
+std::optional<std::string> FormatDateTime(OleDate date, bool utc);
+std::optional<std::string> FormatDate(OleDate date);
+
+// Removes control characters (tab stays) and turns double quotes into apostrophes,
+// so that a name fits between the quotes of a parameter value.
+std::u16string CleanParameterValue(std::u16string_view value);
+
+// Writes one appointment as a VEVENT into the export's event buffer, for vCalendar
+// 1.0 (version 10) or iCalendar 2.0 (version 20). Text goes out in the converter's
+// current character set; the charset suffix (";CHARSET=name" or empty) follows
+// the name of every text property.
+class EventWriter {
+ public:
+  EventWriter(LumoCharConverter& converter, std::string charsetSuffix, std::u16string listSeparator);
+
+  // The safe item must hold `item`. Returns 0, or -1 (logged) when a date of the item
+  // cannot be written; Outlook failures arrive as ComError. `zone` is given for a
+  // recurring item written in its own zone.
+  int WriteEvent(int32_t version, const std::shared_ptr<outlook::AppointmentItem>& item,
+                 outlook::SafeAppointmentItem& safeItem,
+                 const std::shared_ptr<outlook::MapiUtils>& utils, const EventZone* zone,
+                 std::string& buffer);
+
+ private:
+  std::string Bytes(std::u16string_view text);
+  std::string Utf8Bytes(std::u16string_view text);
+  void WriteText(std::string_view name, std::u16string_view value, std::string& buffer);
+  void WriteCategories(std::u16string_view categories, std::string& buffer);
+  void WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer);
+  bool WriteTime(std::string_view name, OleDate local, bool allDay, std::string& buffer);
+  OleDate ZoneShift(OleDate local) const;
+
+  LumoCharConverter& converter_;
+  std::string charsetSuffix_;
+  std::u16string listSeparator_;
+  int32_t version_ = 0;
+  const EventZone* zone_ = nullptr;  // set while an item of its own zone is written
+  bool uidWarned_ = false;
+};
+
+}  // namespace mirelo

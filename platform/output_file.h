@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+enum class CreateMode {
+  kAlways,  // a new empty file, replacing one of the same name
+  kNew,     // fails with std::errc::file_exists when the name is taken
+};
+
+// A file written from the start, owned until Close or destruction (Windows: a file
+// handle with write access, shared for writing).
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  static OutputFile Create(const std::filesystem::path& path, CreateMode mode,
+                           std::error_code& error);
+
+  bool IsOpen() const;
+  // Writes all of `bytes`; false with the reason in `error` otherwise.
+  bool Write(std::string_view bytes, std::error_code& error);
+  // False when the system reports that buffered data could not be written.
+  bool Close(std::error_code& error);
+
+ private:
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
+  int descriptor_ = -1;
+#endif
+};
+
+// Gives a file a new name in the same folder. Without `replace` an existing target
+// is left alone and the result is std::errc::file_exists.
+std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                         bool replace);
+
+// Whether two file names denote one file on this system (Windows compares without
+// regard to case).
+bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace platform

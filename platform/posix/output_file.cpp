@@ -1,0 +1,93 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/output_file.h"
+
+namespace platform {
+
+OutputFile::~OutputFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept : descriptor_(other.descriptor_) {
+  other.descriptor_ = -1;
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = other.descriptor_;
+    other.descriptor_ = -1;
+  }
+  return *this;
+}
+
+OutputFile OutputFile::Create(const std::filesystem::path& path, CreateMode mode,
+                              std::error_code& error) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == CreateMode::kNew ? O_EXCL : O_TRUNC);
+  OutputFile file;
+  file.descriptor_ = ::open(path.c_str(), flags, 0666);
+  error = file.descriptor_ < 0 ? std::error_code(errno, std::generic_category()) : std::error_code();
+  return file;
+}
+
+bool OutputFile::IsOpen() const { return descriptor_ >= 0; }
+
+bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
+  error.clear();
+  if (descriptor_ < 0) {
+    error = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = std::error_code(errno, std::generic_category());
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool OutputFile::Close(std::error_code& error) {
+  error.clear();
+  if (descriptor_ < 0) return true;
+  const int result = ::close(descriptor_);
+  descriptor_ = -1;
+  if (result != 0 && errno != EINTR) {
+    error = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  return true;
+}
+
+std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                         bool replace) {
+  if (replace) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
+    return {};
+  }
+  // A hard link claims the new name only when it is free; the old name then goes.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return {};
+  }
+  const int linkError = errno;
+  if (linkError == EEXIST) return std::make_error_code(std::errc::file_exists);
+  // File systems without hard links: check, then rename.
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
+  if (::rename(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
+  return {};
+}
+
+bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return a == b;
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/output_file.h"
+#include "platform/utf.h"
+
+namespace platform {
+namespace {
+
+std::error_code LastError() {
+  const DWORD code = GetLastError();
+  if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)
+    return std::make_error_code(std::errc::file_exists);
+  return {static_cast<int>(code), std::system_category()};
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (handle_) CloseHandle(handle_);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = nullptr;
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    if (handle_) CloseHandle(handle_);
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+OutputFile OutputFile::Create(const std::filesystem::path& path, CreateMode mode,
+                              std::error_code& error) {
+  OutputFile file;
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                  mode == CreateMode::kNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                  nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = LastError();
+    return file;
+  }
+  error.clear();
+  file.handle_ = handle;
+  return file;
+}
+
+bool OutputFile::IsOpen() const { return handle_ != nullptr; }
+
+bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
+  error.clear();
+  if (!handle_) {
+    error = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) {
+      error = LastError();
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+bool OutputFile::Close(std::error_code& error) {
+  error.clear();
+  if (!handle_) return true;
+  const BOOL closed = CloseHandle(handle_);
+  handle_ = nullptr;
+  if (!closed) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
+std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                         bool replace) {
+  if (!MoveFileExW(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
+    return LastError();
+  return {};
+}
+
+bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const std::wstring& left = a.native();
+  const std::wstring& right = b.native();
+  return CompareStringOrdinal(left.c_str(), static_cast<int>(left.size()), right.c_str(),
+                              static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace platform

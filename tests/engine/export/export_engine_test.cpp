@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "engine/core/lumo_char_converter.h"
+#include "engine/core/system_time_zone.h"
+#include "engine/core/outlook/application.h"
+#include "engine/core/outlook/explorer.h"
+#include "engine/core/outlook/selection.h"
+#include "engine/export/vcal_export.h"
+#include "platform/registry.h"
+#include "platform/utf.h"
+#include "tests/engine/export/export_test_store.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using mirelo::ExportOptions;
+using mirelo::ExportSummary;
+using mirelo::test::At;
+using mirelo::test::ExportTestStore;
+using mirelo::test::ReadFile;
+using mirelo::test::TempDir;
+
+// The wizard with scripted answers: page results are taken from the front of the
+// lists, and every page shown is recorded.
+class ScriptedExport : public mirelo::ExportUserInterface {
+ public:
+  void ShowMessage(std::u16string_view text, std::u16string_view, mirelo::MessageKind) override {
+    messages.emplace_back(text);
+  }
+  int ShowExportPage(const std::shared_ptr<mirelo::outlook::Application>&,
+                     const platform::RegistryKey&, ExportOptions& given) override {
+    pages.push_back("page1");
+    given = options;
+    return Next(firstPage, mirelo::kPageOk);
+  }
+  int ShowExportFilterPage(const std::shared_ptr<mirelo::outlook::Application>&,
+                           const platform::RegistryKey&, mirelo::ExportFilter& given) override {
+    pages.push_back("filter");
+    given = filter;
+    return Next(filterPage, mirelo::kPageOk);
+  }
+  std::unique_ptr<mirelo::ProgressWindow> ShowProgress(int templateId) override {
+    pages.push_back("progress " + std::to_string(templateId));
+    return std::make_unique<Progress>(*this);
+  }
+  void ShowExportFinish(const std::shared_ptr<mirelo::outlook::Application>&,
+                        const platform::RegistryKey&, const ExportSummary& given) override {
+    pages.push_back("finish");
+    summary = given;
+  }
+
+  ExportOptions options;
+  mirelo::ExportFilter filter;
+  std::vector<int> firstPage, filterPage;
+  int cancelAfterSteps = -1;
+  std::vector<std::string> pages;
+  std::vector<std::u16string> messages;
+  ExportSummary summary;
+  int steps = 0;
+
+ private:
+  class Progress : public mirelo::ProgressWindow {
+   public:
+    explicit Progress(ScriptedExport& owner) : owner_(owner) {}
+    void SetName(std::u16string_view) override {}
+    void SetRange(int32_t) override {}
+    void AddRange(int32_t) override {}
+    void Step() override { ++owner_.steps; }
+    void SetPos(int32_t) override {}
+    bool IsCancelled() override { return owner_.steps == owner_.cancelAfterSteps; }
+    bool TakeHelpRequest() override { return false; }
+    void Close() override {}
+
+   private:
+    ScriptedExport& owner_;
+  };
+
+  static int Next(std::vector<int>& results, int otherwise) {
+    if (results.empty()) return otherwise;
+    const int result = results.front();
+    results.erase(results.begin());
+    return result;
+  }
+};
+
+class ExportEngine : public ::testing::Test {
+ protected:
+  ExportEngine() : converter_(mirelo::SupportedEncodingsList({
+                       {u"UTF-8", u"UTF-8", 65001},
+                       {u"Western European (Windows)", u"windows-1252", 1252},
+                       {u"Japanese (Shift-JIS)", u"shift_jis", 932}})) {
+    ui.options.folder = data.store->DefaultCalendar();
+    ui.options.directory = Text(out.path());
+    ui.options.encoding = u"UTF-8";
+  }
+
+  static std::u16string Text(const std::filesystem::path& path) {
+    const auto utf8 = path.u8string();
+    return platform::FromUtf8(std::string(utf8.begin(), utf8.end()));
+  }
+
+  int Run(std::shared_ptr<mirelo::outlook::Application> application = nullptr) {
+    engine.Connect(*data.store->Redemption(), converter_);
+    return engine.Execute(application ? application : data.store->Application(),
+                          platform::RegistryKey(), ui);
+  }
+
+  // The one file of a one-file run.
+  std::string OneFile(const std::string& name = "Calendar.ics") { return ReadFile(out / name); }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ExportTestStore data;
+  TempDir out;
+  ScriptedExport ui;
+  mirelo::CvCalExport engine;
+
+ private:
+  mirelo::LumoCharConverter converter_;
+};
+
+TEST_F(ExportEngine, EmptyFolderGoesStraightToTheFinishPage) {
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ui.pages, (std::vector<std::string>{"page1", "finish"}));
+  EXPECT_EQ(ui.summary.selected, 0);
+  EXPECT_EQ(ui.summary.exported + ui.summary.failed + ui.summary.skipped, 0);
+  EXPECT_EQ(ui.summary.directory, ui.options.directory);
+}
+
+TEST_F(ExportEngine, WizardBackCancelAndFilterPage) {
+  data.Add(ExportTestStore::Item(u"Kept", At(2010, 3, 4, 9)));
+  data.Add(ExportTestStore::Item(u"Dropped", At(2010, 3, 10, 9)));
+  ui.options.goToFilter = true;
+  ui.filter.flags = mirelo::kFilterDateRange;
+  ui.filter.from = At(2010, 3, 1);
+  ui.filter.to = At(2010, 3, 5);
+  ui.filterPage = {mirelo::kPageBack, mirelo::kPageOk};
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ui.pages, (std::vector<std::string>{"page1", "filter", "page1", "filter",
+                                                "progress 239", "finish"}));
+  EXPECT_EQ(ui.summary.exported, 1);
+  EXPECT_EQ(ui.summary.skipped, 1);
+  EXPECT_NE(OneFile().find("SUMMARY:Kept"), std::string::npos);
+
+  ScriptedExport cancelled;
+  cancelled.options = ui.options;
+  cancelled.firstPage = {mirelo::kPageCancel};
+  EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
+  EXPECT_EQ(cancelled.pages, (std::vector<std::string>{"page1"}));
+  cancelled.pages.clear();
+  cancelled.filterPage = {mirelo::kPageCancel};
+  EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
+  EXPECT_EQ(cancelled.pages, (std::vector<std::string>{"page1", "filter"}));
+}
+
+TEST_F(ExportEngine, CancelInTheProgressWindowSkipsTheRest) {
+  for (int day = 1; day <= 4; ++day) data.Add(ExportTestStore::Item(u"Day", At(2010, 3, day, 9)));
+  ui.cancelAfterSteps = 1;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ui.summary.exported, 1);
+  EXPECT_EQ(ui.summary.skipped, 3);
+  EXPECT_EQ(ui.summary.selected, 4);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Calendar.ics"});
+}
+
+TEST_F(ExportEngine, ItemFilesAreNumberedAndNeverReplacedWithinARun) {
+  data.Add(ExportTestStore::Item(u"Meeting", At(2010, 3, 4, 9, 30)));
+  data.Add(ExportTestStore::Item(u"Meeting", At(2010, 3, 4, 9, 30)));
+  data.Add(ExportTestStore::Item(u"A/B: c", At(2010, 3, 5, 9, 30)));
+  ui.options.oneFile = false;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"20100304093000_Meeting(1).ics",
+                                               "20100304093000_Meeting.ics",
+                                               "20100305093000_A_B_ c.ics"}));
+  EXPECT_EQ(ui.summary.files.size(), 3u);
+  // A second run with overwrite replaces the earlier files and still keeps its own
+  // two meetings apart.
+  ui.options.overwrite = true;
+  ui.pages.clear();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Files().size(), 3u);
+  EXPECT_EQ(ui.summary.exported, 3);
+  const std::string file = ReadFile(out / "20100304093000_Meeting.ics");
+  EXPECT_TRUE(file.starts_with("BEGIN:VCALENDAR\r\n"));
+  EXPECT_TRUE(file.ends_with("END:VEVENT\r\nEND:VCALENDAR\r\n"));
+}
+
+TEST_F(ExportEngine, OneFileIsNamedAfterTheFolderAndNumberedWithoutOverwrite) {
+  auto item = ExportTestStore::Item(u"In CON", At(2010, 3, 4, 9));
+  item.folder = u"Calendar\\CON";
+  data.Add(item);
+  ui.options.folder = data.store->FolderByPath(u"Calendar\\CON");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"CO_(1).ics", "CO_.ics"}));
+  ui.options.overwrite = true;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(ExportEngine, AFolderThatCannotBeWrittenFailsEveryItemAndLeavesNothing) {
+  mirelo::test::LogCapture log;
+  data.Add(ExportTestStore::Item(u"One", At(2010, 3, 4, 9)));
+  data.Add(ExportTestStore::Item(u"Two", At(2010, 3, 5, 9)));
+  ui.options.directory = Text(out / "missing");
+  for (const bool oneFile : {true, false}) {
+    ui.options.oneFile = oneFile;
+    ui.messages.clear();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ui.summary.failed, 2) << oneFile;
+    EXPECT_EQ(ui.summary.exported, 0);
+    ASSERT_EQ(ui.messages.size(), 1u) << "one message a run";
+    EXPECT_NE(ui.messages[0].find(u"cannot be written"), std::u16string::npos);
+  }
+  EXPECT_TRUE(Files().empty());
+  EXPECT_FALSE(std::filesystem::exists(out / "missing"));
+}
+
+TEST_F(ExportEngine, AOneFileThatCannotTakeItsNameIsNotLeftBehind) {
+  data.Add(ExportTestStore::Item(u"One", At(2010, 3, 4, 9)));
+  // A folder holds the name the calendar file would replace.
+  std::filesystem::create_directory(out / "Calendar.ics");
+  ui.options.overwrite = true;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ui.summary.exported, 0);
+  EXPECT_EQ(ui.summary.failed, 1);
+  EXPECT_TRUE(ui.summary.files.empty());
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Calendar.ics"});  // only the folder
+  // Without overwrite the next free name is taken.
+  ui.options.overwrite = false;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ui.summary.exported, 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Calendar(1).ics", "Calendar.ics"}));
+}
+
+TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
+  data.Add(ExportTestStore::Item(u"First", At(2010, 3, 4, 9)));
+  data.Add(ExportTestStore::Item(u"Second", At(2010, 3, 5, 9)));
+  const auto first = data.Find(u"First");
+  // Two selection entries of one item: the second is skipped.
+  class Selected : public mirelo::outlook::Selection, public mirelo::outlook::Explorer,
+                   public mirelo::outlook::Application,
+                   public std::enable_shared_from_this<Selected> {
+   public:
+    explicit Selected(std::vector<std::shared_ptr<mirelo::outlook::Item>> items) : items_(std::move(items)) {}
+    int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
+    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(i - 1); }
+    std::shared_ptr<mirelo::outlook::Folder> CurrentFolder() override { return nullptr; }
+    std::shared_ptr<mirelo::outlook::Selection> GetSelection() override { return shared_from_this(); }
+    std::shared_ptr<mirelo::outlook::NameSpace> GetNamespace() override { return nullptr; }
+    std::shared_ptr<mirelo::outlook::Explorer> ActiveExplorer() override { return shared_from_this(); }
+    std::shared_ptr<mirelo::outlook::Item> CreateItem(mirelo::outlook::ItemType) override { return nullptr; }
+
+   private:
+    std::vector<std::shared_ptr<mirelo::outlook::Item>> items_;
+  };
+  ui.options.selectedOnly = true;
+  EXPECT_EQ(Run(std::make_shared<Selected>(std::vector<std::shared_ptr<mirelo::outlook::Item>>{first, first})), 0);
+  EXPECT_EQ(ui.summary.exported, 1);
+  EXPECT_EQ(ui.summary.skipped, 1);
+  const std::string file = OneFile();
+  EXPECT_NE(file.find("SUMMARY:First"), std::string::npos);
+  EXPECT_EQ(file.find("SUMMARY:Second"), std::string::npos);
+
+  // Without an explorer there is no selection: the run cannot start.
+  ui.pages.clear();
+  EXPECT_EQ(Run(), -1);
+}
+
+// The lines of the one VEVENT of a one-file export of a single item.
+std::vector<std::string> EventLines(const std::string& file) {
+  std::vector<std::string> lines;
+  const size_t begin = file.find("BEGIN:VEVENT\r\n");
+  const size_t end = file.find("END:VEVENT\r\n");
+  std::string event = file.substr(begin, end - begin);
+  for (size_t at = 0; at < event.size();) {
+    const size_t next = event.find("\r\n", at);
+    lines.push_back(event.substr(at, next - at));
+    at = next + 2;
+  }
+  return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A system-local time as the files write it in UTC.
+std::string Utc(mirelo::OleDate local) {
+  return *mirelo::FormatDateTime(mirelo::LocalToUtcSystem(local), true);
+}
+
+struct PropertyCase {
+  const char* name;
+  int version;
+  void (*change)(mirelo::cli::ItemInput&);
+  std::vector<std::string> present;
+  std::vector<std::string> absent;  // line prefixes
+};
+
+TEST_F(ExportEngine, EventProperties) {
+  const PropertyCase cases[] = {
+      {"all-day in 2.0 is a date", 20,
+       [](auto& i) { i.allDay = true; i.start = At(2010, 3, 4); i.end = At(2010, 3, 5); },
+       {"DTSTART;VALUE=DATE:20100304", "DTEND;VALUE=DATE:20100305"}, {}},
+      {"all-day in 1.0 is a UTC time", 10,
+       [](auto& i) { i.allDay = true; i.start = At(2010, 3, 4); i.end = At(2010, 3, 5); },
+       {"DTSTART:" + Utc(At(2010, 3, 4)), "DTEND:" + Utc(At(2010, 3, 5))}, {"DTSTAMP"}},
+      {"normal importance", 20, [](auto& i) { i.importance = 1; },
+       {"PRIORITY:5", "X-MICROSOFT-CDO-IMPORTANCE:1"}, {}},
+      {"normal importance 1.0", 10, [](auto& i) { i.importance = 1; }, {"PRIORITY:3"},
+       {"X-MICROSOFT"}},
+      {"low", 20, [](auto& i) { i.importance = 0; }, {"PRIORITY:9"}, {}},
+      {"low 1.0", 10, [](auto& i) { i.importance = 0; }, {"PRIORITY:5"}, {}},
+      {"high", 20, [](auto& i) { i.importance = 2; }, {"PRIORITY:1"}, {}},
+      {"free", 20, [](auto& i) { i.busyStatus = 0; }, {"TRANSP:TRANSPARENT"}, {}},
+      {"free 1.0", 10, [](auto& i) { i.busyStatus = 0; }, {"TRANSP:1"}, {}},
+      {"busy", 20, [](auto& i) { i.busyStatus = 2; }, {"TRANSP:OPAQUE"}, {}},
+      {"tentative 1.0", 10, [](auto& i) { i.busyStatus = 1; }, {"TRANSP:0"}, {}},
+      {"escaping", 20, [](auto& i) { i.subject = u"a;b,c\\d"; i.body = u"x\r\ny"; },
+       {"SUMMARY:a\\;b\\,c\\\\d", "DESCRIPTION:x\\ny"}, {}},
+      {"quoted-printable", 10, [](auto& i) { i.subject = u"Grüße=1"; },
+       {"SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe=3D1"}, {}},
+      {"categories each escaped, joined by a bare comma", 20,
+       [](auto& i) { i.categories = u"Work, Home, R&D; Lab"; },
+       {"CATEGORIES:Work,Home,R&D\\; Lab"}, {}},
+      {"categories in 1.0", 10, [](auto& i) { i.categories = u"Work, Home"; },
+       {"CATEGORIES;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Work; Home"}, {}},
+      {"private", 20, [](auto& i) { i.sensitivity = 2; }, {"CLASS:PRIVATE"}, {}},
+      {"confidential", 10, [](auto& i) { i.sensitivity = 3; }, {"CLASS:CONFIDENTIAL"}, {}},
+      {"personal has no class", 20, [](auto& i) { i.sensitivity = 1; }, {}, {"CLASS"}},
+      {"alarm 2.0", 20, [](auto& i) { i.reminderMinutes = 15; },
+       {"BEGIN:VALARM", "TRIGGER:-PT15M", "ACTION:DISPLAY", "DESCRIPTION:Reminder", "END:VALARM"},
+       {}},
+      {"alarm 1.0", 10, [](auto& i) { i.reminderMinutes = 15; },
+       {"DALARM:" + Utc(At(2010, 3, 4, 8, 45)) + "; ; ;Reminder", "DTSTART:" + Utc(At(2010, 3, 4, 9))},
+       {}},
+      {"no reminder", 20, [](auto&) {}, {}, {"BEGIN:VALARM", "DALARM", "LOCATION", "DESCRIPTION"}},
+      {"not a meeting: no organizer nor attendees", 20,
+       [](auto& i) {
+         i.organizer = mirelo::cli::PersonInput{1, u"boss@example.com", u"Boss"};
+         i.recipients = {{1, u"a@example.com", u"A"}};
+       },
+       {}, {"ORGANIZER", "ATTENDEE"}},
+      {"meeting: organizer once", 20,
+       [](auto& i) {
+         i.meetingStatus = 1;
+         i.organizer = mirelo::cli::PersonInput{1, u"boss@example.com", u"The \"Boss\"\x01"};
+         i.recipients = {{1, u"boss@example.com", u"Boss"}, {2, u"a@example.com", u"A"},
+                         {3, u"room@example.com", u"Room"}};
+       },
+       {"ORGANIZER;CN=\"The 'Boss'\":MAILTO:boss@example.com",
+        "ATTENDEE;CN=\"A\";ROLE=OPT-PARTICIPANT:MAILTO:a@example.com",
+        "ATTENDEE;CN=\"Room\";ROLE=NON-PARTICIPANT:MAILTO:room@example.com"},
+       {"ATTENDEE;CN=\"Boss\""}},
+      {"meeting 1.0", 10,
+       [](auto& i) {
+         i.meetingStatus = 1;
+         i.organizer = mirelo::cli::PersonInput{1, u"boss@example.com", u"Boss"};
+         i.recipients = {{1, u"a@example.com", u"A"}};
+       },
+       {"ATTENDEE;ROLE=ORGANIZER;ENCODING=QUOTED-PRINTABLE:boss@example.com",
+        "ATTENDEE;ROLE=ATTENDEE;ENCODING=QUOTED-PRINTABLE:a@example.com"},
+       {"ORGANIZER"}},
+      {"stored meeting id", 20,
+       [](auto& i) { i.meetingStatus = 1; i.globalObjectId = u"0400AB"; }, {"UID:0400AB"}, {}},
+      {"no id in 1.0", 10, [](auto&) {}, {}, {"UID"}},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore store;
+    auto input = ExportTestStore::Item(u"Subject", At(2010, 3, 4, 9), 60);
+    c.change(input);
+    store.Add(input);
+    TempDir dir;
+    ScriptedExport wizard;
+    wizard.options.folder = store.store->DefaultCalendar();
+    wizard.options.directory = Text(dir.path());
+    wizard.options.encoding = u"UTF-8";
+    wizard.options.version = c.version;
+    mirelo::LumoCharConverter converter(
+        mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
+    mirelo::CvCalExport exporter;
+    exporter.Connect(*store.store->Redemption(), converter);
+    ASSERT_EQ(exporter.Execute(store.store->Application(), platform::RegistryKey(), wizard), 0);
+    ASSERT_EQ(wizard.summary.exported, 1) << c.name;
+    const auto lines =
+        EventLines(ReadFile(dir / (c.version == 20 ? "Calendar.ics" : "Calendar.vcs")));
+    for (const auto& line : c.present) EXPECT_TRUE(HasLine(lines, line)) << c.name << ": " << line;
+    for (const auto& prefix : c.absent)
+      for (const auto& line : lines) EXPECT_FALSE(line.starts_with(prefix)) << c.name << ": " << line;
+  }
+}
+
+TEST_F(ExportEngine, CharsetParameterAndGeneratedIds) {
+  data.Add(ExportTestStore::Item(u"Plain", At(2010, 3, 4, 9)));
+  EXPECT_EQ(Run(), 0);
+  std::string file = OneFile();
+  EXPECT_EQ(file.find("CHARSET"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(file, std::regex("\r\nUID:040000008200E00074C5B7101A82E008"
+                                                 "0{32}0000000010000000[0-9A-F]{32}\r\n")));
+  EXPECT_TRUE(std::regex_search(file, std::regex("\r\nDTSTAMP:\\d{8}T\\d{6}Z\r\n")));
+  // Every line ends with CR LF.
+  EXPECT_EQ(std::regex_search(file, std::regex("[^\r]\n")), false);
+
+  ui.options.version = 10;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(ReadFile(out / "Calendar.vcs").find("SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Plain"),
+            std::string::npos);
+
+  ui.options.version = 20;
+  ui.options.overwrite = true;
+  ui.options.encoding = u"Western European (Windows)";
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(OneFile().find("SUMMARY;CHARSET=windows-1252:Plain"), std::string::npos);
+}
+
+TEST_F(ExportEngine, ShiftJisTextIsEscapedBeforeConversion) {
+  // 表 is 0x95 0x5C in Shift_JIS: its trail byte is a backslash, which must not be
+  // escaped as one.
+  data.Add(ExportTestStore::Item(u"表;x", At(2010, 3, 4, 9)));
+  ui.options.encoding = u"Japanese (Shift-JIS)";
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(OneFile().find(std::string("SUMMARY;CHARSET=shift_jis:\x95\x5C\\;x\r\n")),
+            std::string::npos);
+}
+
+}  // namespace
