@@ -19,6 +19,7 @@
 #include "engine/export/export_filter.h"
 #include "engine/export/export_options.h"
 #include "engine/export/meeting_uid.h"
+#include "engine/export/recurrence_writer.h"
 #include "platform/utf.h"
 
 namespace mirelo {
@@ -90,10 +91,11 @@ std::u16string CleanParameterValue(std::u16string_view value) {
 }
 
 EventWriter::EventWriter(LumoCharConverter& converter, std::string charsetSuffix,
-                         std::u16string listSeparator)
+                         std::u16string listSeparator, std::optional<int> firstDayOfWeek)
     : converter_(converter),
       charsetSuffix_(std::move(charsetSuffix)),
-      listSeparator_(std::move(listSeparator)) {}
+      listSeparator_(std::move(listSeparator)),
+      firstDayOfWeek_(firstDayOfWeek) {}
 
 std::string EventWriter::Bytes(std::u16string_view text) {
   std::string bytes;
@@ -188,12 +190,16 @@ void EventWriter::WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::stri
   }
 }
 
+OleDate ShiftToZone(const EventZone& zone, OleDate local) {
+  TimeZoneRule system;
+  if (!GetSystemTimezone(system) || SameTimezoneRules(system, zone.rule)) return local;
+  return UtcToLocal(zone.rule, LocalToUtcSystem(local));
+}
+
 // A local time in the item's own zone: the system's local time re-based when the item
 // lives in another zone.
 OleDate EventWriter::ZoneShift(OleDate local) const {
-  TimeZoneRule system;
-  if (!zone_ || !GetSystemTimezone(system) || SameTimezoneRules(system, zone_->rule)) return local;
-  return UtcToLocal(zone_->rule, LocalToUtcSystem(local));
+  return zone_ ? ShiftToZone(*zone_, local) : local;
 }
 
 bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay,
@@ -272,6 +278,10 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
   buffer += "PRIORITY:";
   buffer += Priority(item->Importance(), version);
   buffer += kCrLf;
+  if (item->IsRecurring() &&
+      !WriteRecurrence(version, *item->GetRecurrencePattern(), zone_,
+                       zone_ ? Bytes(zone_->identifier) : std::string(), firstDayOfWeek_, buffer))
+    return fail();
   WriteText("SUMMARY", item->Subject(), buffer);
   buffer += "TRANSP:";
   buffer += item->BusyStatus() == 0 ? (ics ? "TRANSPARENT" : "1") : (ics ? "OPAQUE" : "0");

@@ -26,6 +26,10 @@ struct EventZone {
   TimeZoneRule rule;
 };
 
+// A system-local time as the wall clock of the zone (unchanged when the system
+// zone cannot be read or is the same zone).
+OleDate ShiftToZone(const EventZone& zone, OleDate local);
+
 // Calendar date-time text: yyyymmddTHHMMSS, with "Z" when `utc`; a date alone is
 // yyyymmdd. Nothing for a date outside the calendar.
 std::optional<std::string> FormatDateTime(OleDate date, bool utc);
@@ -41,7 +45,9 @@ std::u16string CleanParameterValue(std::u16string_view value);
 // the name of every text property.
 class EventWriter {
  public:
-  EventWriter(LumoCharConverter& converter, std::string charsetSuffix, std::u16string listSeparator);
+  // `firstDayOfWeek` (0 = Sunday) is the week start a 2.0 recurrence rule names.
+  EventWriter(LumoCharConverter& converter, std::string charsetSuffix, std::u16string listSeparator,
+              std::optional<int> firstDayOfWeek = std::nullopt);
 
   // The safe item must hold `item`. Returns 0, or -1 (logged) when a date of the item
   // cannot be written; Outlook failures arrive as ComError. `zone` is given for a
@@ -65,6 +71,7 @@ class EventWriter {
   std::u16string listSeparator_;
   int32_t version_ = 0;
   const EventZone* zone_ = nullptr;  // set while an item of its own zone is written
+  std::optional<int> firstDayOfWeek_;
   bool uidWarned_ = false;
 };
 

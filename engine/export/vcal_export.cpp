@@ -18,7 +18,13 @@
 #include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/outlook/safe_appointment_item.h"
 #include "engine/core/outlook/selection.h"
+#include "engine/core/appointment_time_zone.h"
+#include "engine/core/outlook/named_properties.h"
+#include "engine/core/outlook/property_tags.h"
+#include "engine/core/system_time_zone.h"
+#include "engine/core/time_zone_name.h"
 #include "engine/export/calendar_header.h"
+#include "engine/export/recurrence_writer.h"
 #include "engine/export/file_naming.h"
 #include "platform/registry.h"
 #include "platform/guid.h"
@@ -127,7 +133,7 @@ void CvCalExport::StartRun(const ExportOptions& options, bool filterEnabled,
     charsetSuffix_ = ";CHARSET=" + platform::ToUtf8(charset);
   listSeparator_ = UserListSeparator();
   folderName_ = options_.oneFile && options_.folder ? options_.folder->Name() : u"";
-  writer_.emplace(*converter_, charsetSuffix_, listSeparator_);
+  writer_.emplace(*converter_, charsetSuffix_, listSeparator_, ReadFirstDayOfWeek(OutlookVersion));
   labels_ = AppointmentLabelReader();
   header_.reserve(kHeaderCapacity);
   zones_.reserve(kBlockCapacity);
@@ -266,6 +272,7 @@ bool CvCalExport::BeforeExport(ExportUserInterface& ui) {
   header_.clear();
   event_.clear();
   zones_.clear();
+  zoneMap_.Clear();
   if (!options_.oneFile) return true;
   // The one file is written under a temporary name and gets its own only when it is
   // complete, so that an interrupted run never leaves a partial calendar behind.
@@ -286,6 +293,18 @@ bool CvCalExport::BeforeExport(ExportUserInterface& ui) {
   }
   filePath_ = path;
   WriteHeader(options_.version, header_);
+  if (options_.version == kVCalendar10) {
+    // A vCalendar 1.0 file describes one zone: in one file for all items, the
+    // system's, in which every series of another zone is then written as well.
+    TimeZoneRule system;
+    if (GetSystemTimezone(system)) {
+      WriteVCalendarZone(system, header_);
+      zoneMap_.Add(kSystemZoneIdentifier, system);
+    } else {
+      LogError("CvCalExport::BeforeExport", 0,
+               "Cant get System Timezone Information");
+    }
+  }
   const bool written = WriteToFile(header_);
   header_.clear();
   if (!written) {
@@ -356,24 +375,48 @@ int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& ite
   constexpr char kSource[] = "CvCalExport::ExportItem";
   int result = kExportOk;
   try {
-    // A series written without its rule would turn into its first occurrence alone.
-    if (item->IsRecurring()) {
-      LogError(kSource, 0, "recurring series are not exported yet: '%s' not written",
-               platform::ToUtf8(item->Subject()).c_str());
-      return kExportFailed;
-    }
     if (!file_.IsOpen() && !CreateItemFile(item, ui)) return kExportNoFile;
     if (!options_.oneFile) {
       header_.clear();
       WriteHeader(options_.version, header_);
       zones_.clear();
+      zoneMap_.Clear();
+      zoneIdentifier_.clear();
+      zoneRule_ = TimeZoneRule();
       if (!WriteToFile(header_)) result = kExportFailed;
       header_.clear();
+    }
+    std::optional<EventZone> zone;
+    if (result == kExportOk && GenVTimezone(item)) {
+      zones_.clear();
+      if (options_.version == kICalendar20) {
+        if (!zoneMap_.Contains(zoneIdentifier_)) {
+          std::string identifier;
+          converter_->ToBytes(zoneIdentifier_, identifier);
+          WriteVTimezone(identifier, zoneRule_, zones_);
+          zoneMap_.Add(zoneIdentifier_, zoneRule_);
+        }
+        zone = EventZone{zoneIdentifier_, zoneRule_};
+      } else if (!options_.oneFile) {
+        WriteVCalendarZone(zoneRule_, zones_);
+        zoneMap_.Add(zoneIdentifier_, zoneRule_);
+        zone = EventZone{zoneIdentifier_, zoneRule_};
+      } else {
+        // The one file already said its zone at the top; a series of another zone
+        // written in its own local times would move by the difference of the two
+        // offsets in every reader. It goes out in the file's zone instead, as the
+        // system's local times Outlook shows. Without a zone line: UTC.
+        TimeZoneRule system;
+        if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system))
+          zone = EventZone{kSystemZoneIdentifier, system};
+      }
+      if (!zones_.empty() && !WriteToFile(zones_)) result = kExportFailed;
+      zones_.clear();
     }
     event_.clear();
     if (result == kExportOk &&
         writer_->WriteEvent(options_.version, item, outlook::Require(safeItem_), mapiUtils_,
-                            nullptr, event_) < 0)
+                            zone ? &*zone : nullptr, event_) < 0)
       result = kExportFailed;
     if (result == kExportOk && !WriteToFile(event_)) result = kExportFailed;
     if (result == kExportOk && !options_.oneFile && !WriteToFile(kTrailer)) result = kExportFailed;
@@ -404,10 +447,47 @@ int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& ite
   return kExportFailed;
 }
 
+std::optional<TimeZoneRule> CvCalExport::ItemZoneRule(
+    const std::shared_ptr<outlook::AppointmentItem>& item) {
+  if (!mapiUtils_) return std::nullopt;
+  const outlook::PropertyTag tag = mapiUtils_->GetIDsFromNames(
+      item, outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct, false);
+  if (tag == 0) return std::nullopt;
+  const outlook::Variant bytes =
+      mapiUtils_->HrGetOneProp(item, outlook::WithType(tag, outlook::kPtBinary));
+  if (bytes.GetKind() != outlook::Variant::Kind::Bytes) return std::nullopt;
+  return ParseTimeZoneRule(bytes.AsBytes());
+}
+
+bool CvCalExport::GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& item) {
+  zoneIdentifier_.clear();
+  zoneRule_ = TimeZoneRule();
+  if (!item->IsRecurring()) return false;
+  TimeZoneRule rule;
+  std::u16string name;
+  if (!GetAppointmentTimezone(item, mapiUtils_, rule, name)) {
+    name.clear();
+    // A series made without a named zone still carries the rule whose wall clock
+    // its occurrences keep; the system's zone may have changed since.
+    if (const auto own = ItemZoneRule(item)) {
+      rule = *own;
+    } else if (!GetSystemTimezone(rule)) {
+      LogError("CvCalExport::GenVTimezone", 0,
+               "Cant get System Timezone Information");
+      return false;
+    }
+  }
+  if (name.empty()) name = GmtDisplayName(rule);
+  zoneIdentifier_ = zoneMap_.NameFor(rule, name);
+  zoneRule_ = rule;
+  return true;
+}
+
 bool CvCalExport::AfterExport(ExportUserInterface& ui) {
   constexpr char kSource[] = "CvCalExport::AfterExport";
   header_.clear();
   zones_.clear();
+  zoneMap_.Clear();
   event_.clear();
   if (!options_.oneFile || !file_.IsOpen()) return true;
   std::error_code error;

@@ -12,6 +12,7 @@
 #include "engine/export/event_writer.h"
 #include "engine/export/export_filter.h"
 #include "engine/export/export_options.h"
+#include "engine/export/time_zone_writer.h"
 #include "platform/output_file.h"
 
 namespace platform {
@@ -68,6 +69,10 @@ class CvCalExport {
   bool BeforeExport(ExportUserInterface& ui);
   int ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item, ExportUserInterface& ui);
   bool AfterExport(ExportUserInterface& ui);
+  // The zone a recurring item is written in: sets the item's zone identifier and
+  // record and says whether it has one.
+  bool GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& item);
+  std::optional<TimeZoneRule> ItemZoneRule(const std::shared_ptr<outlook::AppointmentItem>& item);
 
   bool CreateItemFile(const std::shared_ptr<outlook::AppointmentItem>& item,
                       ExportUserInterface& ui);
@@ -96,6 +101,9 @@ class CvCalExport {
   std::string header_;
   std::string zones_;
   std::string event_;
+  ExportZoneMap zoneMap_;                // the zones described in the current file
+  std::u16string zoneIdentifier_;        // the current item's zone
+  TimeZoneRule zoneRule_;
   platform::OutputFile file_;
   std::filesystem::path filePath_;       // where the open file is being written
   bool fileBroken_ = false;              // a write to the one file failed

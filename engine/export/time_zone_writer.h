@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/time_zone_rule.h"
+
+namespace mirelo {
+
+// The name of the system zone in the zone map of a one-file vCalendar 1.0 export,
+// whose TZ and DAYLIGHT lines stand at the top of the file.
+inline constexpr char16_t kSystemZoneIdentifier[] = u"SYSTEM TIMEZONE";
+
+// The zones already described in the current output file, by identifier, in the
+// order they were written.
+class ExportZoneMap {
+ public:
+  void Clear() { zones_.clear(); }
+  bool Contains(const std::u16string& identifier) const;
+  void Add(const std::u16string& identifier, const TimeZoneRule& rule);
+
+  // The identifier a zone gets in this file: the name of an equal record already
+  // in the map; else `name`, or "name (2)", "name (3)", ... when another record
+  // holds it.
+  std::u16string NameFor(const TimeZoneRule& rule, const std::u16string& name) const;
+
+ private:
+  std::vector<std::pair<std::u16string, TimeZoneRule>> zones_;
+};
+
+// Offset text of v minutes (positive west of UTC): "+0100" in iCalendar 2.0 and
+// "+01:00" in vCalendar 1.0 for v = -60.
+std::string ZoneOffsetText(int64_t minutes, int32_t version);
+
+// The VTIMEZONE block of a zone; `identifier` is the TZID as written in the file.
+void WriteVTimezone(const std::string& identifier, const TimeZoneRule& rule, std::string& buffer);
+
+// The vCalendar 1.0 TZ and DAYLIGHT lines of a zone.
+void WriteVCalendarZone(const TimeZoneRule& rule, std::string& buffer);
+
+}  // namespace mirelo
