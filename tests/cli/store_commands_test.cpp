@@ -42,7 +42,7 @@ TEST(StoreCommands, SampleCalendarRoundTripsThroughListAndAdd) {
   const std::string second = (dir / "second.mirelo").string();
   const auto added = Tool({"add", "--json", SamplePath(), "--store", first});
   ASSERT_EQ(added.status, 0) << added.err;
-  EXPECT_EQ(added.out, "added 24 items\n");
+  EXPECT_EQ(added.out, "added 26 items\n");
   const auto listed = Tool({"list", "--json", "--store", first});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_NE(listed.out.find("\"subject\":\"東京オフィス 定例会議\""), std::string::npos);
@@ -162,7 +162,7 @@ TEST(StoreCommands, DefaultStoreIsMadeInTheUserDataFolderOnFirstUse) {
   EXPECT_EQ(Tool({"add", "--json", SamplePath()}).status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "mirelo" / "calendar.mirelo"));
   const auto listed = Tool({"list"});
-  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 24);
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 26);
 }
 #endif
 
