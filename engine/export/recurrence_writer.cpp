@@ -148,16 +148,22 @@ class ExceptionDates {
       const auto to = SplitOleDate(moved);
       if (!at || !to || (at->year == to->year && at->month == to->month && at->day == to->day))
         continue;
-      // The scheduled time on the day the occurrence moved to is excluded as well,
-      // unless an occurrence of the series (the moved one itself, say) starts there:
-      // EXDATE removes RDATE values and occurrences alike.
+      // The scheduled time on the day the occurrence moved to is excluded as well.
       const auto extra = MakeOleDate(to->year, to->month, to->day, at->hour, at->minute);
-      if (extra && !StartsAnOccurrence(*extra) && !Add(excluded_, *extra)) return Fail(*extra);
+      if (!extra || !Add(excluded_, *extra)) return Fail(moved);
     }
     return true;
   }
 
-  std::string Excluded(bool ics) const { return Joined(excluded_, ics); }
+  // EXDATE removes RDATE values as well: a time that a moved occurrence now holds
+  // is not excluded, or readers would lose that occurrence with the one scheduled
+  // there (moved to the next day at the same time, say).
+  std::string Excluded(bool ics) const {
+    std::vector<std::string> excluded;
+    for (const auto& value : excluded_)
+      if (std::find(added_.begin(), added_.end(), value) == added_.end()) excluded.push_back(value);
+    return Joined(excluded, ics);
+  }
   std::string Added(bool ics) const { return Joined(added_, ics); }
   bool HasAdded() const { return !added_.empty(); }
 
@@ -167,15 +173,6 @@ class ExceptionDates {
     if (!text) return false;
     if (std::find(list.begin(), list.end(), *text) == list.end()) list.push_back(*text);
     return true;
-  }
-
-  bool StartsAnOccurrence(OleDate value) {
-    const OleDate local = zone_ ? UtcToLocalSystem(LocalToUtc(zone_->rule, value)) : value;
-    try {
-      return pattern_.GetOccurrence(local) != nullptr;
-    } catch (const outlook::ComError&) {
-      return false;  // nothing starts there
-    }
   }
 
   static bool Fail(OleDate date) {
@@ -219,9 +216,8 @@ bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, const
   ExceptionDates dates(pattern, zone);
   if (!dates.Collect()) return false;
   const std::string excluded = dates.Excluded(ics);
-  if (excluded.empty()) return true;
   const std::string parameters = ics && zone ? ";TZID=\"" + zoneIdentifier + "\"" : "";
-  buffer += "EXDATE" + parameters + ":" + excluded + "\r\n";
+  if (!excluded.empty()) buffer += "EXDATE" + parameters + ":" + excluded + "\r\n";
   if (dates.HasAdded()) buffer += "RDATE" + parameters + ":" + dates.Added(ics) + "\r\n";
   return true;
 }

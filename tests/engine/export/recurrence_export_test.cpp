@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/lumo_char_converter.h"
+#include "engine/core/system_time_zone.h"
+#include "engine/core/time_zone_conversion.h"
+#include "engine/core/time_zone_name.h"
+#include "engine/export/event_writer.h"
+#include "engine/export/vcal_export.h"
+#include "platform/registry.h"
+#include "platform/utf.h"
+#include "tests/engine/export/export_test_store.h"
+
+namespace {
+
+using mirelo::AddMinutes;
+using mirelo::SystemTime;
+using mirelo::TimeZoneRule;
+using mirelo::cli::ExceptionInput;
+using mirelo::cli::ItemInput;
+using mirelo::cli::RecurrenceInput;
+using mirelo::cli::TimeZoneInput;
+using mirelo::test::At;
+using mirelo::test::ExportTestStore;
+using mirelo::test::ReadFile;
+using mirelo::test::TempDir;
+
+// The wizard's answers for a run without filter, and what its finish page got.
+class Wizard : public mirelo::ExportUserInterface {
+ public:
+  void ShowMessage(std::u16string_view, std::u16string_view, mirelo::MessageKind) override {}
+  int ShowExportPage(const std::shared_ptr<mirelo::outlook::Application>&,
+                     const platform::RegistryKey&, mirelo::ExportOptions& given) override {
+    given = options;
+    return mirelo::kPageOk;
+  }
+  int ShowExportFilterPage(const std::shared_ptr<mirelo::outlook::Application>&,
+                           const platform::RegistryKey&, mirelo::ExportFilter&) override {
+    return mirelo::kPageOk;
+  }
+  std::unique_ptr<mirelo::ProgressWindow> ShowProgress(int) override {
+    return std::make_unique<Progress>();
+  }
+  void ShowExportFinish(const std::shared_ptr<mirelo::outlook::Application>&,
+                        const platform::RegistryKey&, const mirelo::ExportSummary& given) override {
+    summary = given;
+  }
+
+  mirelo::ExportOptions options;
+  mirelo::ExportSummary summary;
+
+ private:
+  struct Progress : mirelo::ProgressWindow {
+    void SetName(std::u16string_view) override {}
+    void SetRange(int32_t) override {}
+    void AddRange(int32_t) override {}
+    void Step() override {}
+    void SetPos(int32_t) override {}
+    bool IsCancelled() override { return false; }
+    bool TakeHelpRequest() override { return false; }
+    void Close() override {}
+  };
+};
+
+// Exports the store's default calendar and returns the written files' text, in
+// the order written.
+std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile = true,
+                                int32_t outlookVersion = 9) {
+  TempDir dir;
+  Wizard wizard;
+  wizard.options.folder = data.store->DefaultCalendar();
+  const auto utf8 = dir.path().u8string();
+  wizard.options.directory = platform::FromUtf8(std::string(utf8.begin(), utf8.end()));
+  wizard.options.encoding = u"UTF-8";
+  wizard.options.version = version;
+  wizard.options.oneFile = oneFile;
+  mirelo::LumoCharConverter converter(mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
+  mirelo::CvCalExport exporter;
+  exporter.OutlookVersion = outlookVersion;
+  exporter.Connect(*data.store->Redemption(), converter);
+  EXPECT_EQ(exporter.Execute(data.store->Application(), platform::RegistryKey(), wizard), 0);
+  EXPECT_EQ(wizard.summary.failed, 0);
+  std::vector<std::string> files;
+  for (const auto& path : wizard.summary.files) files.push_back(ReadFile(path));
+  return files;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t next = text.find("\r\n", at);
+    if (next == std::string::npos) break;
+    lines.push_back(text.substr(at, next - at));
+    at = next + 2;
+  }
+  return lines;
+}
+
+bool Has(const std::string& text, const std::string& line) {
+  const auto lines = Lines(text);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The events of a file, without the yearly rules of its VTIMEZONE blocks.
+std::string Events(const std::string& text) {
+  const size_t begin = text.find("BEGIN:VEVENT\r\n");
+  return begin == std::string::npos ? std::string() : text.substr(begin);
+}
+
+std::vector<std::string> Starting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& line : Lines(text))
+    if (line.starts_with(prefix)) found.push_back(line);
+  return found;
+}
+
+SystemTime Transition(uint16_t month, uint16_t dayOfWeek, uint16_t week, uint16_t hour) {
+  SystemTime t;
+  t.month = month;
+  t.dayOfWeek = dayOfWeek;
+  t.day = week;
+  t.hour = hour;
+  return t;
+}
+
+TimeZoneRule Rule(int32_t bias, int32_t daylightBias, SystemTime standard, SystemTime daylight) {
+  TimeZoneRule rule;
+  rule.Bias = bias;
+  rule.DaylightBias = daylightBias;
+  rule.StandardDate = standard;
+  rule.DaylightDate = daylight;
+  return rule;
+}
+
+const TimeZoneRule kCentralEurope = Rule(-60, -60, Transition(10, 0, 5, 3), Transition(3, 0, 5, 2));
+const TimeZoneRule kEastern = Rule(300, -60, Transition(11, 0, 1, 2), Transition(3, 0, 2, 2));
+const TimeZoneRule kTokyo = Rule(-540, 0, SystemTime(), SystemTime());
+
+// A series starting at a wall-clock time of `rule` (nullptr: the system zone); the
+// store takes system-local times.
+ItemInput Series(std::u16string subject, mirelo::OleDate wall, RecurrenceInput recurrence,
+                 const TimeZoneRule* rule = nullptr, std::u16string zoneName = u"") {
+  const mirelo::OleDate start =
+      rule ? mirelo::UtcToLocalSystem(mirelo::LocalToUtc(*rule, wall)) : wall;
+  ItemInput input = ExportTestStore::Item(std::move(subject), start, 30);
+  if (rule) input.timeZone = TimeZoneInput{std::move(zoneName), *rule};
+  input.recurrence = std::move(recurrence);
+  return input;
+}
+
+RecurrenceInput Pattern(int32_t type, void (*change)(RecurrenceInput&)) {
+  RecurrenceInput pattern;
+  pattern.type = type;
+  pattern.noEnd = true;
+  change(pattern);
+  return pattern;
+}
+
+struct RuleCase {
+  const char* name;
+  mirelo::OleDate start;
+  RecurrenceInput pattern;
+  std::string ics;
+  std::string vcs;
+};
+
+TEST(RecurrenceExport, RulesInBothGrammars) {
+  const RuleCase cases[] = {
+      {"every 2 weeks on Monday and Thursday, 10 times", At(2010, 3, 1, 9),
+       Pattern(1, [](auto& p) { p.interval = 2; p.dayOfWeekMask = 2 | 16; p.noEnd = false; p.occurrences = 10; }),
+       "RRULE:FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,TH", "RRULE:W2 MO TH #10"},
+      {"last Friday of every month", At(2010, 1, 29, 12),
+       Pattern(3, [](auto& p) { p.instance = 5; p.dayOfWeekMask = 32; }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1", "RRULE:MP1 5+ FR #0"},
+      {"yearly every 2 years still says INTERVAL=1", At(2010, 3, 15, 9),
+       Pattern(5, [](auto& p) { p.interval = 2; p.noEnd = false; p.occurrences = 5; }),
+       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYMONTHDAY=15;BYMONTH=3", "RRULE:YM1 3 #5 MD1 15"},
+      {"fourth Thursday of November", At(2010, 11, 25, 17),
+       Pattern(6, [](auto& p) { p.instance = 4; p.dayOfWeekMask = 16; p.monthOfYear = 11; p.noEnd = false; p.occurrences = 5; }),
+       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4",
+       "RRULE:YM1 11 #5 MP1 4+ TH"},
+      {"every weekday", At(2010, 3, 1, 9),
+       Pattern(0, [](auto& p) { p.interval = 0; p.dayOfWeekMask = 62; p.noEnd = false; p.occurrences = 40; }),
+       "RRULE:FREQ=DAILY;COUNT=40;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR", "RRULE:W1 MO TU WE TH FR #40"},
+      {"every 3 days", At(2010, 3, 1, 9), Pattern(0, [](auto& p) { p.interval = 3; }),
+       "RRULE:FREQ=DAILY;INTERVAL=3", "RRULE:D3 #0"},
+      {"monthly on the 15th, every 2 months", At(2010, 3, 15, 9),
+       Pattern(2, [](auto& p) { p.interval = 2; }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15", "RRULE:MD2 15 #0"},
+      // Outlook keeps "day 31" in shorter months on their last day.
+      {"monthly on the 31st", At(2010, 1, 31, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 31; }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30,31;BYSETPOS=-1", "RRULE:MD1 31 #0"},
+      {"29 February falls on the 28th in common years", At(2008, 2, 29, 8),
+       Pattern(5, [](auto& p) { p.dayOfMonth = 29; p.monthOfYear = 2; }),
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1", "RRULE:YM1 2 #0 MD1 29"},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore data;
+    data.Add(Series(u"Series", c.start, c.pattern));
+    const auto ics = Export(data, 20);
+    ASSERT_EQ(ics.size(), 1u) << c.name;
+    EXPECT_EQ(Starting(Events(ics[0]), "RRULE"), std::vector<std::string>{c.ics}) << c.name;
+    const auto vcs = Export(data, 10);
+    ASSERT_EQ(vcs.size(), 1u) << c.name;
+    EXPECT_EQ(Starting(vcs[0], "RRULE"), std::vector<std::string>{c.vcs}) << c.name;
+    // The rule follows PRIORITY and precedes SUMMARY.
+    const auto lines = Lines(ics[0]);
+    const auto rule = std::find(lines.begin(), lines.end(), c.ics);
+    ASSERT_NE(rule, lines.end());
+    EXPECT_TRUE(rule[-1].starts_with("PRIORITY:")) << c.name;
+    EXPECT_TRUE(rule[1].starts_with("SUMMARY:")) << c.name;
+  }
+}
+
+TEST(RecurrenceExport, WeekStartFromOutlooksCalendarOptions) {
+  const std::u16string path = u"Software\\Microsoft\\Office\\12.0\\Outlook\\Options\\Calendar";
+  const auto key = platform::RegistryKey::Create(platform::RegistryRoot::CurrentUser, path,
+                                                 platform::kKeyRead | platform::kKeyWrite);
+  ASSERT_TRUE(key.IsOpen());
+  ExportTestStore data;
+  data.Add(Series(u"Weekly", At(2010, 3, 1, 9), Pattern(1, [](auto& p) { p.dayOfWeekMask = 2; })));
+  const struct {
+    const char* name;
+    void (*set)(const platform::RegistryKey&);
+    int32_t outlookVersion;
+    std::string rule;
+  } cases[] = {
+      {"Monday", [](const auto& k) { k.WriteDword(u"FirstDOW", 1); }, 12,
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=MO"},
+      {"Saturday", [](const auto& k) { k.WriteDword(u"FirstDOW", 6); }, 12,
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SA"},
+      {"another Outlook's options", [](const auto& k) { k.WriteDword(u"FirstDOW", 1); }, 9,
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+      {"out of range", [](const auto& k) { k.WriteDword(u"FirstDOW", 7); }, 12,
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+      {"text", [](const auto& k) { k.WriteString(u"FirstDOW", u"1"); }, 12,
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+      {"missing", [](const auto& k) { k.DeleteValue(u"FirstDOW"); }, 12,
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+  };
+  for (const auto& c : cases) {
+    c.set(key);
+    const auto files = Export(data, 20, true, c.outlookVersion);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Starting(Events(files[0]), "RRULE"), std::vector<std::string>{c.rule}) << c.name;
+    // vCalendar 1.0 has no week start.
+    EXPECT_EQ(Starting(Export(data, 10, true, c.outlookVersion)[0], "RRULE"),
+              std::vector<std::string>{"RRULE:W1 MO #0"}) << c.name;
+  }
+  key.DeleteValue(u"FirstDOW");
+}
+
+ExceptionInput Deleted(mirelo::OleDate original) { return {original, true, 0, 0}; }
+ExceptionInput Moved(mirelo::OleDate original, mirelo::OleDate start) {
+  return {original, false, start, mirelo::AddMinutes(start, 30)};
+}
+
+TEST(RecurrenceExport, ExceptionDates) {
+  const struct {
+    const char* name;
+    std::vector<ExceptionInput> exceptions;
+    std::vector<std::string> ics;
+    std::vector<std::string> vcs;
+  } cases[] = {
+      {"deletions only: EXDATE, no RDATE",
+       {Deleted(At(2010, 3, 2, 9)), Deleted(At(2010, 3, 4, 9))},
+       {"EXDATE;TZID=\"%Z\":20100302T090000,20100304T090000"},
+       {"EXDATE:20100302T090000;20100304T090000"}},
+      {"moved within its day",
+       {Moved(At(2010, 3, 3, 9), At(2010, 3, 3, 11))},
+       {"EXDATE;TZID=\"%Z\":20100303T090000", "RDATE;TZID=\"%Z\":20100303T110000"},
+       {"EXDATE:20100303T090000", "RDATE:20100303T110000"}},
+      // The scheduled time on the new day is excluded too; here it is the deleted
+      // occurrence's, and is written once.
+      {"moved onto the day of a deleted occurrence",
+       {Deleted(At(2010, 3, 5, 9)), Moved(At(2010, 3, 4, 9), At(2010, 3, 5, 14))},
+       {"EXDATE;TZID=\"%Z\":20100304T090000,20100305T090000", "RDATE;TZID=\"%Z\":20100305T140000"},
+       {"EXDATE:20100304T090000;20100305T090000", "RDATE:20100305T140000"}},
+      // Excluding the scheduled time on the new day would exclude the moved
+      // occurrence itself: EXDATE removes RDATE values too.
+      {"moved to the next day at the same time",
+       {Deleted(At(2010, 3, 4, 9)), Moved(At(2010, 3, 3, 9), At(2010, 3, 4, 9))},
+       {"EXDATE;TZID=\"%Z\":20100303T090000", "RDATE;TZID=\"%Z\":20100304T090000"},
+       {"EXDATE:20100303T090000", "RDATE:20100304T090000"}},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore data;
+    RecurrenceInput pattern = Pattern(0, [](auto& p) { p.interval = 1; p.noEnd = false; p.occurrences = 10; });
+    pattern.exceptions = c.exceptions;
+    data.Add(Series(u"Daily", At(2010, 3, 1, 9), pattern));
+    const std::string ics = Export(data, 20)[0];
+    // A series without a zone of its own is written in the zone it keeps its times
+    // in, named by its offset.
+    const auto tzid = Starting(ics, "TZID:");
+    ASSERT_EQ(tzid.size(), 1u);
+    const std::string zone = tzid[0].substr(5);
+    TimeZoneRule system;
+    if (mirelo::GetSystemTimezone(system)) {
+      EXPECT_EQ(zone, platform::ToUtf8(mirelo::GmtDisplayName(system)));
+    }
+    std::vector<std::string> expected;
+    for (std::string line : c.ics) {
+      for (size_t at; (at = line.find("%Z")) != std::string::npos;) line.replace(at, 2, zone);
+      expected.push_back(line);
+    }
+    std::vector<std::string> written = Starting(ics, "EXDATE");
+    for (const auto& line : Starting(ics, "RDATE")) written.push_back(line);
+    EXPECT_EQ(written, expected) << c.name;
+
+    const std::string vcs = Export(data, 10, false)[0];
+    written = Starting(vcs, "EXDATE");
+    for (const auto& line : Starting(vcs, "RDATE")) written.push_back(line);
+    EXPECT_EQ(written, c.vcs) << c.name;
+  }
+}
+
+struct ZoneCase {
+  const char* name;
+  TimeZoneRule rule;
+  std::vector<std::string> vtimezone;  // between BEGIN:VTIMEZONE and END:VTIMEZONE
+  std::vector<std::string> vcalendar;  // TZ and DAYLIGHT
+};
+
+TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
+  const ZoneCase cases[] = {
+      {"east of UTC", kCentralEurope,
+       {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:19801026T030000",
+        "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10", "TZOFFSETFROM:+0200",
+        "TZOFFSETTO:+0100", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800330T020000",
+        "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3", "TZOFFSETFROM:+0100",
+        "TZOFFSETTO:+0200", "END:DAYLIGHT"},
+       {"TZ:+01:00", "DAYLIGHT:TRUE;+02:00;19800330T020000;19801026T030000;;"}},
+      {"west of UTC", kEastern,
+       {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:19801102T020000",
+        "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11", "TZOFFSETFROM:-0400",
+        "TZOFFSETTO:-0500", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800309T020000",
+        "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3", "TZOFFSETFROM:-0500",
+        "TZOFFSETTO:-0400", "END:DAYLIGHT"},
+       {"TZ:-05:00", "DAYLIGHT:TRUE;-04:00;19800309T020000;19801102T020000;;"}},
+      {"without daylight saving", kTokyo,
+       {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:16010101T000000", "TZOFFSETFROM:+0900",
+        "TZOFFSETTO:+0900", "END:STANDARD"},
+       {"TZ:+09:00", "DAYLIGHT:FALSE"}},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore data;
+    ItemInput input = Series(u"Call", At(2010, 3, 4, 9),
+                             Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; p.noEnd = false; p.occurrences = 3; }),
+                             &c.rule, u"Zone");
+    input.reminderMinutes = 15;
+    input.recurrence->exceptions = {Moved(AddMinutes(input.start, 7 * 24 * 60),
+                                          AddMinutes(input.start, 7 * 24 * 60 + 60))};
+    data.Add(input);
+    data.Add(ExportTestStore::Item(u"Single", At(2010, 3, 5, 9)));
+
+    const std::string ics = Export(data, 20)[0];
+    const auto lines = Lines(ics);
+    const auto begin = std::find(lines.begin(), lines.end(), "BEGIN:VTIMEZONE");
+    const auto end = std::find(lines.begin(), lines.end(), "END:VTIMEZONE");
+    ASSERT_TRUE(begin != lines.end() && end != lines.end()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(begin + 1, end), c.vtimezone) << c.name;
+    // The series in its zone's wall clock, the single item in UTC.
+    EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Zone\":20100304T090000")) << c.name;
+    EXPECT_TRUE(Has(ics, "DTEND;TZID=\"Zone\":20100304T093000")) << c.name;
+    EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Zone\":20100311T090000")) << c.name;
+    EXPECT_TRUE(Has(ics, "RDATE;TZID=\"Zone\":20100311T100000")) << c.name;
+    EXPECT_TRUE(Has(ics, "DTSTART:" + *mirelo::FormatDateTime(
+                                          mirelo::LocalToUtcSystem(At(2010, 3, 5, 9)), true)))
+        << c.name;
+    EXPECT_EQ(Starting(ics, "BEGIN:VTIMEZONE").size(), 1u) << c.name;
+
+    // One file per item in vCalendar 1.0: each file says its item's zone.
+    const auto vcs = Export(data, 10, false);
+    ASSERT_EQ(vcs.size(), 2u);
+    const std::string& series = vcs[0].find("Call") != std::string::npos ? vcs[0] : vcs[1];
+    const std::string& single = &series == &vcs[0] ? vcs[1] : vcs[0];
+    std::vector<std::string> zoneLines = Starting(series, "TZ:");
+    for (const auto& line : Starting(series, "DAYLIGHT:")) zoneLines.push_back(line);
+    EXPECT_EQ(zoneLines, c.vcalendar) << c.name;
+    EXPECT_TRUE(Has(series, "DTSTART:20100304T090000")) << c.name;
+    EXPECT_TRUE(Has(series, "DALARM:20100304T084500; ; ;Reminder")) << c.name;
+    EXPECT_TRUE(Has(series, "RRULE:W1 TH #3")) << c.name;
+    EXPECT_TRUE(Starting(single, "TZ:").empty()) << c.name;
+  }
+}
+
+TEST(RecurrenceExport, OneDescriptionForTwoZonesInOneFile) {
+  ExportTestStore data;
+  const auto weekly = Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; });
+  data.Add(Series(u"A", At(2010, 3, 4, 9), weekly, &kCentralEurope, u"Office"));
+  data.Add(Series(u"B", At(2010, 3, 4, 10), weekly, &kEastern, u"Office"));
+  data.Add(Series(u"C", At(2010, 3, 4, 11), weekly, &kCentralEurope, u"Office"));
+  data.Add(Series(u"D", At(2010, 3, 4, 12), weekly, &kTokyo, u"Office"));
+  const std::string ics = Export(data, 20)[0];
+  EXPECT_EQ(Starting(ics, "TZID:"),
+            (std::vector<std::string>{"TZID:Office", "TZID:Office (2)", "TZID:Office (3)"}));
+  EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Office\":20100304T090000"));
+  EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Office (2)\":20100304T100000"));
+  EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Office\":20100304T110000"));
+  EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Office (3)\":20100304T120000"));
+  // Each file has its own map: one item per file starts again with the plain name.
+  for (const auto& file : Export(data, 20, false)) {
+    EXPECT_EQ(Starting(file, "TZID:"), std::vector<std::string>{"TZID:Office"});
+  }
+}
+
+// One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series
+// of another zone is written in that zone's terms, that is in the local times
+// Outlook shows, so that every reader places it where the store does.
+TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
+  TimeZoneRule system;
+  if (!mirelo::GetSystemTimezone(system)) GTEST_SKIP() << "the system reports no zone";
+  // A zone that is not the system's.
+  const TimeZoneRule& zone = mirelo::SameTimezoneRules(system, kTokyo) ? kEastern : kTokyo;
+  ExportTestStore data;
+  // January: no zone of the tests changes its offset within the series.
+  ItemInput input = Series(u"Standing call", At(2010, 1, 7, 9),
+                           Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; p.noEnd = false; p.occurrences = 4; }),
+                           &zone, u"Far");
+  input.reminderMinutes = 10;
+  input.recurrence->exceptions = {Deleted(AddMinutes(input.start, 14 * 24 * 60))};
+  data.Add(input);
+  const auto local = [](mirelo::OleDate date) { return *mirelo::FormatDateTime(date, false); };
+
+  const std::string ics = Export(data, 20)[0];
+  EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Far\":20100107T090000"));
+  EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=4;INTERVAL=1;BYDAY=TH"));
+  EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Far\":20100121T090000"));
+
+  const std::string own = Export(data, 10, false)[0];
+  EXPECT_TRUE(Has(own, "DTSTART:20100107T090000"));
+  EXPECT_TRUE(Has(own, "RRULE:W1 TH #4"));
+  EXPECT_TRUE(Has(own, "EXDATE:20100121T090000"));
+
+  const std::string one = Export(data, 10, true)[0];
+  const auto lines = Lines(one);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[3].substr(0, 3), "TZ:");
+  EXPECT_EQ(Starting(one, "TZ:").size(), 1u);
+  EXPECT_EQ(Starting(one, "TZ:")[0], "TZ:" + mirelo::ZoneOffsetText(mirelo::StandardOffsetMinutes(system), 10));
+  EXPECT_TRUE(Has(one, "DTSTART:" + local(input.start)));
+  EXPECT_TRUE(Has(one, "DTEND:" + local(input.end)));
+  EXPECT_TRUE(Has(one, "DALARM:" + local(AddMinutes(input.start, -10)) + "; ; ;Reminder"));
+  EXPECT_TRUE(Has(one, "EXDATE:" + local(AddMinutes(input.start, 14 * 24 * 60))));
+}
+
+}  // namespace
