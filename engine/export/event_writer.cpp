@@ -279,7 +279,7 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
   buffer += Priority(item->Importance(), version);
   buffer += kCrLf;
   if (item->IsRecurring() &&
-      !WriteRecurrence(version, *item->GetRecurrencePattern(), zone_,
+      !WriteRecurrence(version, *item->GetRecurrencePattern(), allDay, zone_,
                        zone_ ? Bytes(zone_->identifier) : std::string(), firstDayOfWeek_, buffer))
     return fail();
   WriteText("SUMMARY", item->Subject(), buffer);

@@ -119,8 +119,8 @@ std::string VCalendarRule(outlook::RecurrencePattern& pattern) {
 // The exception and added-date lists of a series.
 class ExceptionDates {
  public:
-  ExceptionDates(outlook::RecurrencePattern& pattern, const EventZone* zone)
-      : pattern_(pattern), zone_(zone) {}
+  ExceptionDates(outlook::RecurrencePattern& pattern, const EventZone* zone, bool dates)
+      : pattern_(pattern), zone_(zone), dates_(dates) {}
 
   bool Collect() {
     const auto exceptions = pattern_.Exceptions();
@@ -169,7 +169,9 @@ class ExceptionDates {
 
  private:
   bool Add(std::vector<std::string>& list, OleDate value) {
-    const auto text = zone_ ? FormatDateTime(value, false) : FormatDateTime(LocalToUtcSystem(value), true);
+    const auto text = dates_  ? FormatDate(value)
+                      : zone_ ? FormatDateTime(value, false)
+                              : FormatDateTime(LocalToUtcSystem(value), true);
     if (!text) return false;
     if (std::find(list.begin(), list.end(), *text) == list.end()) list.push_back(*text);
     return true;
@@ -191,6 +193,7 @@ class ExceptionDates {
 
   outlook::RecurrencePattern& pattern_;
   const EventZone* zone_;
+  bool dates_;  // the series is all-day and its DTSTART a date
   std::vector<std::string> excluded_, added_;
 };
 
@@ -208,15 +211,18 @@ std::optional<int> ReadFirstDayOfWeek(int32_t outlookVersion) {
   return static_cast<int>(*value);
 }
 
-bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, const EventZone* zone,
-                     const std::string& zoneIdentifier, std::optional<int> firstDayOfWeek,
-                     std::string& buffer) {
+bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool allDay,
+                     const EventZone* zone, const std::string& zoneIdentifier,
+                     std::optional<int> firstDayOfWeek, std::string& buffer) {
   const bool ics = version == kICalendar20;
   buffer += "RRULE:" + (ics ? ICalendarRule(pattern, firstDayOfWeek) : VCalendarRule(pattern)) + "\r\n";
-  ExceptionDates dates(pattern, zone);
+  // The dates of an all-day series are dates, as its DTSTART is: a reader matches
+  // exceptions to occurrences by value and type.
+  ExceptionDates dates(pattern, zone, allDay && ics);
   if (!dates.Collect()) return false;
   const std::string excluded = dates.Excluded(ics);
-  const std::string parameters = ics && zone ? ";TZID=\"" + zoneIdentifier + "\"" : "";
+  std::string parameters = allDay && ics ? ";VALUE=DATE" : "";
+  if (ics && zone) parameters += ";TZID=\"" + zoneIdentifier + "\"";
   if (!excluded.empty()) buffer += "EXDATE" + parameters + ":" + excluded + "\r\n";
   if (dates.HasAdded()) buffer += "RDATE" + parameters + ":" + dates.Added(ics) + "\r\n";
   return true;

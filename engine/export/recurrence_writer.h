@@ -18,11 +18,12 @@ class RecurrencePattern;
 std::optional<int> ReadFirstDayOfWeek(int32_t outlookVersion);
 
 // Writes the RRULE, EXDATE and RDATE lines of a series (version 10 or 20). With a
-// zone the dates are local times of that zone (with its TZID in 2.0), else UTC.
-// `firstDayOfWeek` gives iCalendar's WKST. Outlook failures arrive as ComError.
-// Returns false (logged) when a date cannot be written.
-bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, const EventZone* zone,
-                     const std::string& zoneIdentifier, std::optional<int> firstDayOfWeek,
-                     std::string& buffer);
+// zone the dates are local times of that zone (with its TZID in 2.0), else UTC; an
+// all-day series in 2.0 (`allDay`) lists dates. `firstDayOfWeek` gives iCalendar's
+// WKST. Outlook failures arrive as ComError. Returns false (logged) when a date
+// cannot be written.
+bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool allDay,
+                     const EventZone* zone, const std::string& zoneIdentifier,
+                     std::optional<int> firstDayOfWeek, std::string& buffer);
 
 }  // namespace mirelo

@@ -316,6 +316,29 @@ TEST(RecurrenceExport, ExceptionDates) {
   }
 }
 
+// An all-day series lists dates in iCalendar, as its DTSTART is a date; a moved
+// occurrence's new day is not excluded with it.
+TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
+  ExportTestStore data;
+  RecurrenceInput pattern = Pattern(0, [](auto& p) { p.interval = 2; p.noEnd = false; p.occurrences = 5; });
+  pattern.exceptions = {Deleted(At(2010, 3, 3)), Moved(At(2010, 3, 5), At(2010, 3, 6))};
+  ItemInput input = Series(u"Holiday", At(2010, 3, 1), pattern);
+  input.allDay = true;
+  input.end = At(2010, 3, 2);
+  pattern.exceptions[1].end = At(2010, 3, 7);
+  input.recurrence = pattern;
+  data.Add(input);
+  const std::string ics = Export(data, 20)[0];
+  const std::string zone = Starting(ics, "TZID:").at(0).substr(5);
+  EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE;TZID=\"" + zone + "\":20100301"));
+  EXPECT_TRUE(Has(ics, "EXDATE;VALUE=DATE;TZID=\"" + zone + "\":20100303,20100305"));
+  EXPECT_TRUE(Has(ics, "RDATE;VALUE=DATE;TZID=\"" + zone + "\":20100306"));
+  // vCalendar 1.0 knows no all-day events: times of day throughout.
+  const std::string vcs = Export(data, 10, false)[0];
+  EXPECT_TRUE(Has(vcs, "EXDATE:20100303T000000;20100305T000000"));
+  EXPECT_TRUE(Has(vcs, "RDATE:20100306T000000"));
+}
+
 struct ZoneCase {
   const char* name;
   TimeZoneRule rule;
