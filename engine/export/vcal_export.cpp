@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/appointment_time_zone.h"
 #include "engine/core/default_strings.h"
 #include "engine/core/lib_tavrin.h"
 #include "engine/core/log.h"
@@ -14,18 +15,17 @@
 #include "engine/core/outlook/item_types.h"
 #include "engine/core/outlook/items.h"
 #include "engine/core/outlook/mapi_utils.h"
+#include "engine/core/outlook/named_properties.h"
+#include "engine/core/outlook/property_tags.h"
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/outlook/safe_appointment_item.h"
 #include "engine/core/outlook/selection.h"
-#include "engine/core/appointment_time_zone.h"
-#include "engine/core/outlook/named_properties.h"
-#include "engine/core/outlook/property_tags.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_name.h"
 #include "engine/export/calendar_header.h"
-#include "engine/export/recurrence_writer.h"
 #include "engine/export/file_naming.h"
+#include "engine/export/recurrence_writer.h"
 #include "platform/registry.h"
 #include "platform/guid.h"
 #include "platform/utf.h"
@@ -301,8 +301,7 @@ bool CvCalExport::BeforeExport(ExportUserInterface& ui) {
       WriteVCalendarZone(system, header_);
       zoneMap_.Add(kSystemZoneIdentifier, system);
     } else {
-      LogError("CvCalExport::BeforeExport", 0,
-               "Cant get System Timezone Information");
+      LogError("CvCalExport::BeforeExport", 0, "Cant get System Timezone Information");
     }
   }
   const bool written = WriteToFile(header_);
@@ -472,8 +471,7 @@ bool CvCalExport::GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& 
     if (const auto own = ItemZoneRule(item)) {
       rule = *own;
     } else if (!GetSystemTimezone(rule)) {
-      LogError("CvCalExport::GenVTimezone", 0,
-               "Cant get System Timezone Information");
+      LogError("CvCalExport::GenVTimezone", 0, "Cant get System Timezone Information");
       return false;
     }
   }
