@@ -13,17 +13,7 @@ constexpr double kLargestMagnitudeDays = 1e7;
 constexpr int64_t kLargestMagnitudeSeconds =
     static_cast<int64_t>(kLargestMagnitudeDays) * kSecondsPerDay;
 
-// Days between 1970-01-01 and a date of the proleptic Gregorian calendar, and back
-// (the era-based algorithms, exact for every year).
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yearOfEra = year - era * 400;
-  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
+// The inverse of DaysFromCivil.
 void CivilFromDays(int64_t days, int& year, int& month, int& day) {
   days += 719468;
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
@@ -52,6 +42,16 @@ int64_t LastSecond() {
 }
 
 }  // namespace
+
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  // The era-based algorithm, exact for every year.
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -53,6 +53,10 @@ OleDate AddSeconds(OleDate date, int64_t seconds);
 OleDate AddMinutes(OleDate date, int64_t minutes);
 OleDate AddDays(OleDate date, int64_t days);
 
+// Days between 1970-01-01 and a date of the proleptic Gregorian calendar (negative
+// before it); any month 1-12 and day 1-31 of any year, no range check.
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day);
+
 // Days in a month of the proleptic Gregorian calendar; 0 for a month out of 1-12.
 int DaysInMonth(int year, int month);
 
