@@ -40,6 +40,13 @@ struct ZoneInformation {
   bool operator==(const ZoneInformation&) const = default;
 };
 
+// A transition's 16-byte little-endian image, the same in the "TZI" value and in the
+// zone rule Outlook keeps on an appointment. GetTransition reads at an offset the
+// caller has checked against the buffer's length.
+inline constexpr size_t kZoneTransitionSize = 16;
+void PutTransition(std::string& out, const ZoneTransition& transition);
+ZoneTransition GetTransition(std::string_view bytes, size_t offset);
+
 inline constexpr size_t kTziSize = 44;
 std::string TziImage(const ZoneInformation& zone);
 // nullopt unless exactly 44 bytes are given.

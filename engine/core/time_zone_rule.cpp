@@ -1,63 +1,23 @@
 #include "engine/core/time_zone_rule.h"
 
+#include "platform/little_endian.h"
+
 namespace mirelo {
 namespace {
 
-void PutUint16(std::string& out, uint16_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8);
-}
+using platform::GetInt32;
+using platform::GetTransition;
+using platform::GetUint16;
+using platform::PutInt32;
+using platform::PutTransition;
+using platform::PutUint16;
 
-void PutInt32(std::string& out, int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((bits >> shift) & 0xFF);
-}
-
-void PutSystemTime(std::string& out, const SystemTime& time) {
-  for (uint16_t field : {time.year, time.month, time.dayOfWeek, time.day, time.hour, time.minute,
-                         time.second, time.milliseconds})
-    PutUint16(out, field);
-}
-
-// Reads forward through a buffer whose length the caller has checked.
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  uint16_t Uint16() {
-    const uint16_t value = static_cast<uint16_t>(Byte(0) | (Byte(1) << 8));
-    position_ += 2;
-    return value;
-  }
-  int32_t Int32() {
-    const uint32_t bits = Byte(0) | (Byte(1) << 8) | (Byte(2) << 16) | (Byte(3) << 24);
-    position_ += 4;
-    return static_cast<int32_t>(bits);
-  }
-  SystemTime Time() {
-    SystemTime time;
-    time.year = Uint16();
-    time.month = Uint16();
-    time.dayOfWeek = Uint16();
-    time.day = Uint16();
-    time.hour = Uint16();
-    time.minute = Uint16();
-    time.second = Uint16();
-    time.milliseconds = Uint16();
-    return time;
-  }
-
- private:
-  uint32_t Byte(size_t offset) const {
-    return static_cast<unsigned char>(bytes_[position_ + offset]);
-  }
-  std::string_view bytes_;
-  size_t position_ = 0;
-};
-
-SystemTime FromZoneTransition(const platform::ZoneTransition& t) {
-  return SystemTime{t.year, t.month,  t.dayOfWeek, t.day,
-                    t.hour, t.minute, t.second,    t.milliseconds};
-}
+// Where the fields stand in the 48-byte image.
+constexpr size_t kStandardYearAt = 12;
+constexpr size_t kStandardDateAt = kStandardYearAt + 2;
+constexpr size_t kDaylightYearAt = kStandardDateAt + platform::kZoneTransitionSize;
+constexpr size_t kDaylightDateAt = kDaylightYearAt + 2;
+static_assert(kDaylightDateAt + platform::kZoneTransitionSize == kTimeZoneRuleSize);
 
 }  // namespace
 
@@ -66,8 +26,8 @@ TimeZoneRule RuleFromZoneInformation(const platform::ZoneInformation& zone) {
   rule.Bias = zone.bias;
   rule.StandardBias = zone.standardBias;
   rule.DaylightBias = zone.daylightBias;
-  rule.StandardDate = FromZoneTransition(zone.standardDate);
-  rule.DaylightDate = FromZoneTransition(zone.daylightDate);
+  rule.StandardDate = zone.standardDate;
+  rule.DaylightDate = zone.daylightDate;
   return rule;
 }
 
@@ -78,23 +38,22 @@ std::string SerializeTimeZoneRule(const TimeZoneRule& rule) {
   PutInt32(out, rule.StandardBias);
   PutInt32(out, rule.DaylightBias);
   PutUint16(out, rule.StandardYear);
-  PutSystemTime(out, rule.StandardDate);
+  PutTransition(out, rule.StandardDate);
   PutUint16(out, rule.DaylightYear);
-  PutSystemTime(out, rule.DaylightDate);
+  PutTransition(out, rule.DaylightDate);
   return out;
 }
 
 std::optional<TimeZoneRule> ParseTimeZoneRule(std::string_view bytes) {
   if (bytes.size() < kTimeZoneRuleSize) return std::nullopt;
-  Reader reader(bytes.substr(0, kTimeZoneRuleSize));
   TimeZoneRule rule;
-  rule.Bias = reader.Int32();
-  rule.StandardBias = reader.Int32();
-  rule.DaylightBias = reader.Int32();
-  rule.StandardYear = reader.Uint16();
-  rule.StandardDate = reader.Time();
-  rule.DaylightYear = reader.Uint16();
-  rule.DaylightDate = reader.Time();
+  rule.Bias = GetInt32(bytes, 0);
+  rule.StandardBias = GetInt32(bytes, 4);
+  rule.DaylightBias = GetInt32(bytes, 8);
+  rule.StandardYear = GetUint16(bytes, kStandardYearAt);
+  rule.StandardDate = GetTransition(bytes, kStandardDateAt);
+  rule.DaylightYear = GetUint16(bytes, kDaylightYearAt);
+  rule.DaylightDate = GetTransition(bytes, kDaylightDateAt);
   return rule;
 }
 

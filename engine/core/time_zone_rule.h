@@ -9,21 +9,12 @@
 
 namespace mirelo {
 
-// One yearly transition of a zone in Windows' SYSTEMTIME shape. As a rule: month
-// 1-12 (0 when the zone has no such transition), day of week 0-6 (Sunday 0), day the
-// week of the month 1-5 where 5 is the last such weekday; year and milliseconds
-// unused. The time of day is in the local time in force before the change.
-struct SystemTime {
-  uint16_t year = 0;
-  uint16_t month = 0;
-  uint16_t dayOfWeek = 0;
-  uint16_t day = 0;
-  uint16_t hour = 0;
-  uint16_t minute = 0;
-  uint16_t second = 0;
-  uint16_t milliseconds = 0;
-  bool operator==(const SystemTime&) const = default;
-};
+// One yearly transition of a zone in Windows' SYSTEMTIME shape, the same record the
+// platform reads from the system. As a rule: month 1-12 (0 when the zone has no such
+// transition), day of week 0-6 (Sunday 0), day the week of the month 1-5 where 5 is
+// the last such weekday; year and milliseconds unused. The time of day is in the
+// local time in force before the change.
+using SystemTime = platform::ZoneTransition;
 
 // A zone's rule exactly as Outlook keeps it on an appointment (the 48-byte time-zone
 // structure of the calendar property set, also the settings value of the import
