@@ -275,15 +275,7 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
 
 std::vector<int64_t> ItemRows(StoreContext& context, int64_t folderId, ItemOrder order,
                               bool descending) {
-  std::string sql = "SELECT id FROM items WHERE folder_id = ? ORDER BY ";
-  switch (order) {
-    case ItemOrder::Added: break;
-    case ItemOrder::Start: sql += "start_utc"; break;
-    case ItemOrder::End: sql += "end_utc"; break;
-    case ItemOrder::Subject: sql += "subject"; break;
-  }
-  if (order != ItemOrder::Added) sql += descending ? " DESC, " : ", ";
-  sql += descending && order == ItemOrder::Added ? "id DESC" : "id";
+  const std::string sql = "SELECT id FROM items WHERE folder_id = ?" + OrderBy(order, descending);
   Statement rows(context.database, sql.c_str());
   rows.Bind(1, folderId);
   std::vector<int64_t> ids;

@@ -16,6 +16,19 @@ namespace {
 
 int64_t Seconds(double date) { return OleDateToSeconds(date).value_or(0); }
 
+// Records the change of one occurrence in the series' list, which stays sorted by
+// original start and holds at most one record per occurrence.
+void PutException(std::vector<ExceptionRecord>& list, const ExceptionRecord& exception) {
+  const auto it = std::lower_bound(
+      list.begin(), list.end(), exception.originalStart,
+      [](const ExceptionRecord& e, int64_t value) { return e.originalStart < value; });
+  if (it != list.end() && it->originalStart == exception.originalStart) {
+    *it = exception;
+  } else {
+    list.insert(it, exception);
+  }
+}
+
 }  // namespace
 
 void StoreOccurrence::Unchangeable() {
@@ -103,15 +116,7 @@ void StoreOccurrence::Save() {
   }
   ExceptionRecord exception{occurrence_.originalStart, false, series.ToLocal(startUtc_),
                             series.ToLocal(endUtc_)};
-  auto& list = master_->Edit().recurrence->exceptions;
-  const auto it = std::lower_bound(
-      list.begin(), list.end(), exception.originalStart,
-      [](const ExceptionRecord& e, int64_t value) { return e.originalStart < value; });
-  if (it != list.end() && it->originalStart == exception.originalStart) {
-    *it = exception;
-  } else {
-    list.insert(it, exception);
-  }
+  PutException(master_->Edit().recurrence->exceptions, exception);
   master_->Save();
   occurrence_.startUtc = startUtc_;
   occurrence_.endUtc = endUtc_;
@@ -121,16 +126,8 @@ void StoreOccurrence::Save() {
 
 void StoreOccurrence::Delete() {
   Master();
-  auto& list = master_->Edit().recurrence->exceptions;
-  const ExceptionRecord exception{occurrence_.originalStart, true, 0, 0};
-  const auto it = std::lower_bound(
-      list.begin(), list.end(), exception.originalStart,
-      [](const ExceptionRecord& e, int64_t value) { return e.originalStart < value; });
-  if (it != list.end() && it->originalStart == exception.originalStart) {
-    *it = exception;
-  } else {
-    list.insert(it, exception);
-  }
+  PutException(master_->Edit().recurrence->exceptions,
+               ExceptionRecord{occurrence_.originalStart, true, 0, 0});
   master_->Save();
   deleted_ = true;
 }
