@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/peak_memory.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/folder.h"
@@ -30,16 +30,8 @@ namespace {
 
 using namespace mirelo;
 using Clock = std::chrono::steady_clock;
-
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using mirelo::bench::PeakKiB;
+using mirelo::bench::ResetPeak;
 
 // The wizard answered at once: the given options, no filter, no progress to draw.
 class BenchInterface : public ExportUserInterface {

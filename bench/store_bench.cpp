@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/peak_memory.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/items.h"
@@ -33,15 +33,8 @@ namespace {
 
 using namespace mirelo::outlook;
 using Clock = std::chrono::steady_clock;
-
-// Peak resident set of this process in KiB since the last reset (Linux).
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
+using mirelo::bench::PeakKiB;
+using mirelo::bench::ResetPeak;
 
 // Walks the occurrences of `subject` between two restriction dates `rounds` times,
 // as the import lists a series; returns how many it saw.
@@ -98,8 +91,6 @@ void Expansion(const std::filesystem::path& file) {
                 ms / kRounds);
   }
 }
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void Report(const char* phase, long count, Clock::duration elapsed) {
   const double seconds = std::chrono::duration<double>(elapsed).count();
