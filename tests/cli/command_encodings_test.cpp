@@ -2,28 +2,13 @@
 
 #include <sstream>
 
-#include "cli/run.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = mirelo::cli::RunMirelo(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using mirelo::test::Lines;
+using mirelo::test::RunTool;
 
 TEST(EncodingsCommand, PrintsTheShippedListInColumns) {
   const auto outcome = RunTool({"encodings"});

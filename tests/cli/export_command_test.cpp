@@ -3,24 +3,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/run.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using mirelo::test::ReadFile;
+using mirelo::test::RunTool;
 using mirelo::test::TempDir;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Tool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = mirelo::cli::RunMirelo(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using mirelo::test::ToolOutcome;
 
 // Seventeen single appointments (two in a subfolder) in many scripts, kept apart from
 // the bundled sample so that the counts below stay what they are.
@@ -35,12 +26,12 @@ std::string Sample() {
 class ExportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Tool({"add", "--json", Sample(), "--store", store}).status, 0);
+    ASSERT_EQ(RunTool({"add", "--json", Sample(), "--store", store}).status, 0);
     std::filesystem::create_directory(out);
   }
-  Outcome Export(std::vector<std::string> args) {
+  ToolOutcome Export(std::vector<std::string> args) {
     args.insert(args.begin(), {"export", "--store", store, "--out", out.string()});
-    return Tool(args);
+    return RunTool(args);
   }
 
   TempDir dir;
@@ -107,7 +98,7 @@ TEST_F(ExportCommand, BadUsageAndBadFolders) {
     const auto result = Export(flags);
     EXPECT_EQ(result.status, 2) << flags.front() << ": " << result.err;
   }
-  const auto missing = Tool({"export", "--store", store, "--out", (dir / "nowhere").string()});
+  const auto missing = RunTool({"export", "--store", store, "--out", (dir / "nowhere").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("does not exist"), std::string::npos);
   const auto unknown = Export({"--selected", "00FF"});
@@ -119,7 +110,7 @@ TEST_F(ExportCommand, BadUsageAndBadFolders) {
 }
 
 TEST_F(ExportCommand, SelectedItemsByEntryId) {
-  const auto listed = Tool({"list", "--json", "--store", store});
+  const auto listed = RunTool({"list", "--json", "--store", store});
   const size_t at = listed.out.find("\"entryId\":\"");
   ASSERT_NE(at, std::string::npos);
   const std::string id = listed.out.substr(at + 11, listed.out.find('"', at + 11) - at - 11);

@@ -3,21 +3,12 @@
 #include <sstream>
 
 #include "cli/arguments.h"
-#include "cli/run.h"
 #include "mirelo/version.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = mirelo::cli::RunMirelo(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using mirelo::test::RunTool;
 
 size_t LineCount(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));

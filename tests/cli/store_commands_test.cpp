@@ -3,26 +3,16 @@
 #include <regex>
 #include <sstream>
 
-#include "cli/run.h"
 #include "tests/support/environment.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using mirelo::test::ReadFile;
+using mirelo::test::RunTool;
 using mirelo::test::TempDir;
 using mirelo::test::WriteFile;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Tool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = mirelo::cli::RunMirelo(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string WithoutEntryIds(const std::string& json) {
   return std::regex_replace(json, std::regex("\"entryId\":\"[0-9A-F]*\""), "\"entryId\":\"\"");
@@ -40,10 +30,10 @@ TEST(StoreCommands, SampleCalendarRoundTripsThroughListAndAdd) {
   TempDir dir;
   const std::string first = (dir / "first.mirelo").string();
   const std::string second = (dir / "second.mirelo").string();
-  const auto added = Tool({"add", "--json", SamplePath(), "--store", first});
+  const auto added = RunTool({"add", "--json", SamplePath(), "--store", first});
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out, "added 26 items\n");
-  const auto listed = Tool({"list", "--json", "--store", first});
+  const auto listed = RunTool({"list", "--json", "--store", first});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_NE(listed.out.find("\"subject\":\"東京オフィス 定例会議\""), std::string::npos);
   EXPECT_NE(listed.out.find("\"timeZone\":{\"name\":\"(UTC-05:00) Eastern Time (US & Canada)\","
@@ -53,8 +43,8 @@ TEST(StoreCommands, SampleCalendarRoundTripsThroughListAndAdd) {
             std::string::npos);
 
   WriteFile(dir / "listed.json", listed.out);
-  ASSERT_EQ(Tool({"add", "--json", (dir / "listed.json").string(), "--store", second}).status, 0);
-  const auto again = Tool({"list", "--json", "--store", second});
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "listed.json").string(), "--store", second}).status, 0);
+  const auto again = RunTool({"list", "--json", "--store", second});
   EXPECT_EQ(WithoutEntryIds(again.out), WithoutEntryIds(listed.out));
   EXPECT_NE(again.out, listed.out);  // new items, new entry ids
 }
@@ -104,12 +94,12 @@ TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
     const std::string store = (dir / "s.mirelo").string();
     WriteFile(dir / "in.json", std::string("[{\"subject\":\"good\",\"start\":\"2010-01-01\"},") +
                                    c.item + ",{\"subject\":\"also\",\"start\":\"2010-01-02\"}]");
-    const auto outcome = Tool({"add", "--json", (dir / "in.json").string(), "--store", store});
+    const auto outcome = RunTool({"add", "--json", (dir / "in.json").string(), "--store", store});
     EXPECT_EQ(outcome.status, 1) << c.item;
     EXPECT_NE(outcome.err.find("item 2"), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "added 2 items, 1 failed\n") << c.item;
-    const auto listed = Tool({"list", "--store", store});
+    const auto listed = RunTool({"list", "--store", store});
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
   }
 }
@@ -126,19 +116,19 @@ TEST(StoreCommands, BadFilesAddNothing) {
   };
   for (const auto& c : cases) {
     WriteFile(dir / "in.json", c.content);
-    const auto outcome = Tool({"add", "--json", (dir / "in.json").string(), "--store", store});
+    const auto outcome = RunTool({"add", "--json", (dir / "in.json").string(), "--store", store});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
   }
-  EXPECT_EQ(Tool({"add", "--json", (dir / "missing.json").string(), "--store", store}).status, 1);
-  EXPECT_EQ(Tool({"add", "--store", store}).status, 2);
-  EXPECT_EQ(Tool({"list", "--json", "--store", store}).out, "[]\n");
+  EXPECT_EQ(RunTool({"add", "--json", (dir / "missing.json").string(), "--store", store}).status, 1);
+  EXPECT_EQ(RunTool({"add", "--store", store}).status, 2);
+  EXPECT_EQ(RunTool({"list", "--json", "--store", store}).out, "[]\n");
 }
 
 TEST(StoreCommands, AFileThatIsNotAStoreIsRefusedAndKept) {
   TempDir dir;
   WriteFile(dir / "notes.txt", "my notes");
-  const auto outcome = Tool({"list", "--store", (dir / "notes.txt").string()});
+  const auto outcome = RunTool({"list", "--store", (dir / "notes.txt").string()});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("is not a Mirelo calendar store"), std::string::npos) << outcome.err;
   EXPECT_EQ(ReadFile(dir / "notes.txt"), "my notes");
@@ -146,12 +136,12 @@ TEST(StoreCommands, AFileThatIsNotAStoreIsRefusedAndKept) {
 
 TEST(StoreCommands, FoldersListsPathsWithTheirItemTypes) {
   TempDir dir;
-  const auto outcome = Tool({"folders", "--store", (dir / "s.mirelo").string()});
+  const auto outcome = RunTool({"folders", "--store", (dir / "s.mirelo").string()});
   ASSERT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("calendar\t\\\\Personal Folders\\Calendar\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("mail\t\\\\Personal Folders\\Inbox\n"), std::string::npos);
   const auto notCalendar =
-      Tool({"list", "--folder", "\\\\Personal Folders\\Inbox", "--store", (dir / "s.mirelo").string()});
+      RunTool({"list", "--folder", "\\\\Personal Folders\\Inbox", "--store", (dir / "s.mirelo").string()});
   EXPECT_EQ(notCalendar.status, 1);
 }
 
@@ -159,9 +149,9 @@ TEST(StoreCommands, FoldersListsPathsWithTheirItemTypes) {
 TEST(StoreCommands, DefaultStoreIsMadeInTheUserDataFolderOnFirstUse) {
   TempDir dir;
   mirelo::test::ScopedEnvironment data("XDG_DATA_HOME", dir.path().string());
-  EXPECT_EQ(Tool({"add", "--json", SamplePath()}).status, 0);
+  EXPECT_EQ(RunTool({"add", "--json", SamplePath()}).status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "mirelo" / "calendar.mirelo"));
-  const auto listed = Tool({"list"});
+  const auto listed = RunTool({"list"});
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 26);
 }
 #endif
@@ -181,9 +171,9 @@ TEST(StoreCommands, OccurrencesAreListedInOrderWithTheirExceptions) {
        {"originalDate":"2010-06-14T10:00:00","deleted":true},
        {"originalDate":"2010-06-21T10:00:00","start":"2010-06-22T11:00:00","end":"2010-06-22T12:30:00"}]}},
     {"subject":"Dentist","start":"2010-06-15T08:00:00"}])");
-  ASSERT_EQ(Tool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
 
-  const auto listed = Tool({"list", "--occurrences", "--from", "2010-06-07T10:00", "--to",
+  const auto listed = RunTool({"list", "--occurrences", "--from", "2010-06-07T10:00", "--to",
                             "2010-07-05", "--store", store});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(listed.out,
@@ -194,7 +184,7 @@ TEST(StoreCommands, OccurrencesAreListedInOrderWithTheirExceptions) {
             "2010-07-05T10:00:00  2010-07-05T11:00:00  Review\n");
 
   // The exceptions come back in the JSON, which another store takes as it is.
-  const auto json = Tool({"list", "--json", "--store", store});
+  const auto json = RunTool({"list", "--json", "--store", store});
   EXPECT_NE(json.out.find(R"("exceptions":[{"originalDate":"2010-06-14T10:00:00","deleted":true},)"
                           R"({"originalDate":"2010-06-21T10:00:00","deleted":false,)"
                           R"("start":"2010-06-22T11:00:00","end":"2010-06-22T12:30:00"}])"),
@@ -211,7 +201,7 @@ TEST(StoreCommands, OccurrencesAreListedInOrderWithTheirExceptions) {
                                  "--to", "2010-06-08"}}) {
     std::vector<std::string> args = bad;
     args.insert(args.end(), {"--store", store});
-    EXPECT_EQ(Tool(args).status, 2) << bad.back();
+    EXPECT_EQ(RunTool(args).status, 2) << bad.back();
   }
 }
 

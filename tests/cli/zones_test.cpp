@@ -2,33 +2,17 @@
 
 #include <sstream>
 
-#include "cli/run.h"
 #include "tests/support/environment.h"
+#include "tests/support/run_tool.h"
 #ifndef _WIN32
 #include "platform/registry_memory.h"
 #endif
 
 namespace {
 
+using mirelo::test::Lines;
+using mirelo::test::RunTool;
 using mirelo::test::ScopedEnvironment;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = mirelo::cli::RunMirelo(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(ZonesCommand, ListsZonesWithTheirStandardOffsetsWestFirst) {
 #ifndef _WIN32
