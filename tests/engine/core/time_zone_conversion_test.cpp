@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/support/zone_rules.h"
+
 namespace {
 
 using mirelo::LocalToUtc;
@@ -14,6 +16,8 @@ using mirelo::SystemTime;
 using mirelo::TimeZoneRule;
 using mirelo::TransitionDate;
 using mirelo::UtcToLocal;
+using mirelo::test::Rule;
+using mirelo::test::Transition;
 
 OleDate Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   const auto date = MakeOleDate(year, month, day, hour, minute, second);
@@ -28,26 +32,6 @@ std::string Text(OleDate date) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts->year, parts->month,
                 parts->day, parts->hour, parts->minute, parts->second);
   return text;
-}
-
-SystemTime Transition(int month, int dayOfWeek, int week, int hour) {
-  return SystemTime{0,
-                    static_cast<uint16_t>(month),
-                    static_cast<uint16_t>(dayOfWeek),
-                    static_cast<uint16_t>(week),
-                    static_cast<uint16_t>(hour),
-                    0,
-                    0,
-                    0};
-}
-
-TimeZoneRule Rule(int bias, int daylightBias, SystemTime standard, SystemTime daylight) {
-  TimeZoneRule rule;
-  rule.Bias = bias;
-  rule.DaylightBias = daylightBias;
-  rule.StandardDate = standard;
-  rule.DaylightDate = daylight;
-  return rule;
 }
 
 // Daylight time from the last Sunday of March 02:00 to the last Sunday of October 03:00.

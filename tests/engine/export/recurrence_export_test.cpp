@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
+#include "tests/support/zone_rules.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ using mirelo::cli::TimeZoneInput;
 using mirelo::test::At;
 using mirelo::test::ExportTestStore;
 using mirelo::test::ReadFile;
+using mirelo::test::Rule;
 using mirelo::test::TempDir;
+using mirelo::test::Transition;
 
 // The wizard's answers for a run without filter, and what its finish page got.
 class Wizard : public mirelo::ExportUserInterface {
@@ -114,24 +117,6 @@ std::vector<std::string> Starting(const std::string& text, const std::string& pr
   for (const auto& line : Lines(text))
     if (line.starts_with(prefix)) found.push_back(line);
   return found;
-}
-
-SystemTime Transition(uint16_t month, uint16_t dayOfWeek, uint16_t week, uint16_t hour) {
-  SystemTime t;
-  t.month = month;
-  t.dayOfWeek = dayOfWeek;
-  t.day = week;
-  t.hour = hour;
-  return t;
-}
-
-TimeZoneRule Rule(int32_t bias, int32_t daylightBias, SystemTime standard, SystemTime daylight) {
-  TimeZoneRule rule;
-  rule.Bias = bias;
-  rule.DaylightBias = daylightBias;
-  rule.StandardDate = standard;
-  rule.DaylightDate = daylight;
-  return rule;
 }
 
 const TimeZoneRule kCentralEurope = Rule(-60, -60, Transition(10, 0, 5, 3), Transition(3, 0, 5, 2));
