@@ -4,28 +4,18 @@
 
 #include "engine/core/outlook/appointment_item.h"
 #include "store/item_core.h"
+#include "store/store_item_base.h"
 
 namespace mirelo::store {
 
-class StoreAppointment : public outlook::AppointmentItem, public ItemCoreAccess {
+class StoreAppointment : public StoreItemBase<outlook::AppointmentItem> {
  public:
-  explicit StoreAppointment(std::shared_ptr<ItemCore> core) : core_(std::move(core)) {}
+  explicit StoreAppointment(std::shared_ptr<ItemCore> core) : StoreItemBase(std::move(core)) {}
   // A new, unsaved appointment in `folderId`, starting at the next half hour, as
   // Outlook's new items do.
   static ItemRecord NewRecord(int64_t folderId);
 
-  const std::shared_ptr<ItemCore>& Core() const override { return core_; }
-
   int32_t Class() const override;
-  std::u16string EntryID() const override { return core_->EntryID(); }
-  std::u16string Subject() const override { return core_->Record().subject; }
-  void SetSubject(const std::u16string& value) override { core_->Edit().subject = value; }
-  std::u16string Body() const override { return core_->Record().body; }
-  void SetBody(const std::u16string& value) override { core_->Edit().body = value; }
-  std::shared_ptr<outlook::Folder> Parent() const override { return core_->Parent(); }
-  void Save() override { core_->Save(); }
-  bool Saved() const override { return core_->Saved(); }
-  void Delete() override { core_->Delete(); }
 
   std::u16string Location() const override { return core_->Record().location; }
   void SetLocation(const std::u16string& value) override { core_->Edit().location = value; }
@@ -63,9 +53,6 @@ class StoreAppointment : public outlook::AppointmentItem, public ItemCoreAccess 
   int32_t RecurrenceState() const override;
   std::shared_ptr<outlook::RecurrencePattern> GetRecurrencePattern() override;
   void ClearRecurrencePattern() override;
-
- private:
-  std::shared_ptr<ItemCore> core_;
 };
 
 }  // namespace mirelo::store
