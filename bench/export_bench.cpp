@@ -22,9 +22,10 @@
 #include "engine/core/outlook/recipients.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "engine/export/vcal_export.h"
-#include "platform/registry.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "store/calendar_store.h"
+#include "tests/support/scripted_run.h"
 
 namespace {
 
@@ -32,40 +33,6 @@ using namespace mirelo;
 using Clock = std::chrono::steady_clock;
 using mirelo::bench::PeakKiB;
 using mirelo::bench::ResetPeak;
-
-// The wizard answered at once: the given options, no filter, no progress to draw.
-class BenchInterface : public ExportUserInterface {
- public:
-  explicit BenchInterface(ExportOptions options) : options_(std::move(options)) {}
-  void ShowMessage(std::u16string_view text, std::u16string_view, MessageKind) override {
-    std::fprintf(stderr, "message: %s\n", platform::ToUtf8(text).c_str());
-  }
-  int ShowExportPage(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
-                     ExportOptions& options) override {
-    options = options_;
-    return kPageOk;
-  }
-  int ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
-                           const platform::RegistryKey&, ExportFilter&) override {
-    return kPageOk;
-  }
-  std::unique_ptr<ProgressWindow> ShowProgress(int) override { return std::make_unique<Silent>(); }
-  void ShowExportFinish(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
-                        const ExportSummary&) override {}
-
- private:
-  struct Silent : ProgressWindow {
-    void SetName(std::u16string_view) override {}
-    void SetRange(int32_t) override {}
-    void AddRange(int32_t) override {}
-    void Step() override {}
-    void SetPos(int32_t) override {}
-    bool IsCancelled() override { return false; }
-    bool TakeHelpRequest() override { return false; }
-    void Close() override {}
-  };
-  ExportOptions options_;
-};
 
 void Fill(store::CalendarStore& store, long count) {
   const auto items = store.DefaultCalendar()->GetItems();
@@ -92,20 +59,26 @@ bool Export(const char* phase, const std::shared_ptr<store::CalendarStore>& stor
   std::filesystem::create_directories(directory);
   ExportOptions options;
   options.folder = store->DefaultCalendar();
-  options.directory = platform::FromUtf8(directory.string());
+  options.directory = platform::PathToText(directory);
   options.oneFile = oneFile;
   options.encoding = u"UTF-8";
-  BenchInterface ui(options);
+  test::ScriptedRun ui;
   CvCalExport engine;
   engine.Connect(*store->Redemption(), converter);
   ResetPeak();
   const auto start = Clock::now();
-  const int result = engine.Execute(store->Application(), platform::RegistryKey(), ui);
+  const auto result = engine.Run(options, std::nullopt, nullptr, ui);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const auto& summary = engine.LastSummary();
+  for (const auto& message : ui.messages)
+    std::fprintf(stderr, "message: %s\n", platform::ToUtf8(message).c_str());
+  if (!result) {
+    std::fprintf(stderr, "%s: the export could not run (see the log)\n", phase);
+    return false;
+  }
+  const ExportSummary& summary = *result;
   std::printf("%-9s %8d items  %8.2f s  %10.0f items/s  peak %7ld KiB  (failed %d)\n", phase,
               summary.exported, seconds, summary.exported / seconds, PeakKiB(), summary.failed);
-  return result == 0 && summary.failed == 0;
+  return summary.failed == 0;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/command.h"
-#include "cli/item_creation.h"
+#include "store/seed/item_creation.h"
 #include "cli/item_json.h"
 #include "cli/store_option.h"
 #include "store/database.h"
@@ -71,7 +71,7 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
   size_t added = 0, failed = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     try {
-      CreateItemFromInput(*store, *mapi, ReadItemJson(items[i]));
+      store::CreateItemFromInput(*store, *mapi, ReadItemJson(items[i]));
       ++added;
     } catch (const ItemJsonError& error) {
       ++failed;

@@ -4,18 +4,20 @@
 #include <sstream>
 
 #include "cli/command.h"
-#include "cli/export_user_interface.h"
+#include "cli/item_selection.h"
 #include "cli/iso_date.h"
-#include "cli/selection_application.h"
 #include "cli/store_option.h"
+#include "cli/terminal_run_interface.h"
+#include "engine/core/category_list.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/item.h"
 #include "engine/core/outlook/items.h"
 #include "engine/core/supported_encodings_list.h"
+#include "engine/export/export_filter.h"
 #include "engine/export/vcal_export.h"
-#include "platform/registry.h"
+#include "platform/path_text.h"
 #include "platform/terminal.h"
 #include "platform/utf.h"
 #include "store/database.h"
@@ -112,11 +114,6 @@ std::u16string EncodingFlag(const Arguments& arguments, const SupportedEncodings
   throw UsageError("unknown encoding '" + *name + "' (see 'mirelo encodings')");
 }
 
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
-
 // The items of `folder` with the given entry ids, in the order given; a repeated id
 // gives the item again, as a selection could. Empty, with a message, when an id is
 // not in the folder.
@@ -155,7 +152,6 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   if (const auto selected = arguments.Value("selected")) {
     ids = SplitList(*selected);
     if (ids.empty()) throw UsageError("option '--selected' needs at least one entry id");
-    options.selectedOnly = true;
   }
 
   StreamUserInterface messages(err);
@@ -171,8 +167,7 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
     err << "mirelo: export: the folder '" << outText << "' does not exist or is not a folder\n";
     return kExitItemsFailed;
   }
-  const std::u8string directoryUtf8 = directory.u8string();
-  options.directory = platform::FromUtf8(std::string(directoryUtf8.begin(), directoryUtf8.end()));
+  options.directory = platform::PathToText(directory);
 
   const auto store = OpenStore(arguments, err);
   if (!store) return kExitItemsFailed;
@@ -185,28 +180,29 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   } else {
     options.folder = store->DefaultCalendar();
   }
-  auto application = store->Application();
-  if (options.selectedOnly) {
+  std::shared_ptr<outlook::Selection> selection;
+  if (!ids.empty()) {
     auto selected = SelectedItems(options.folder, ids, err);
     if (!selected) return kExitItemsFailed;
-    application = WithSelection(application, std::move(*selected), options.folder);
+    selection = SelectionOf(std::move(*selected));
   }
 
   LumoCharConverter converter(list);
   CvCalExport engine;
   engine.Connect(*store->Redemption(), converter);
   const bool bar = &err == &std::cerr && platform::StandardErrorIsTerminal();
-  ExportCommandInterface ui(err, options, filter, bar);
-  if (engine.Execute(application, platform::RegistryKey(), ui) != 0 || !ui.Summary()) {
+  TerminalRunInterface ui(err, bar);
+  const auto result = engine.Run(options, filter, selection, ui);
+  if (!result) {
     err << "mirelo: export: the export could not run (see the log)\n";
     return kExitItemsFailed;
   }
-  const ExportSummary& summary = *ui.Summary();
+  const ExportSummary& summary = *result;
   out << "total " << summary.selected << ", exported " << summary.exported << ", failed "
       << summary.failed << ", skipped " << summary.skipped << '\n';
-  out << "folder: " << PathText(directory) << '\n';
+  out << "folder: " << platform::PathToUtf8(directory) << '\n';
   if (options.oneFile && !summary.files.empty())
-    out << "file: " << PathText(summary.files.front()) << '\n';
+    out << "file: " << platform::PathToUtf8(summary.files.front()) << '\n';
   return summary.failed ? kExitItemsFailed : kExitSuccess;
 }
 

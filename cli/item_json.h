@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/item_input.h"
+#include "store/seed/item_input.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/mapi_utils.h"
 
@@ -24,7 +24,7 @@ class ItemJsonError : public std::runtime_error {
 
 // Checks one element of the array `mirelo add --json` reads. Unknown members,
 // values of the wrong type or out of range throw ItemJsonError.
-ItemInput ReadItemJson(const nlohmann::json& item);
+store::ItemInput ReadItemJson(const nlohmann::json& item);
 
 // One appointment in the same shape, members in a fixed order.
 nlohmann::ordered_json WriteItemJson(const std::shared_ptr<outlook::AppointmentItem>& item,

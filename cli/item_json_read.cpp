@@ -41,9 +41,9 @@ IsoDate Date(const json& value, const std::string& member) {
   return *date;
 }
 
-PersonInput Person(const json& value, const std::string& member, bool withType) {
+store::PersonInput Person(const json& value, const std::string& member, bool withType) {
   if (!value.is_object()) throw ItemJsonError(member, "must be an object");
-  PersonInput person;
+  store::PersonInput person;
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
     if (key == "address") {
@@ -89,9 +89,9 @@ SystemTime Transition(const json& value, const std::string& member) {
   return transition;
 }
 
-TimeZoneInput Zone(const json& value, const std::string& member) {
+store::TimeZoneInput Zone(const json& value, const std::string& member) {
   if (!value.is_object()) throw ItemJsonError(member, "must be an object");
-  TimeZoneInput zone;
+  store::TimeZoneInput zone;
   bool hasBias = false;
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
@@ -123,9 +123,9 @@ bool IsMidnight(double date) {
 
 }  // namespace
 
-ItemInput ReadItemJson(const json& item) {
+store::ItemInput ReadItemJson(const json& item) {
   if (!item.is_object()) throw ItemJsonError("", "an item must be an object");
-  ItemInput input;
+  store::ItemInput input;
   std::optional<IsoDate> start, end;
   for (const auto& [key, value] : item.items()) {
     if (key == "folder") {

@@ -39,9 +39,9 @@ double Date(const json& value, const std::string& member) {
   return date->date;
 }
 
-ExceptionInput Exception(const json& value, const std::string& member) {
+store::ExceptionInput Exception(const json& value, const std::string& member) {
   if (!value.is_object()) throw ItemJsonError(member, "must be an object");
-  ExceptionInput exception;
+  store::ExceptionInput exception;
   bool hasOriginal = false, hasStart = false, hasEnd = false;
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
@@ -70,9 +70,9 @@ ExceptionInput Exception(const json& value, const std::string& member) {
 
 }  // namespace
 
-RecurrenceInput ReadRecurrenceJson(const json& value, const std::string& member) {
+store::RecurrenceInput ReadRecurrenceJson(const json& value, const std::string& member) {
   if (!value.is_object()) throw ItemJsonError(member, "must be an object");
-  RecurrenceInput input;
+  store::RecurrenceInput input;
   bool hasType = false;
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
@@ -140,55 +140,6 @@ ordered_json WriteRecurrenceJson(outlook::RecurrencePattern& pattern) {
   }
   json["exceptions"] = std::move(exceptions);
   return json;
-}
-
-void ApplyRecurrencePattern(outlook::AppointmentItem& item, const RecurrenceInput& input) {
-  const auto pattern = item.GetRecurrencePattern();
-  // The type first: it fills the other fields from the start, which those given
-  // then replace (0 keeps what the start says).
-  pattern->SetRecurrenceType(input.type);
-  if (input.patternStart) pattern->SetPatternStartDate(*input.patternStart);
-  if (input.interval) pattern->SetInterval(*input.interval);
-  if (input.dayOfWeekMask.value_or(0) >= 1) pattern->SetDayOfWeekMask(*input.dayOfWeekMask);
-  if (input.dayOfMonth.value_or(0) >= 1) pattern->SetDayOfMonth(*input.dayOfMonth);
-  if (input.instance.value_or(0) >= 1) pattern->SetInstance(*input.instance);
-  if (input.monthOfYear.value_or(0) >= 1) pattern->SetMonthOfYear(*input.monthOfYear);
-  if (input.noEnd) {
-    pattern->SetNoEndDate(true);
-  } else if (input.occurrences) {
-    pattern->SetOccurrences(*input.occurrences);
-  } else if (input.patternEnd) {
-    pattern->SetPatternEndDate(*input.patternEnd);
-  }
-}
-
-void ApplyRecurrenceExceptions(outlook::AppointmentItem& item, const RecurrenceInput& input) {
-  const auto pattern = item.GetRecurrencePattern();
-  std::vector<const ExceptionInput*> moves;
-  for (const auto& exception : input.exceptions) {
-    if (exception.deleted) {
-      pattern->GetOccurrence(exception.originalDate)->Delete();
-    } else {
-      moves.push_back(&exception);
-    }
-  }
-  while (!moves.empty()) {
-    std::vector<const ExceptionInput*> refused;
-    std::optional<outlook::ComError> lastError;
-    for (const ExceptionInput* move : moves) {
-      try {
-        const auto occurrence = pattern->GetOccurrence(move->originalDate);
-        occurrence->SetStart(move->start);
-        occurrence->SetEnd(move->end);
-        occurrence->Save();
-      } catch (const outlook::ComError& error) {
-        refused.push_back(move);
-        lastError = error;
-      }
-    }
-    if (refused.size() == moves.size()) throw *lastError;
-    moves = std::move(refused);
-  }
 }
 
 }  // namespace mirelo::cli

@@ -3,6 +3,7 @@
 #include "platform/user_data.h"
 #include "platform/utf.h"
 #include "store/store_error.h"
+#include "platform/path_text.h"
 
 namespace mirelo::cli {
 
@@ -25,7 +26,7 @@ std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, std:
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
       err << "mirelo: cannot create the folder of the default store '"
-          << store::PathText(file.parent_path()) << "': " << error.message() << '\n';
+          << platform::PathToUtf8(file.parent_path()) << "': " << error.message() << '\n';
       return nullptr;
     }
   }

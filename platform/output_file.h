@@ -28,6 +28,9 @@ class OutputFile {
   bool IsOpen() const;
   // Writes all of `bytes`; false with the reason in `error` otherwise.
   bool Write(std::string_view bytes, std::error_code& error);
+  // Puts what was written on the disk: a file that is about to replace another must
+  // be complete there before its name changes.
+  bool Sync(std::error_code& error);
   // False when the system reports that buffered data could not be written.
   bool Close(std::error_code& error);
 

@@ -10,6 +10,7 @@
 #include "store/store_error.h"
 #include "store/store_folder.h"
 #include "store/store_redemption_factory.h"
+#include "platform/path_text.h"
 
 namespace mirelo::store {
 namespace {
@@ -42,6 +43,20 @@ std::u16string Folded(std::u16string text) {
 
 }  // namespace
 
+WriteBatch::WriteBatch(std::shared_ptr<StoreContext> context)
+    : context_(std::move(context)), transaction_(std::make_unique<Transaction>(context_->database)) {}
+
+WriteBatch::~WriteBatch() = default;
+WriteBatch::WriteBatch(WriteBatch&&) noexcept = default;
+
+void WriteBatch::Commit() {
+  if (!transaction_) return;
+  transaction_->Commit();
+  transaction_.reset();
+}
+
+WriteBatch CalendarStore::BeginWrites() const { return WriteBatch(context_); }
+
 CalendarStore::CalendarStore(std::shared_ptr<StoreContext> context)
     : context_(std::move(context)) {}
 
@@ -49,7 +64,7 @@ std::shared_ptr<CalendarStore> CalendarStore::Open(const std::filesystem::path& 
   try {
     return std::make_shared<CalendarStore>(std::make_shared<StoreContext>(file));
   } catch (const SqlError& error) {
-    throw StoreError("'" + PathText(file) + "' cannot be opened as a calendar store: " +
+    throw StoreError("'" + platform::PathToUtf8(file) + "' cannot be opened as a calendar store: " +
                      error.what());
   }
 }

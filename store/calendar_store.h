@@ -11,6 +11,27 @@
 namespace mirelo::store {
 
 struct StoreContext;
+class Transaction;
+
+// Every write made through the store's objects while a batch is open belongs to one
+// transaction: kept by Commit, undone when the batch goes away without it. A series
+// and its exceptions are saved whole or not at all, even when the program is killed
+// between them.
+class WriteBatch {
+ public:
+  explicit WriteBatch(std::shared_ptr<StoreContext> context);
+  ~WriteBatch();
+  WriteBatch(WriteBatch&&) noexcept;
+  WriteBatch& operator=(WriteBatch&&) = delete;
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  void Commit();
+
+ private:
+  std::shared_ptr<StoreContext> context_;
+  std::unique_ptr<Transaction> transaction_;
+};
 
 // The calendar store: a file that stands in for Outlook's data. Opening creates a
 // new store with its default folders when the file is missing or empty; a file
@@ -29,6 +50,9 @@ class CalendarStore {
   // As FolderByPath, creating the missing folders below the root with `type`.
   std::shared_ptr<outlook::Folder> EnsureFolder(const std::u16string& path,
                                                 outlook::ItemType type) const;
+
+  // Opens a batch of writes (see WriteBatch).
+  WriteBatch BeginWrites() const;
 
   explicit CalendarStore(std::shared_ptr<StoreContext> context);
 

@@ -122,21 +122,25 @@ std::string Statement::Blob(int column) const {
   return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
-Transaction::Transaction(Database& database) : database_(database) {
-  database_.Execute("BEGIN IMMEDIATE");
+Transaction::Transaction(Database& database)
+    : database_(database), nested_(database.transactionDepth_ > 0) {
+  database_.Execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+  ++database_.transactionDepth_;
 }
 
 Transaction::~Transaction() {
   if (done_) return;
+  --database_.transactionDepth_;
   try {
-    database_.Execute("ROLLBACK");
+    database_.Execute(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
   } catch (const SqlError&) {
     // SQLite has rolled back by itself when the failure was fatal to the transaction.
   }
 }
 
 void Transaction::Commit() {
-  database_.Execute("COMMIT");
+  database_.Execute(nested_ ? "RELEASE nested" : "COMMIT");
+  --database_.transactionDepth_;
   done_ = true;
 }
 

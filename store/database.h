@@ -19,8 +19,12 @@ class Database {
   void Execute(const char* sql);
   int64_t LastInsertId() const;
   sqlite3* Handle() const { return connection_.get(); }
+  // Whether a Transaction is open; what is read then may still be rolled back.
+  bool InTransaction() const { return transactionDepth_ > 0; }
 
  private:
+  friend class Transaction;
+  int transactionDepth_ = 0;
   struct Closer {
     void operator()(sqlite3* connection) const;
   };
@@ -66,7 +70,8 @@ class Statement {
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolled back unless Commit was called, so a write that
-// fails half-way leaves nothing behind.
+// fails half-way leaves nothing behind. Inside another transaction it is a savepoint
+// of it: several writes that belong together commit with the outermost one.
 class Transaction {
  public:
   explicit Transaction(Database& database);
@@ -77,6 +82,7 @@ class Transaction {
 
  private:
   Database& database_;
+  bool nested_ = false;
   bool done_ = false;
 };
 

@@ -1,8 +1,8 @@
 #include "store/item_properties.h"
 
+#include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/named_properties.h"
-#include "store/system_time.h"
 
 namespace mirelo::store {
 namespace {
@@ -83,7 +83,7 @@ void RefreshDerivedDates(const StoreContext& context, ItemRecord& record) {
   set(outlook::kPsetidCommon, outlook::kLidCommonEnd, Variant::Date(record.endUtc));
   set(outlook::kPsetidCommon, outlook::kLidReminderTime, Variant::Date(record.startUtc));
   set(outlook::kPsetidCommon, outlook::kLidReminderNextTime,
-      record.reminderSet ? Variant::Date(AddMinutesToDate(record.startUtc, -record.reminderMinutes))
+      record.reminderSet ? Variant::Date(AddMinutes(record.startUtc, -record.reminderMinutes))
                          : Variant());
 }
 

@@ -7,7 +7,6 @@
 namespace mirelo::store {
 namespace {
 
-constexpr int64_t kUnixEpochDay = 25569;  // 1970-01-01 as a day number
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -104,11 +103,11 @@ int64_t LastPatternDay() { return DayFromDate(4500, 12, 31); }
 int Weekday(int64_t day) { return static_cast<int>(((day % 7) + 7 + 6) % 7); }
 
 int64_t DayFromDate(int year, int month, int day) {
-  return DaysFromCivil(year, month, day) + kUnixEpochDay;
+  return DaysFromCivil(year, month, day) + kUnixEpochOleDays;
 }
 
 void DateFromDay(int64_t day, int& year, int& month, int& dayOfMonth) {
-  const int64_t z = day - kUnixEpochDay + 719468;
+  const int64_t z = day - kUnixEpochOleDays + 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t doe = z - era * 146097;
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;

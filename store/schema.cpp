@@ -8,6 +8,7 @@
 #include "engine/core/outlook/item_types.h"
 #include "engine/core/outlook/named_properties.h"
 #include "store/store_error.h"
+#include "platform/path_text.h"
 
 namespace mirelo::store {
 namespace {
@@ -189,12 +190,12 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
   const auto size = std::filesystem::file_size(file, error);
   if (error || size == 0) return;  // missing or empty: a new store
   std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw StoreError("'" + PathText(file) + "' cannot be read");
+  if (!in.is_open()) throw StoreError("'" + platform::PathToUtf8(file) + "' cannot be read");
   std::array<char, 16> header = {};
   in.read(header.data(), header.size());
   static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating zero
   if (!in || !std::equal(header.begin(), header.end(), kMagic))
-    throw StoreError("'" + PathText(file) + "' is not a Mirelo calendar store");
+    throw StoreError("'" + platform::PathToUtf8(file) + "' is not a Mirelo calendar store");
 }
 
 void PrepareSchema(Database& database, const std::filesystem::path& file) {
@@ -202,7 +203,7 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
                 "keep the PRAGMA texts in CreateSchema in step");
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string&&.
   std::string name = "'";
-  name += PathText(file);
+  name += platform::PathToUtf8(file);
   name += "'";
   try {
     Transaction transaction(database);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/ole_date.h"
+#include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
 
 #include "engine/core/outlook/com_error.h"
@@ -12,7 +13,6 @@
 #include "store/series_master.h"
 #include "store/store_recipients.h"
 #include "store/store_recurrence_pattern.h"
-#include "store/system_time.h"
 
 namespace mirelo::store {
 namespace {
@@ -29,11 +29,11 @@ ItemRecord StoreAppointment::NewRecord(int64_t folderId) {
   record.folderId = folderId;
   record.type = outlook::ItemType::Appointment;
   // The next full half hour of local time.
-  const double local = SystemUtcToLocal(NowUtc());
+  const double local = UtcToLocalSystem(NowUtc());
   const int64_t seconds = SecondsBetween(0, local);
   const int64_t rounded = (seconds + 1799) / 1800 * 1800;
-  record.startUtc = SystemLocalToUtc(AddSecondsToDate(0, rounded));
-  record.endUtc = AddMinutesToDate(record.startUtc, 30);
+  record.startUtc = LocalToUtcSystem(AddSeconds(0, rounded));
+  record.endUtc = AddMinutes(record.startUtc, 30);
   record.reminderSet = true;
   record.reminderMinutes = 15;
   return record;
@@ -41,12 +41,12 @@ ItemRecord StoreAppointment::NewRecord(int64_t folderId) {
 
 int32_t StoreAppointment::Class() const { return outlook::kClassAppointment; }
 
-double StoreAppointment::Start() const { return SystemUtcToLocal(core_->Record().startUtc); }
+double StoreAppointment::Start() const { return UtcToLocalSystem(core_->Record().startUtc); }
 
 void StoreAppointment::SetStart(double local) {
   ItemRecord& record = core_->Edit();
-  const double start = SystemLocalToUtc(local);
-  record.endUtc = AddSecondsToDate(start, SecondsBetween(record.startUtc, record.endUtc));
+  const double start = LocalToUtcSystem(local);
+  record.endUtc = AddSeconds(start, SecondsBetween(record.startUtc, record.endUtc));
   record.startUtc = start;
   if (record.recurrence) {
     // Moving a master moves its series, which starts on the new day and drops its
@@ -58,10 +58,10 @@ void StoreAppointment::SetStart(double local) {
   }
 }
 
-double StoreAppointment::End() const { return SystemUtcToLocal(core_->Record().endUtc); }
+double StoreAppointment::End() const { return UtcToLocalSystem(core_->Record().endUtc); }
 
 void StoreAppointment::SetEnd(double local) {
-  const double end = SystemLocalToUtc(local);
+  const double end = LocalToUtcSystem(local);
   if (SecondsBetween(core_->Record().startUtc, end) < 0)
     throw outlook::ComError(outlook::kEInvalidArg,
                             u"The end date you entered occurs before the start date.");
@@ -78,7 +78,7 @@ int32_t StoreAppointment::Duration() const {
 void StoreAppointment::SetDuration(int32_t minutes) {
   CheckRange(minutes, 0, INT32_MAX);
   ItemRecord& record = core_->Edit();
-  record.endUtc = AddMinutesToDate(record.startUtc, minutes);
+  record.endUtc = AddMinutes(record.startUtc, minutes);
 }
 
 void StoreAppointment::SetReminderMinutesBeforeStart(int32_t minutes) {

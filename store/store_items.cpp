@@ -1,10 +1,11 @@
 #include "store/store_items.h"
 
+#include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/system_time_zone.h"
 #include "platform/locale_format.h"
 #include "platform/utf.h"
 #include "store/item_factory.h"
-#include "store/system_time.h"
 
 namespace mirelo::store {
 
@@ -22,8 +23,8 @@ const std::vector<int64_t>& StoreItems::Rows() {
         // Without recurrences a series is matched by its master's times.
         rows_.clear();
         for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
-          if (restriction_->Matches(SystemUtcToLocal(item.startUtc),
-                                    SystemUtcToLocal(item.endUtc), item.subject))
+          if (restriction_->Matches(UtcToLocalSystem(item.startUtc),
+                                    UtcToLocalSystem(item.endUtc), item.subject))
             rows_.push_back(item.row);
       } else {
         rows_ = ItemRows(*context_, folderId_, order_, descending_);

@@ -5,11 +5,11 @@
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/item_types.h"
+#include "engine/core/system_time_zone.h"
 #include "store/item_zone.h"
 #include "store/recurrence_rules.h"
 #include "store/store_recipients.h"
 #include "store/store_recurrence_pattern.h"
-#include "store/system_time.h"
 
 namespace mirelo::store {
 namespace {
@@ -54,26 +54,26 @@ int32_t StoreOccurrence::Class() const { return outlook::kClassAppointment; }
 
 double StoreOccurrence::Start() const {
   Master();
-  return SystemUtcToLocal(startUtc_);
+  return UtcToLocalSystem(startUtc_);
 }
 
 double StoreOccurrence::End() const {
   Master();
-  return SystemUtcToLocal(endUtc_);
+  return UtcToLocalSystem(endUtc_);
 }
 
 void StoreOccurrence::SetStart(double local) {
   Master();
-  const double start = SystemLocalToUtc(local);
+  const double start = LocalToUtcSystem(local);
   if (!OleDateToSeconds(start)) throw outlook::ComError(outlook::kEInvalidArg, u"The date is not valid");
-  endUtc_ = AddSecondsToDate(start, SecondsBetween(startUtc_, endUtc_));
+  endUtc_ = AddSeconds(start, SecondsBetween(startUtc_, endUtc_));
   startUtc_ = start;
   saved_ = false;
 }
 
 void StoreOccurrence::SetEnd(double local) {
   Master();
-  const double end = SystemLocalToUtc(local);
+  const double end = LocalToUtcSystem(local);
   if (SecondsBetween(startUtc_, end) < 0)
     throw outlook::ComError(outlook::kEInvalidArg,
                             u"The end date you entered occurs before the start date.");
@@ -90,7 +90,7 @@ int32_t StoreOccurrence::Duration() const {
 void StoreOccurrence::SetDuration(int32_t minutes) {
   Master();
   if (minutes < 0) throw outlook::ComError(outlook::kEInvalidArg, u"The value is out of range");
-  endUtc_ = AddMinutesToDate(startUtc_, minutes);
+  endUtc_ = AddMinutes(startUtc_, minutes);
   saved_ = false;
 }
 

@@ -2,17 +2,17 @@
 
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/system_time_zone.h"
 #include "store/item_zone.h"
 #include "store/series.h"
 #include "store/store_occurrence.h"
-#include "store/system_time.h"
 
 namespace mirelo::store {
 
 double StoreRecurrenceException::OriginalDate() const {
   const ItemRecord& record = master_->Record();
   const Series series(record, ItemZone(master_->Context(), record));
-  return SystemUtcToLocal(series.ToUtc(exception_.originalStart));
+  return UtcToLocalSystem(series.ToUtc(exception_.originalStart));
 }
 
 std::shared_ptr<outlook::AppointmentItem> StoreRecurrenceException::GetAppointmentItem() {

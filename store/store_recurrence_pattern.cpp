@@ -2,6 +2,7 @@
 
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
 #include "store/item_zone.h"
 #include "store/recurrence_rules.h"
@@ -10,7 +11,6 @@
 #include "store/store_appointment.h"
 #include "store/store_occurrence.h"
 #include "store/store_recurrence_exceptions.h"
-#include "store/system_time.h"
 
 namespace mirelo::store {
 namespace {
@@ -165,7 +165,7 @@ std::shared_ptr<outlook::AppointmentItem> StoreRecurrencePattern::GetOccurrence(
   Pattern();
   const ItemRecord& record = master_->Record();
   const Series series(record, ItemZone(master_->Context(), record));
-  const double utc = SystemLocalToUtc(start);
+  const double utc = LocalToUtcSystem(start);
   const auto wanted = OleDateToSeconds(utc);
   if (wanted) {
     // The occurrence whose actual start is `start`: a moved one is found at its new

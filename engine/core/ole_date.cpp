@@ -1,5 +1,6 @@
 #include "engine/core/ole_date.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -28,7 +29,7 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
 }
 
 // 1899-12-30, day 0 of the OLE calendar, counted from 1970-01-01.
-constexpr int64_t kOleEpochFromUnixDays = -25569;
+constexpr int64_t kOleEpochFromUnixDays = -kUnixEpochOleDays;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -130,6 +131,18 @@ OleDate AddDays(OleDate date, int64_t days) {
   if (days > kLargestMagnitudeSeconds || days < -kLargestMagnitudeSeconds)
     return std::numeric_limits<double>::quiet_NaN();
   return AddSeconds(date, days * kSecondsPerDay);
+}
+
+int64_t SecondsBetween(OleDate from, OleDate to) {
+  const auto a = OleDateToSeconds(from);
+  const auto b = OleDateToSeconds(to);
+  return a && b ? *b - *a : 0;
+}
+
+OleDate NowUtc() {
+  const auto since = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return OleDateFromSeconds(kUnixEpochOleDays * kSecondsPerDay + since.count());
 }
 
 }  // namespace mirelo

@@ -26,6 +26,9 @@ struct OleDateParts {
   bool operator==(const OleDateParts&) const = default;
 };
 
+// Days from the OLE epoch (1899-12-30) to the Unix epoch (1970-01-01).
+inline constexpr int64_t kUnixEpochOleDays = 25569;
+
 // The range OLE automation accepts: 0100-01-01 00:00:00 to 9999-12-31 23:59:59.
 inline constexpr int kOleDateFirstYear = 100;
 inline constexpr int kOleDateLastYear = 9999;
@@ -52,6 +55,12 @@ OleDate OleDateFromSeconds(int64_t seconds);
 OleDate AddSeconds(OleDate date, int64_t seconds);
 OleDate AddMinutes(OleDate date, int64_t minutes);
 OleDate AddDays(OleDate date, int64_t days);
+
+// Seconds from one date to another on the linear value; 0 when either has none.
+int64_t SecondsBetween(OleDate from, OleDate to);
+
+// The current time as a UTC date, to the second.
+OleDate NowUtc();
 
 // Days between 1970-01-01 and a date of the proleptic Gregorian calendar (negative
 // before it); any month 1-12 and day 1-31 of any year, no range check.

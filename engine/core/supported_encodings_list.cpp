@@ -8,16 +8,13 @@
 #include "engine/core/log.h"
 #include "platform/library.h"
 #include "platform/utf.h"
+#include "platform/path_text.h"
 
 namespace mirelo {
 namespace {
 
 constexpr const char* kSource = "SupportedEncodingsList::SupportedEncodingsList";
 
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // The whole file, or nothing when it cannot be read or is larger than a list can be.
 std::optional<std::string> ReadListFile(const std::filesystem::path& file, std::string& reason) {
@@ -136,12 +133,12 @@ SupportedEncodingsList::SupportedEncodingsList(const std::filesystem::path& file
     }
     if (reason.empty()) {
       LogInfo(kDetailNormal, kSource, "%lu character sets from '%s'",
-              static_cast<unsigned long>(entries_.size()), PathText(file).c_str());
+              static_cast<unsigned long>(entries_.size()), platform::PathToUtf8(file).c_str());
       return;
     }
   }
   LogWarning(kSource, 0, "The list of character sets '%s' %s; only UTF-8 is offered",
-             PathText(file).c_str(), reason.c_str());
+             platform::PathToUtf8(file).c_str(), reason.c_str());
   entries_ = {Utf8Entry()};
   fallback_ = true;
   ui.ShowMessage(DefaultString("IDS_ERR_ENC_FILE_NOT_FOUND"), DefaultString("IDS_APP_TITLE"),

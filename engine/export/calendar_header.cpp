@@ -1,6 +1,6 @@
 #include "engine/export/calendar_header.h"
 
-#include "engine/export/export_options.h"
+#include "engine/core/calendar_version.h"
 #include "mirelo/version.h"
 
 namespace mirelo {

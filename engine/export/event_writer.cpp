@@ -1,8 +1,8 @@
 #include "engine/export/event_writer.h"
 
-#include <chrono>
-#include <cstdio>
-
+#include "engine/core/calendar_date_text.h"
+#include "engine/core/calendar_version.h"
+#include "engine/core/category_list.h"
 #include "engine/core/log.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/outlook/appointment_item.h"
@@ -16,8 +16,6 @@
 #include "engine/core/system_time_zone.h"
 #include "engine/core/text_escaping.h"
 #include "engine/core/time_zone_conversion.h"
-#include "engine/export/export_filter.h"
-#include "engine/export/export_options.h"
 #include "engine/export/meeting_uid.h"
 #include "engine/export/recurrence_writer.h"
 #include "platform/utf.h"
@@ -28,16 +26,6 @@ namespace {
 constexpr char kSource[] = "CvCalExport::WriteEvent";
 constexpr char kCrLf[] = "\r\n";
 constexpr char kQuotedPrintable[] = ";ENCODING=QUOTED-PRINTABLE:";
-
-// Days between the OLE epoch (1899-12-30) and the Unix epoch (1970-01-01).
-constexpr int64_t kUnixEpochDays = 25569;
-
-OleDate NowUtc() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-  return OleDateFromSeconds(kUnixEpochDays * 86400 + seconds);
-}
 
 std::u16string TextOf(const outlook::Variant& value) {
   return value.GetKind() == outlook::Variant::Kind::Text ? value.AsText() : std::u16string();
@@ -62,23 +50,6 @@ const char* Priority(int32_t importance, int32_t version) {
 }
 
 }  // namespace
-
-std::optional<std::string> FormatDateTime(OleDate date, bool utc) {
-  const auto parts = SplitOleDate(date);
-  if (!parts) return std::nullopt;
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d%s", parts->year, parts->month,
-                parts->day, parts->hour, parts->minute, parts->second, utc ? "Z" : "");
-  return std::string(text);
-}
-
-std::optional<std::string> FormatDate(OleDate date) {
-  const auto parts = SplitOleDate(date);
-  if (!parts) return std::nullopt;
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", parts->year, parts->month, parts->day);
-  return std::string(text);
-}
 
 std::u16string CleanParameterValue(std::u16string_view value) {
   std::u16string clean;
@@ -188,12 +159,6 @@ void EventWriter::WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::stri
       buffer += kQuotedPrintable + QuotedPrintableEncode(bytes) + kCrLf;
     }
   }
-}
-
-OleDate ShiftToZone(const EventZone& zone, OleDate local) {
-  TimeZoneRule system;
-  if (!GetSystemTimezone(system) || SameTimezoneRules(system, zone.rule)) return local;
-  return UtcToLocal(zone.rule, LocalToUtcSystem(local));
 }
 
 // A local time in the item's own zone: the system's local time re-based when the item

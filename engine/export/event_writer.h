@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/ole_date.h"
-#include "engine/core/time_zone_rule.h"
+#include "engine/export/event_zone.h"
 
 namespace mirelo {
 
@@ -18,22 +18,6 @@ class AppointmentItem;
 class MapiUtils;
 class SafeAppointmentItem;
 }  // namespace outlook
-
-// The zone a recurring item is written in: its times go out as local times of this
-// zone with its identifier instead of UTC.
-struct EventZone {
-  std::u16string identifier;
-  TimeZoneRule rule;
-};
-
-// A system-local time as the wall clock of the zone (unchanged when the system
-// zone cannot be read or is the same zone).
-OleDate ShiftToZone(const EventZone& zone, OleDate local);
-
-// Calendar date-time text: yyyymmddTHHMMSS, with "Z" when `utc`; a date alone is
-// yyyymmdd. Nothing for a date outside the calendar.
-std::optional<std::string> FormatDateTime(OleDate date, bool utc);
-std::optional<std::string> FormatDate(OleDate date);
 
 // Removes control characters (tab stays) and turns double quotes into apostrophes,
 // so that a name fits between the quotes of a parameter value.

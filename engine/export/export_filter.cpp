@@ -4,11 +4,12 @@
 #include <set>
 #include <string>
 
+#include "engine/core/category_list.h"
 #include "engine/core/default_strings.h"
 #include "engine/core/log.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/recurrence_pattern.h"
-#include "platform/list_separator.h"
+#include "engine/core/text_case.h"
 
 namespace mirelo {
 namespace {
@@ -17,23 +18,6 @@ constexpr char kSource[] = "CvCalExport::FilterItem";
 constexpr int32_t kRecursYearly = 5;
 constexpr int32_t kOneDayMinutes = 1440;
 constexpr int64_t kSecondsPerDay = 86400;
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0; }
-
-std::u16string_view Trim(std::u16string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char16_t Upper(char16_t c) {
-  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
-      (c >= 0x430 && c <= 0x44F))
-    return static_cast<char16_t>(c - 0x20);
-  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
-  return c;
-}
 
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
   return text.size() >= suffix.size() &&
@@ -87,32 +71,6 @@ bool Before(OleDate a, OleDate b) {
 }
 
 }  // namespace
-
-std::u16string UserListSeparator() {
-  std::u16string separator = platform::ListSeparator();
-  return separator.empty() ? u";" : separator;
-}
-
-std::vector<std::u16string> SplitCategories(std::u16string_view text,
-                                            std::u16string_view separator) {
-  std::vector<std::u16string> names;
-  if (separator.empty()) separator = u";";
-  while (true) {
-    const size_t at = text.find(separator);
-    const std::u16string_view name = Trim(text.substr(0, at));
-    if (name.empty()) break;
-    names.emplace_back(name);
-    if (at == std::u16string_view::npos) break;
-    text.remove_prefix(at + separator.size());
-  }
-  return names;
-}
-
-std::u16string UpperCase(std::u16string_view text) {
-  std::u16string upper(text);
-  for (auto& c : upper) c = Upper(c);
-  return upper;
-}
 
 bool FilterItem(const ExportFilter& filter, outlook::AppointmentItem& item,
                 const std::function<int32_t()>& label, std::u16string_view separator) {

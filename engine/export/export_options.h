@@ -4,17 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/calendar_version.h"
+
 namespace mirelo {
 
 namespace outlook {
 class Folder;
 }
 
-// Calendar versions, as options, settings and engine calls carry them.
-inline constexpr int32_t kVCalendar10 = 10;
-inline constexpr int32_t kICalendar20 = 20;
-
-// What the first export page hands over.
+// What the first export page hands over, and what a run is given.
 struct ExportOptions {
   std::shared_ptr<outlook::Folder> folder;  // the Outlook folder to export
   std::u16string directory;                 // the Windows folder the files go to
@@ -23,7 +21,6 @@ struct ExportOptions {
   bool overwrite = false;
   int32_t version = kICalendar20;  // kVCalendar10 or kICalendar20
   std::u16string encoding;         // a list name of the supported encodings
-  bool goToFilter = false;         // left with Next: the filter page follows
 };
 
 }  // namespace mirelo

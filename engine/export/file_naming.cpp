@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "engine/export/export_options.h"
+#include "engine/core/calendar_version.h"
 #include "platform/utf.h"
 
 namespace mirelo {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/calendar_date_text.h"
+#include "engine/core/calendar_version.h"
 #include "engine/core/log.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/appointment_item.h"
@@ -13,8 +15,7 @@
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
-#include "engine/export/event_writer.h"
-#include "engine/export/export_options.h"
+#include "engine/export/event_zone.h"
 #include "platform/registry.h"
 
 namespace mirelo {

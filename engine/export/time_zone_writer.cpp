@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/time_zone_conversion.h"
-#include "engine/export/event_writer.h"
-#include "engine/export/export_options.h"
+#include "engine/core/calendar_date_text.h"
+#include "engine/core/calendar_version.h"
 
 namespace mirelo {
 namespace {

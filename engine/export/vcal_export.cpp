@@ -1,8 +1,7 @@
 #include "engine/export/vcal_export.h"
 
-#include <cstdio>
-
 #include "engine/core/appointment_time_zone.h"
+#include "engine/core/category_list.h"
 #include "engine/core/default_strings.h"
 #include "engine/core/lib_tavrin.h"
 #include "engine/core/log.h"
@@ -22,12 +21,13 @@
 #include "engine/core/outlook/safe_appointment_item.h"
 #include "engine/core/outlook/selection.h"
 #include "engine/core/system_time_zone.h"
+#include "engine/core/text_case.h"
 #include "engine/core/time_zone_name.h"
 #include "engine/export/calendar_header.h"
+#include "engine/export/export_filter.h"
 #include "engine/export/file_naming.h"
 #include "engine/export/recurrence_writer.h"
-#include "platform/registry.h"
-#include "platform/guid.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 
 namespace mirelo {
@@ -35,36 +35,9 @@ namespace {
 
 constexpr char kHelpTopic[] = "Export_Calendar_Events_to_Files_with_Mirelo.htm";
 constexpr char kTrailer[] = "END:VCALENDAR\r\n";
-// Candidates name(1) ... name(N) tried before a file is given up as unnamable.
-constexpr int kMaxFileNumber = 100000;
 
 constexpr size_t kHeaderCapacity = 1024;
 constexpr size_t kBlockCapacity = 64 * 1024;
-
-std::filesystem::path PathOf(const std::u16string& text) {
-#ifdef _WIN32
-  return std::filesystem::path(std::wstring(text.begin(), text.end()));
-#else
-  return std::filesystem::path(platform::ToUtf8(text));
-#endif
-}
-
-std::u16string TextOf(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return platform::FromUtf8(std::string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
-
-// Windows file names do not differ by case; names of one run are compared that way.
-std::u16string FoldCase(std::u16string text) {
-  for (auto& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-  return text;
-}
 
 // Replaces each "%s" of a message text, in order.
 std::u16string FormatMessage(std::u16string text, std::initializer_list<std::u16string> values) {
@@ -94,36 +67,78 @@ void CvCalExport::Connect(outlook::RedemptionFactory& redemption, LumoCharConver
 }
 
 int CvCalExport::Execute(const std::shared_ptr<outlook::Application>& application,
-                         const platform::RegistryKey& settings, ExportUserInterface& ui) {
-  if (!converter_) {
-    LogError("CvCalExport::Execute", 0, "no character-set converter");
-    return -1;
-  }
+                         const platform::RegistryKey& settings, ExportWizard& ui) {
+  constexpr char kSource[] = "CvCalExport::Execute";
   ExportOptions options;
   ExportFilter filter;
+  bool filterEnabled = false;
   // Back on the filter page returns to the first page with the options as they are.
   while (true) {
-    if (ui.ShowExportPage(application, settings, options) != kPageOk) return 0;
-    if (!options.goToFilter) break;
-    const int page = ui.ShowExportFilterPage(application, settings, filter);
-    if (page == kPageBack) continue;
+    const int page = ui.ShowExportPage(application, settings, options);
+    if (page == kPageExportAll) break;
     if (page != kPageOk) return 0;
+    const int filterPage = ui.ShowExportFilterPage(application, settings, filter);
+    if (filterPage == kPageBack) continue;
+    if (filterPage != kPageOk) return 0;
+    filterEnabled = true;
     break;
   }
-  try {
-    StartRun(options, options.goToFilter, filter);
-  } catch (const outlook::ComError& error) {
-    LogComError("CvCalExport::Execute", error);
-    return -1;
+  std::shared_ptr<outlook::Selection> selection;
+  if (options.selectedOnly) {
+    try {
+      const auto explorer = application ? application->ActiveExplorer() : nullptr;
+      selection = explorer ? explorer->GetSelection() : nullptr;
+    } catch (const outlook::ComError& error) {
+      LogComError(kSource, error);
+      return -1;
+    }
+    if (!selection) {
+      LogError(kSource, 0, "no selection");
+      return -1;
+    }
   }
-  return WalkItems(application, settings, ui);
+  const auto summary =
+      Run(options, filterEnabled ? std::optional(filter) : std::nullopt, selection, ui);
+  if (!summary) return -1;
+  ui.ShowExportFinish(application, settings, *summary);
+  return 0;
 }
 
-void CvCalExport::StartRun(const ExportOptions& options, bool filterEnabled,
-                           const ExportFilter& filter) {
+std::optional<ExportSummary> CvCalExport::Run(const ExportOptions& options,
+                                              const std::optional<ExportFilter>& filter,
+                                              const std::shared_ptr<outlook::Selection>& selection,
+                                              RunInterface& ui) {
+  constexpr char kSource[] = "CvCalExport::Run";
+  if (!converter_) {
+    LogError(kSource, 0, "no character-set converter");
+    return std::nullopt;
+  }
+  std::shared_ptr<outlook::Items> items;
+  int32_t count = 0;
+  try {
+    StartRun(options, filter);
+    if (selection) {
+      count = selection->Count();
+    } else {
+      if (!options_.folder) {
+        LogError(kSource, 0, "no folder");
+        return std::nullopt;
+      }
+      items = options_.folder->GetItems();
+      count = items->Count();
+    }
+  } catch (const outlook::ComError& error) {
+    LogComError(kSource, error);
+    return std::nullopt;
+  }
+  selectedOnly_ = selection != nullptr;
+  if (WalkItems(selection.get(), items.get(), count, ui) < 0) return std::nullopt;
+  return summary_;
+}
+
+void CvCalExport::StartRun(const ExportOptions& options, const std::optional<ExportFilter>& filter) {
   options_ = options;
   if (options_.version != kICalendar20) options_.version = kVCalendar10;
-  filterEnabled_ = filterEnabled;
   filter_ = filter;
   converter_->SelectByListName(options_.encoding);
   const std::u16string charset = converter_->CurrentCharsetName();
@@ -138,8 +153,8 @@ void CvCalExport::StartRun(const ExportOptions& options, bool filterEnabled,
   header_.reserve(kHeaderCapacity);
   zones_.reserve(kBlockCapacity);
   event_.reserve(kBlockCapacity);
-  file_ = platform::OutputFile();
-  filePath_.clear();
+  file_ = ExportFile();
+  fileName_.clear();
   fileBroken_ = false;
   fileErrorShown_ = false;
   writtenNames_.clear();
@@ -148,44 +163,20 @@ void CvCalExport::StartRun(const ExportOptions& options, bool filterEnabled,
   summary_.directory = options_.directory;
 }
 
-std::filesystem::path CvCalExport::Directory() const { return PathOf(options_.directory); }
+std::filesystem::path CvCalExport::Directory() const {
+  return platform::PathFromText(options_.directory);
+}
 
-int CvCalExport::WalkItems(const std::shared_ptr<outlook::Application>& application,
-                           const platform::RegistryKey& settings, ExportUserInterface& ui) {
-  constexpr char kSource[] = "CvCalExport::Execute";
-  std::shared_ptr<outlook::Selection> selection;
-  std::shared_ptr<outlook::Items> items;
-  int32_t count = 0;
-  try {
-    if (options_.selectedOnly) {
-      const auto explorer = application ? application->ActiveExplorer() : nullptr;
-      selection = explorer ? explorer->GetSelection() : nullptr;
-      if (!selection) {
-        LogError(kSource, 0, "no selection");
-        return -1;
-      }
-      count = selection->Count();
-    } else {
-      if (!options_.folder) {
-        LogError(kSource, 0, "no folder");
-        return -1;
-      }
-      items = options_.folder->GetItems();
-      count = items->Count();
-    }
-  } catch (const outlook::ComError& error) {
-    LogComError(kSource, error);
-    return -1;
-  }
-
+int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items, int32_t count,
+                           RunInterface& ui) {
   if (count > 0) {
     if (!BeforeExport(ui)) {
       summary_.failed = count;
     } else {
       const auto progress = ui.ShowProgress(kProgressExportTemplate);
       if (!progress) {
-        LogError(kSource, 0, "the progress window cannot be created");
-        DiscardItemFile();
+        LogError("CvCalExport::Run", 0, "the progress window cannot be created");
+        file_.Discard();
         return -1;
       }
       progress->SetName(DefaultString("IDS_PROGR_EXPORT"));
@@ -198,38 +189,7 @@ int CvCalExport::WalkItems(const std::shared_ptr<outlook::Application>& applicat
         }
         std::shared_ptr<outlook::AppointmentItem> appointment;
         try {
-          const auto item = options_.selectedOnly ? selection->Item(i) : items->Item(i);
-          appointment = std::dynamic_pointer_cast<outlook::AppointmentItem>(item);
-          if (!appointment) {  // a mail or contact among the selected items
-            ++summary_.skipped;
-            continue;
-          }
-          if (options_.selectedOnly) {
-            const std::u16string id = appointment->EntryID();
-            if (!exportedIds_.insert(id).second) {
-              ++summary_.skipped;
-              continue;
-            }
-            // A series is written once, from its master, with its exceptions. Two
-            // selected occurrences of one series must not write it twice.
-            if (appointment->IsRecurring() &&
-                appointment->RecurrenceState() != outlook::kRecurrenceMaster) {
-              appointment = appointment->GetRecurrencePattern()->Parent();
-              const std::u16string masterId = appointment->EntryID();
-              if (masterId != id && !exportedIds_.insert(masterId).second) {
-                ++summary_.skipped;
-                continue;
-              }
-            }
-          }
-          outlook::Require(safeItem_).SetItem(appointment);
-          if (filterEnabled_ &&
-              !FilterItem(filter_, *appointment,
-                          [this] { return labels_.GetAppointmentLabel(*safeItem_); },
-                          listSeparator_)) {
-            ++summary_.skipped;
-            continue;
-          }
+          appointment = TakeItem(selection, items, i);
         } catch (const outlook::ComError& error) {
           LogComError("CvCalExport::ExportItem", error);
           ++summary_.failed;
@@ -239,6 +199,10 @@ int CvCalExport::WalkItems(const std::shared_ptr<outlook::Application>& applicat
           LogError("CvCalExport::ExportItem", 0, "CATCHED EXCEPTION!");
           ++summary_.failed;
           progress->Step();
+          continue;
+        }
+        if (!appointment) {
+          ++summary_.skipped;
           continue;
         }
         const int result = ExportItem(appointment, ui);
@@ -264,34 +228,42 @@ int CvCalExport::WalkItems(const std::shared_ptr<outlook::Application>& applicat
     summary_.files.clear();
   }
   summary_.selected = summary_.exported + summary_.failed + summary_.skipped;
-  ui.ShowExportFinish(application, settings, summary_);
   return 0;
 }
 
-bool CvCalExport::BeforeExport(ExportUserInterface& ui) {
+std::shared_ptr<outlook::AppointmentItem> CvCalExport::TakeItem(outlook::Selection* selection,
+                                                                outlook::Items* items, int32_t i) {
+  const auto item = selection ? selection->Item(i) : items->Item(i);
+  auto appointment = std::dynamic_pointer_cast<outlook::AppointmentItem>(item);
+  // A mail or contact among the selected items.
+  if (!appointment) return nullptr;
+  if (selection) {
+    const std::u16string id = appointment->EntryID();
+    if (!exportedIds_.insert(id).second) return nullptr;
+    // A series is written once, from its master, with its exceptions. Two selected
+    // occurrences of one series must not write it twice.
+    if (appointment->IsRecurring() &&
+        appointment->RecurrenceState() != outlook::kRecurrenceMaster) {
+      appointment = appointment->GetRecurrencePattern()->Parent();
+      const std::u16string masterId = appointment->EntryID();
+      if (masterId != id && !exportedIds_.insert(masterId).second) return nullptr;
+    }
+  }
+  outlook::Require(safeItem_).SetItem(appointment);
+  if (filter_ && !FilterItem(*filter_, *appointment,
+                             [this] { return labels_.GetAppointmentLabel(*safeItem_); },
+                             listSeparator_))
+    return nullptr;
+  return appointment;
+}
+
+bool CvCalExport::BeforeExport(RunInterface& ui) {
   header_.clear();
   event_.clear();
   zones_.clear();
   zoneMap_.Clear();
   if (!options_.oneFile) return true;
-  // The one file is written under a temporary name and gets its own only when it is
-  // complete, so that an interrupted run never leaves a partial calendar behind.
-  std::string tag;
-  for (const uint8_t byte : platform::NewGuidBytes()) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", byte);
-    tag += hex;
-  }
-  const auto path = Directory() / (".mirelo-" + tag + ".tmp");
-  std::error_code error;
-  file_ = platform::OutputFile::Create(path, platform::CreateMode::kNew, error);
-  if (error) {
-    ReportFileError(ui, Directory() / PathOf(NumberedFileName(MakeFileName(folderName_),
-                                                              FileExtension(options_.version), 0)),
-                    error);
-    return false;
-  }
-  filePath_ = path;
+  if (!CreateFile(MakeFileName(folderName_), ui)) return false;
   WriteHeader(options_.version, header_);
   if (options_.version == kVCalendar10) {
     // A vCalendar 1.0 file describes one zone: in one file for all items, the
@@ -307,118 +279,72 @@ bool CvCalExport::BeforeExport(ExportUserInterface& ui) {
   const bool written = WriteToFile(header_);
   header_.clear();
   if (!written) {
-    DiscardItemFile();
+    file_.Discard();
     return false;
   }
   return true;
 }
 
-bool CvCalExport::CreateItemFile(const std::shared_ptr<outlook::AppointmentItem>& item,
-                                 ExportUserInterface& ui) {
-  const std::u16string name = MakeFileName(ItemFileBaseName(item->Start(), item->Subject()));
+bool CvCalExport::CreateFile(const std::u16string& name, RunInterface& ui) {
+  std::error_code error;
+  file_ = ExportFile::Create(Directory(), error);
+  if (error) {
+    ReportFileError(ui,
+                    Directory() / platform::PathFromText(
+                                      NumberedFileName(name, FileExtension(options_.version), 0)),
+                    error);
+    return false;
+  }
+  fileName_ = name;
+  return true;
+}
+
+bool CvCalExport::CommitFile(RunInterface& ui) {
   const std::u16string extension = FileExtension(options_.version);
   std::error_code error;
-  for (int n = 0; n <= kMaxFileNumber; ++n) {
-    const std::u16string candidate = NumberedFileName(name, extension, n);
-    // Overwriting replaces the files of earlier runs, never a file of this one.
-    if (writtenNames_.count(FoldCase(candidate))) continue;
-    const auto path = Directory() / PathOf(candidate);
-    file_ = platform::OutputFile::Create(
-        path, options_.overwrite ? platform::CreateMode::kAlways : platform::CreateMode::kNew,
-        error);
-    if (error == std::errc::file_exists) continue;
-    if (error) {
-      ReportFileError(ui, path, error);
-      return false;
-    }
-    filePath_ = path;
-    writtenNames_.insert(FoldCase(candidate));
-    return true;
+  const auto path =
+      file_.Commit(Directory(), fileName_, extension, options_.overwrite, writtenNames_, error);
+  if (path.empty()) {
+    const auto target = Directory() / platform::PathFromText(NumberedFileName(fileName_, extension, 0));
+    LogError("CvCalExport::CommitFile", error.value(), "cannot complete '%s': %s",
+             platform::PathToUtf8(target).c_str(), error.message().c_str());
+    ReportFileError(ui, target, error);
+    return false;
   }
-  ReportFileError(ui, Directory() / PathOf(NumberedFileName(name, extension, 0)),
-                  std::make_error_code(std::errc::file_exists));
-  return false;
+  summary_.files.push_back(path);
+  return true;
 }
 
 bool CvCalExport::WriteToFile(const std::string& bytes) {
   std::error_code error;
   if (file_.Write(bytes, error)) return true;
   LogError("CvCalExport::ExportItem", error.value(), "cannot write '%s': %s",
-           Utf8Of(filePath_).c_str(), error.message().c_str());
+           platform::PathToUtf8(file_.TemporaryPath()).c_str(), error.message().c_str());
   fileBroken_ = true;
   return false;
 }
 
-void CvCalExport::DiscardItemFile() {
-  std::error_code ignored;
-  file_.Close(ignored);
-  file_ = platform::OutputFile();
-  if (!filePath_.empty()) std::filesystem::remove(filePath_, ignored);
-  filePath_.clear();
-}
-
-void CvCalExport::ReportFileError(ExportUserInterface& ui, const std::filesystem::path& path,
+void CvCalExport::ReportFileError(RunInterface& ui, const std::filesystem::path& path,
                                   const std::error_code& error) {
   LogError("CvCalExport::ExportItem", error.value(), "cannot create '%s': %s",
-           Utf8Of(path).c_str(), error.message().c_str());
+           platform::PathToUtf8(path).c_str(), error.message().c_str());
   // One message a run: a folder that cannot be written fails every item alike.
   if (fileErrorShown_) return;
   fileErrorShown_ = true;
   ui.ShowMessage(FormatMessage(DefaultString("IDS_ERR_CREATE_FILE"),
-                               {TextOf(path), platform::FromUtf8(error.message())}),
+                               {platform::PathToText(path), platform::FromUtf8(error.message())}),
                  DefaultString("IDS_ERR_TITLE"), MessageKind::kError);
 }
 
 int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item,
-                            ExportUserInterface& ui) {
+                            RunInterface& ui) {
   constexpr char kSource[] = "CvCalExport::ExportItem";
   int result = kExportOk;
   try {
-    if (!file_.IsOpen() && !CreateItemFile(item, ui)) return kExportNoFile;
-    if (!options_.oneFile) {
-      header_.clear();
-      WriteHeader(options_.version, header_);
-      zones_.clear();
-      zoneMap_.Clear();
-      zoneIdentifier_.clear();
-      zoneRule_ = TimeZoneRule();
-      if (!WriteToFile(header_)) result = kExportFailed;
-      header_.clear();
-    }
-    std::optional<EventZone> zone;
-    if (result == kExportOk && GenVTimezone(item)) {
-      zones_.clear();
-      if (options_.version == kICalendar20) {
-        if (!zoneMap_.Contains(zoneIdentifier_)) {
-          std::string identifier;
-          converter_->ToBytes(zoneIdentifier_, identifier);
-          WriteVTimezone(identifier, zoneRule_, zones_);
-          zoneMap_.Add(zoneIdentifier_, zoneRule_);
-        }
-        zone = EventZone{zoneIdentifier_, zoneRule_};
-      } else if (!options_.oneFile) {
-        WriteVCalendarZone(zoneRule_, zones_);
-        zoneMap_.Add(zoneIdentifier_, zoneRule_);
-        zone = EventZone{zoneIdentifier_, zoneRule_};
-      } else {
-        // The one file already said its zone at the top; a series of another zone
-        // written in its own local times would move by the difference of the two
-        // offsets in every reader. It goes out in the file's zone instead, as the
-        // system's local times Outlook shows. Without a zone line: UTC.
-        TimeZoneRule system;
-        if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system))
-          zone = EventZone{kSystemZoneIdentifier, system};
-      }
-      if (!zones_.empty() && !WriteToFile(zones_)) result = kExportFailed;
-      zones_.clear();
-    }
-    event_.clear();
-    if (result == kExportOk &&
-        writer_->WriteEvent(options_.version, item, outlook::Require(safeItem_), mapiUtils_,
-                            zone ? &*zone : nullptr, event_) < 0)
-      result = kExportFailed;
-    if (result == kExportOk && !WriteToFile(event_)) result = kExportFailed;
-    if (result == kExportOk && !options_.oneFile && !WriteToFile(kTrailer)) result = kExportFailed;
+    if (!file_.IsOpen() &&
+        !CreateFile(MakeFileName(ItemFileBaseName(item->Start(), item->Subject())), ui))
+      return kExportNoFile;
+    result = WriteItem(item);
   } catch (const outlook::ComError& error) {
     LogComError(kSource, error);
     result = kExportFailed;
@@ -431,19 +357,62 @@ int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& ite
     // A failed write leaves the one file broken: nothing more can go into it.
     return fileBroken_ ? kExportNoFile : result;
   }
-  if (!file_.IsOpen()) return result;
-  std::error_code error;
-  if (result == kExportOk && file_.Close(error)) {
-    summary_.files.push_back(filePath_);
-    filePath_.clear();
-    return kExportOk;
-  }
-  if (error) LogError(kSource, error.value(), "cannot write '%s': %s", Utf8Of(filePath_).c_str(),
-                      error.message().c_str());
-  // No file of a failed item is left behind looking complete.
-  DiscardItemFile();
   fileBroken_ = false;
+  if (result == kExportOk && CommitFile(ui)) return kExportOk;
+  // No file of a failed item is left behind looking complete.
+  file_.Discard();
   return kExportFailed;
+}
+
+// The item's blocks into the open file: outside one-file mode the header first and
+// the trailer last. Outlook failures arrive as ComError.
+int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item) {
+  if (!options_.oneFile) {
+    header_.clear();
+    WriteHeader(options_.version, header_);
+    zones_.clear();
+    zoneMap_.Clear();
+    zoneIdentifier_.clear();
+    zoneRule_ = TimeZoneRule();
+    const bool written = WriteToFile(header_);
+    header_.clear();
+    if (!written) return kExportFailed;
+  }
+  std::optional<EventZone> zone;
+  if (GenVTimezone(item)) {
+    zones_.clear();
+    if (options_.version == kICalendar20) {
+      if (!zoneMap_.Contains(zoneIdentifier_)) {
+        std::string identifier;
+        converter_->ToBytes(zoneIdentifier_, identifier);
+        WriteVTimezone(identifier, zoneRule_, zones_);
+        zoneMap_.Add(zoneIdentifier_, zoneRule_);
+      }
+      zone = EventZone{zoneIdentifier_, zoneRule_};
+    } else if (!options_.oneFile) {
+      WriteVCalendarZone(zoneRule_, zones_);
+      zoneMap_.Add(zoneIdentifier_, zoneRule_);
+      zone = EventZone{zoneIdentifier_, zoneRule_};
+    } else {
+      // The one file already said its zone at the top; a series of another zone
+      // written in its own local times would move by the difference of the two
+      // offsets in every reader. It goes out in the file's zone instead, as the
+      // system's local times Outlook shows. Without a zone line: UTC.
+      TimeZoneRule system;
+      if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system))
+        zone = EventZone{kSystemZoneIdentifier, system};
+    }
+    const bool written = zones_.empty() || WriteToFile(zones_);
+    zones_.clear();
+    if (!written) return kExportFailed;
+  }
+  event_.clear();
+  if (writer_->WriteEvent(options_.version, item, outlook::Require(safeItem_), mapiUtils_,
+                          zone ? &*zone : nullptr, event_) < 0)
+    return kExportFailed;
+  if (!WriteToFile(event_)) return kExportFailed;
+  if (!options_.oneFile && !WriteToFile(kTrailer)) return kExportFailed;
+  return kExportOk;
 }
 
 std::optional<TimeZoneRule> CvCalExport::ItemZoneRule(
@@ -481,36 +450,17 @@ bool CvCalExport::GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& 
   return true;
 }
 
-bool CvCalExport::AfterExport(ExportUserInterface& ui) {
-  constexpr char kSource[] = "CvCalExport::AfterExport";
+bool CvCalExport::AfterExport(RunInterface& ui) {
   header_.clear();
   zones_.clear();
   zoneMap_.Clear();
   event_.clear();
   if (!options_.oneFile || !file_.IsOpen()) return true;
-  std::error_code error;
-  if (fileBroken_ || !WriteToFile(kTrailer) || !file_.Close(error)) {
-    if (error) ReportFileError(ui, filePath_, error);
-    DiscardItemFile();
+  if (fileBroken_ || !WriteToFile(kTrailer)) {
+    file_.Discard();
     return false;
   }
-  const std::u16string name = MakeFileName(folderName_);
-  const std::u16string extension = FileExtension(options_.version);
-  for (int n = 0; n <= kMaxFileNumber; ++n) {
-    const auto target = Directory() / PathOf(NumberedFileName(name, extension, n));
-    error = platform::RenameFile(filePath_, target, options_.overwrite);
-    if (error == std::errc::file_exists) continue;
-    if (error) break;
-    filePath_.clear();
-    summary_.files.push_back(target);
-    return true;
-  }
-  LogError(kSource, error.value(), "cannot name the calendar file in '%s'",
-           Utf8Of(Directory()).c_str());
-  ReportFileError(ui, Directory() / PathOf(NumberedFileName(name, extension, 0)),
-                  error ? error : std::make_error_code(std::errc::file_exists));
-  DiscardItemFile();
-  return false;
+  return CommitFile(ui);
 }
 
 }  // namespace mirelo

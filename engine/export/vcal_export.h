@@ -10,10 +10,12 @@
 #include "engine/core/user_interface.h"
 #include "engine/export/appointment_label.h"
 #include "engine/export/event_writer.h"
-#include "engine/export/export_filter.h"
+#include "engine/export/export_file.h"
+#include "engine/export/export_filter_record.h"
 #include "engine/export/export_options.h"
+#include "engine/export/export_summary.h"
+#include "engine/export/export_wizard.h"
 #include "engine/export/time_zone_writer.h"
-#include "platform/output_file.h"
 
 namespace platform {
 class RegistryKey;
@@ -26,9 +28,11 @@ class LumoCharConverter;
 namespace outlook {
 class Application;
 class AppointmentItem;
+class Items;
 class MapiUtils;
 class RedemptionFactory;
 class SafeAppointmentItem;
+class Selection;
 }  // namespace outlook
 
 // Results of ExportItem.
@@ -36,9 +40,10 @@ inline constexpr int kExportOk = 0;
 inline constexpr int kExportFailed = -1;
 inline constexpr int kExportNoFile = -2;
 
-// The export engine: runs the export wizard, walks a folder or the explorer's
-// selection, filters, and writes each appointment as a VEVENT into one file for all
-// or one file per item, counting exported, skipped and failed items.
+// The export engine: walks a folder or a selection, filters, and writes each
+// appointment as a VEVENT into one file for all or one file per item, counting
+// exported, skipped and failed items. `Run` does that with given options; `Execute`
+// is the export wizard around it.
 class CvCalExport {
  public:
   // Outlook's major version (9 = Outlook 2000 ... 14 = Outlook 2010); the engine
@@ -54,31 +59,41 @@ class CvCalExport {
   // item that needs it fails) and takes the process's character-set converter.
   void Connect(outlook::RedemptionFactory& redemption, LumoCharConverter& converter);
 
-  // The whole export: wizard, item walk, finish page. 0 after a completed or
-  // cancelled run, -1 when the selection or the progress window cannot be had.
+  // The whole export: wizard, run, finish page. 0 after a completed or cancelled
+  // export, -1 when the selection or the progress window cannot be had.
   int Execute(const std::shared_ptr<outlook::Application>& application,
-              const platform::RegistryKey& settings, ExportUserInterface& ui);
+              const platform::RegistryKey& settings, ExportWizard& ui);
 
-  // The counts of the last run, as the finish page showed them.
-  const ExportSummary& LastSummary() const { return summary_; }
+  // One run: the items of `selection`, or of the options' folder when it is null,
+  // through `filter` when there is one, into files as the options say. Returns the
+  // run's summary; nothing (logged) when the items or the progress window cannot be
+  // had.
+  std::optional<ExportSummary> Run(const ExportOptions& options,
+                                   const std::optional<ExportFilter>& filter,
+                                   const std::shared_ptr<outlook::Selection>& selection,
+                                   RunInterface& ui);
 
  private:
-  void StartRun(const ExportOptions& options, bool filterEnabled, const ExportFilter& filter);
-  int WalkItems(const std::shared_ptr<outlook::Application>& application,
-                const platform::RegistryKey& settings, ExportUserInterface& ui);
-  bool BeforeExport(ExportUserInterface& ui);
-  int ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item, ExportUserInterface& ui);
-  bool AfterExport(ExportUserInterface& ui);
+  void StartRun(const ExportOptions& options, const std::optional<ExportFilter>& filter);
+  int WalkItems(outlook::Selection* selection, outlook::Items* items, int32_t count,
+                RunInterface& ui);
+  // The item `i` of the walk as it is written: null (counted as skipped) when it is
+  // no appointment, was written already or the filter leaves it out.
+  std::shared_ptr<outlook::AppointmentItem> TakeItem(outlook::Selection* selection,
+                                                     outlook::Items* items, int32_t i);
+  bool BeforeExport(RunInterface& ui);
+  int ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item, RunInterface& ui);
+  int WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item);
+  bool AfterExport(RunInterface& ui);
   // The zone a recurring item is written in: sets the item's zone identifier and
   // record and says whether it has one.
   bool GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& item);
   std::optional<TimeZoneRule> ItemZoneRule(const std::shared_ptr<outlook::AppointmentItem>& item);
 
-  bool CreateItemFile(const std::shared_ptr<outlook::AppointmentItem>& item,
-                      ExportUserInterface& ui);
+  bool CreateFile(const std::u16string& name, RunInterface& ui);
+  bool CommitFile(RunInterface& ui);
   bool WriteToFile(const std::string& bytes);
-  void DiscardItemFile();
-  void ReportFileError(ExportUserInterface& ui, const std::filesystem::path& path,
+  void ReportFileError(RunInterface& ui, const std::filesystem::path& path,
                        const std::error_code& error);
   std::filesystem::path Directory() const;
 
@@ -89,25 +104,25 @@ class CvCalExport {
 
   // The run's options.
   ExportOptions options_;
-  bool filterEnabled_ = false;
-  ExportFilter filter_;
+  std::optional<ExportFilter> filter_;
+  bool selectedOnly_ = false;
   std::string charsetSuffix_;
   std::u16string listSeparator_;
   std::u16string folderName_;
   std::optional<EventWriter> writer_;
   AppointmentLabelReader labels_;
 
-  // Output: buffers written to the file and emptied, the open file and its names.
+  // Output: buffers written to the file and emptied, the open file and its name.
   std::string header_;
   std::string zones_;
   std::string event_;
-  ExportZoneMap zoneMap_;                // the zones described in the current file
-  std::u16string zoneIdentifier_;        // the current item's zone
+  ExportZoneMap zoneMap_;          // the zones described in the current file
+  std::u16string zoneIdentifier_;  // the current item's zone
   TimeZoneRule zoneRule_;
-  platform::OutputFile file_;
-  std::filesystem::path filePath_;       // where the open file is being written
-  bool fileBroken_ = false;              // a write to the one file failed
-  bool fileErrorShown_ = false;          // the user has been told once this run
+  ExportFile file_;
+  std::u16string fileName_;               // the name the open file will take
+  bool fileBroken_ = false;               // a write to the one file failed
+  bool fileErrorShown_ = false;           // the user has been told once this run
   std::set<std::u16string> writtenNames_;  // case-folded names: never replaced in a run
   std::set<std::u16string> exportedIds_;
 

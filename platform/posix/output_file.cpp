@@ -54,6 +54,19 @@ bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
   return true;
 }
 
+bool OutputFile::Sync(std::error_code& error) {
+  error.clear();
+  if (descriptor_ < 0) {
+    error = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (::fsync(descriptor_) != 0) {
+    error = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  return true;
+}
+
 bool OutputFile::Close(std::error_code& error) {
   error.clear();
   if (descriptor_ < 0) return true;

@@ -71,6 +71,19 @@ bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
   return true;
 }
 
+bool OutputFile::Sync(std::error_code& error) {
+  error.clear();
+  if (!handle_) {
+    error = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (!FlushFileBuffers(handle_)) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
 bool OutputFile::Close(std::error_code& error) {
   error.clear();
   if (!handle_) return true;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "engine/core/calendar_date_text.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/outlook/application.h"
@@ -10,9 +11,11 @@
 #include "engine/core/outlook/selection.h"
 #include "engine/export/vcal_export.h"
 #include "platform/registry.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scripted_run.h"
 
 namespace {
 
@@ -21,70 +24,8 @@ using mirelo::ExportSummary;
 using mirelo::test::At;
 using mirelo::test::ExportTestStore;
 using mirelo::test::ReadFile;
+using mirelo::test::ScriptedExportWizard;
 using mirelo::test::TempDir;
-
-// The wizard with scripted answers: page results are taken from the front of the
-// lists, and every page shown is recorded.
-class ScriptedExport : public mirelo::ExportUserInterface {
- public:
-  void ShowMessage(std::u16string_view text, std::u16string_view, mirelo::MessageKind) override {
-    messages.emplace_back(text);
-  }
-  int ShowExportPage(const std::shared_ptr<mirelo::outlook::Application>&,
-                     const platform::RegistryKey&, ExportOptions& given) override {
-    pages.push_back("page1");
-    given = options;
-    return Next(firstPage, mirelo::kPageOk);
-  }
-  int ShowExportFilterPage(const std::shared_ptr<mirelo::outlook::Application>&,
-                           const platform::RegistryKey&, mirelo::ExportFilter& given) override {
-    pages.push_back("filter");
-    given = filter;
-    return Next(filterPage, mirelo::kPageOk);
-  }
-  std::unique_ptr<mirelo::ProgressWindow> ShowProgress(int templateId) override {
-    pages.push_back("progress " + std::to_string(templateId));
-    return std::make_unique<Progress>(*this);
-  }
-  void ShowExportFinish(const std::shared_ptr<mirelo::outlook::Application>&,
-                        const platform::RegistryKey&, const ExportSummary& given) override {
-    pages.push_back("finish");
-    summary = given;
-  }
-
-  ExportOptions options;
-  mirelo::ExportFilter filter;
-  std::vector<int> firstPage, filterPage;
-  int cancelAfterSteps = -1;
-  std::vector<std::string> pages;
-  std::vector<std::u16string> messages;
-  ExportSummary summary;
-  int steps = 0;
-
- private:
-  class Progress : public mirelo::ProgressWindow {
-   public:
-    explicit Progress(ScriptedExport& owner) : owner_(owner) {}
-    void SetName(std::u16string_view) override {}
-    void SetRange(int32_t) override {}
-    void AddRange(int32_t) override {}
-    void Step() override { ++owner_.steps; }
-    void SetPos(int32_t) override {}
-    bool IsCancelled() override { return owner_.steps == owner_.cancelAfterSteps; }
-    bool TakeHelpRequest() override { return false; }
-    void Close() override {}
-
-   private:
-    ScriptedExport& owner_;
-  };
-
-  static int Next(std::vector<int>& results, int otherwise) {
-    if (results.empty()) return otherwise;
-    const int result = results.front();
-    results.erase(results.begin());
-    return result;
-  }
-};
 
 class ExportEngine : public ::testing::Test {
  protected:
@@ -98,8 +39,7 @@ class ExportEngine : public ::testing::Test {
   }
 
   static std::u16string Text(const std::filesystem::path& path) {
-    const auto utf8 = path.u8string();
-    return platform::FromUtf8(std::string(utf8.begin(), utf8.end()));
+    return platform::PathToText(path);
   }
 
   int Run(std::shared_ptr<mirelo::outlook::Application> application = nullptr) {
@@ -121,7 +61,7 @@ class ExportEngine : public ::testing::Test {
 
   ExportTestStore data;
   TempDir out;
-  ScriptedExport ui;
+  ScriptedExportWizard ui;
   mirelo::CvCalExport engine;
 
  private:
@@ -130,7 +70,7 @@ class ExportEngine : public ::testing::Test {
 
 TEST_F(ExportEngine, EmptyFolderGoesStraightToTheFinishPage) {
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(ui.pages, (std::vector<std::string>{"page1", "finish"}));
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"page1", "finish"}));
   EXPECT_EQ(ui.summary.selected, 0);
   EXPECT_EQ(ui.summary.exported + ui.summary.failed + ui.summary.skipped, 0);
   EXPECT_EQ(ui.summary.directory, ui.options.directory);
@@ -139,27 +79,28 @@ TEST_F(ExportEngine, EmptyFolderGoesStraightToTheFinishPage) {
 TEST_F(ExportEngine, WizardBackCancelAndFilterPage) {
   data.Add(ExportTestStore::Item(u"Kept", At(2010, 3, 4, 9)));
   data.Add(ExportTestStore::Item(u"Dropped", At(2010, 3, 10, 9)));
-  ui.options.goToFilter = true;
+  ui.firstPage = {mirelo::kPageOk, mirelo::kPageOk};  // Next, and Next again after Back
   ui.filter.flags = mirelo::kFilterDateRange;
   ui.filter.from = At(2010, 3, 1);
   ui.filter.to = At(2010, 3, 5);
   ui.filterPage = {mirelo::kPageBack, mirelo::kPageOk};
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(ui.pages, (std::vector<std::string>{"page1", "filter", "page1", "filter",
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"page1", "filter", "page1", "filter",
                                                 "progress 239", "finish"}));
   EXPECT_EQ(ui.summary.exported, 1);
   EXPECT_EQ(ui.summary.skipped, 1);
   EXPECT_NE(OneFile().find("SUMMARY:Kept"), std::string::npos);
 
-  ScriptedExport cancelled;
+  ScriptedExportWizard cancelled;
   cancelled.options = ui.options;
   cancelled.firstPage = {mirelo::kPageCancel};
   EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
-  EXPECT_EQ(cancelled.pages, (std::vector<std::string>{"page1"}));
-  cancelled.pages.clear();
+  EXPECT_EQ(cancelled.shown, (std::vector<std::string>{"page1"}));
+  cancelled.shown.clear();
+  cancelled.firstPage = {mirelo::kPageOk};
   cancelled.filterPage = {mirelo::kPageCancel};
   EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
-  EXPECT_EQ(cancelled.pages, (std::vector<std::string>{"page1", "filter"}));
+  EXPECT_EQ(cancelled.shown, (std::vector<std::string>{"page1", "filter"}));
 }
 
 TEST_F(ExportEngine, CancelInTheProgressWindowSkipsTheRest) {
@@ -185,7 +126,7 @@ TEST_F(ExportEngine, ItemFilesAreNumberedAndNeverReplacedWithinARun) {
   // A second run with overwrite replaces the earlier files and still keeps its own
   // two meetings apart.
   ui.options.overwrite = true;
-  ui.pages.clear();
+  ui.shown.clear();
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Files().size(), 3u);
   EXPECT_EQ(ui.summary.exported, 3);
@@ -273,7 +214,7 @@ TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
   EXPECT_EQ(file.find("SUMMARY:Second"), std::string::npos);
 
   // Without an explorer there is no selection: the run cannot start.
-  ui.pages.clear();
+  ui.shown.clear();
   EXPECT_EQ(Run(), -1);
 }
 
@@ -303,7 +244,7 @@ std::string Utc(mirelo::OleDate local) {
 struct PropertyCase {
   const char* name;
   int version;
-  void (*change)(mirelo::cli::ItemInput&);
+  void (*change)(mirelo::store::ItemInput&);
   std::vector<std::string> present;
   std::vector<std::string> absent;  // line prefixes
 };
@@ -348,14 +289,14 @@ TEST_F(ExportEngine, EventProperties) {
       {"no reminder", 20, [](auto&) {}, {}, {"BEGIN:VALARM", "DALARM", "LOCATION", "DESCRIPTION"}},
       {"not a meeting: no organizer nor attendees", 20,
        [](auto& i) {
-         i.organizer = mirelo::cli::PersonInput{1, u"boss@example.com", u"Boss"};
+         i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"Boss"};
          i.recipients = {{1, u"a@example.com", u"A"}};
        },
        {}, {"ORGANIZER", "ATTENDEE"}},
       {"meeting: organizer once", 20,
        [](auto& i) {
          i.meetingStatus = 1;
-         i.organizer = mirelo::cli::PersonInput{1, u"boss@example.com", u"The \"Boss\"\x01"};
+         i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"The \"Boss\"\x01"};
          i.recipients = {{1, u"boss@example.com", u"Boss"}, {2, u"a@example.com", u"A"},
                          {3, u"room@example.com", u"Room"}};
        },
@@ -366,7 +307,7 @@ TEST_F(ExportEngine, EventProperties) {
       {"meeting 1.0", 10,
        [](auto& i) {
          i.meetingStatus = 1;
-         i.organizer = mirelo::cli::PersonInput{1, u"boss@example.com", u"Boss"};
+         i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"Boss"};
          i.recipients = {{1, u"a@example.com", u"A"}};
        },
        {"ATTENDEE;ROLE=ORGANIZER;ENCODING=QUOTED-PRINTABLE:boss@example.com",
@@ -382,17 +323,19 @@ TEST_F(ExportEngine, EventProperties) {
     c.change(input);
     store.Add(input);
     TempDir dir;
-    ScriptedExport wizard;
-    wizard.options.folder = store.store->DefaultCalendar();
-    wizard.options.directory = Text(dir.path());
-    wizard.options.encoding = u"UTF-8";
-    wizard.options.version = c.version;
+    ExportOptions options;
+    options.folder = store.store->DefaultCalendar();
+    options.directory = Text(dir.path());
+    options.encoding = u"UTF-8";
+    options.version = c.version;
     mirelo::LumoCharConverter converter(
         mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
     mirelo::CvCalExport exporter;
     exporter.Connect(*store.store->Redemption(), converter);
-    ASSERT_EQ(exporter.Execute(store.store->Application(), platform::RegistryKey(), wizard), 0);
-    ASSERT_EQ(wizard.summary.exported, 1) << c.name;
+    mirelo::test::ScriptedRun ui;
+    const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+    ASSERT_TRUE(summary) << c.name;
+    ASSERT_EQ(summary->exported, 1) << c.name;
     const auto lines =
         EventLines(ReadFile(dir / (c.version == 20 ? "Calendar.ics" : "Calendar.vcs")));
     for (const auto& line : c.present) EXPECT_TRUE(HasLine(lines, line)) << c.name << ": " << line;

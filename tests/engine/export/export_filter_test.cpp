@@ -14,12 +14,12 @@ using mirelo::test::ExportTestStore;
 struct FilterCase {
   const char* name;
   ExportFilter filter;
-  mirelo::cli::ItemInput item;
+  mirelo::store::ItemInput item;
   int32_t label;
   bool exported;
 };
 
-mirelo::cli::ItemInput With(mirelo::cli::ItemInput item, void (*change)(mirelo::cli::ItemInput&)) {
+mirelo::store::ItemInput With(mirelo::store::ItemInput item, void (*change)(mirelo::store::ItemInput&)) {
   change(item);
   return item;
 }
@@ -93,10 +93,7 @@ TEST(ExportFilter, EmptyListsAreLoggedAndIgnored) {
   EXPECT_EQ(records[0].source, "CvCalExport::FilterItem");
 }
 
-TEST(ExportFilter, CategoriesSplitAndLabelNames) {
-  EXPECT_EQ(mirelo::SplitCategories(u" Work ;Home;; Later", u";"),
-            (std::vector<std::u16string>{u"Work", u"Home"}));
-  EXPECT_EQ(mirelo::UpperCase(u"straße Émile дом"), u"STRAßE ÉMILE ДОМ");
+TEST(ExportFilter, LabelNames) {
   EXPECT_EQ(mirelo::LabelNames(384, u","), u"Birthday, Anniversary");
   EXPECT_EQ(mirelo::LabelNames(1, u";"), u"Important");
   EXPECT_EQ(mirelo::LabelNames(0, u";"), u"");

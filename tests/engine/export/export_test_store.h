@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cli/item_creation.h"
+#include "store/seed/item_creation.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/folder.h"
@@ -21,15 +21,15 @@ class ExportTestStore {
       : store(store::CalendarStore::Open(dir / "calendar.mirelo")),
         mapi(store->Redemption()->CreateMapiUtils()) {}
 
-  static cli::ItemInput Item(std::u16string subject, OleDate start, int minutes = 60) {
-    cli::ItemInput input;
+  static store::ItemInput Item(std::u16string subject, OleDate start, int minutes = 60) {
+    store::ItemInput input;
     input.subject = std::move(subject);
     input.start = start;
     input.end = AddMinutes(start, minutes);
     return input;
   }
 
-  void Add(const cli::ItemInput& input) { cli::CreateItemFromInput(*store, *mapi, input); }
+  void Add(const store::ItemInput& input) { store::CreateItemFromInput(*store, *mapi, input); }
 
   // The only item of the default calendar with this subject.
   std::shared_ptr<outlook::AppointmentItem> Find(const std::u16string& subject) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/calendar_date_text.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
@@ -10,8 +11,10 @@
 #include "engine/export/event_writer.h"
 #include "engine/export/vcal_export.h"
 #include "platform/registry.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
+#include "tests/support/scripted_run.h"
 #include "tests/support/zone_rules.h"
 
 namespace {
@@ -19,10 +22,10 @@ namespace {
 using mirelo::AddMinutes;
 using mirelo::SystemTime;
 using mirelo::TimeZoneRule;
-using mirelo::cli::ExceptionInput;
-using mirelo::cli::ItemInput;
-using mirelo::cli::RecurrenceInput;
-using mirelo::cli::TimeZoneInput;
+using mirelo::store::ExceptionInput;
+using mirelo::store::ItemInput;
+using mirelo::store::RecurrenceInput;
+using mirelo::store::TimeZoneInput;
 using mirelo::test::At;
 using mirelo::test::ExportTestStore;
 using mirelo::test::ReadFile;
@@ -30,63 +33,28 @@ using mirelo::test::Rule;
 using mirelo::test::TempDir;
 using mirelo::test::Transition;
 
-// The wizard's answers for a run without filter, and what its finish page got.
-class Wizard : public mirelo::ExportUserInterface {
- public:
-  void ShowMessage(std::u16string_view, std::u16string_view, mirelo::MessageKind) override {}
-  int ShowExportPage(const std::shared_ptr<mirelo::outlook::Application>&,
-                     const platform::RegistryKey&, mirelo::ExportOptions& given) override {
-    given = options;
-    return mirelo::kPageOk;
-  }
-  int ShowExportFilterPage(const std::shared_ptr<mirelo::outlook::Application>&,
-                           const platform::RegistryKey&, mirelo::ExportFilter&) override {
-    return mirelo::kPageOk;
-  }
-  std::unique_ptr<mirelo::ProgressWindow> ShowProgress(int) override {
-    return std::make_unique<Progress>();
-  }
-  void ShowExportFinish(const std::shared_ptr<mirelo::outlook::Application>&,
-                        const platform::RegistryKey&, const mirelo::ExportSummary& given) override {
-    summary = given;
-  }
-
-  mirelo::ExportOptions options;
-  mirelo::ExportSummary summary;
-
- private:
-  struct Progress : mirelo::ProgressWindow {
-    void SetName(std::u16string_view) override {}
-    void SetRange(int32_t) override {}
-    void AddRange(int32_t) override {}
-    void Step() override {}
-    void SetPos(int32_t) override {}
-    bool IsCancelled() override { return false; }
-    bool TakeHelpRequest() override { return false; }
-    void Close() override {}
-  };
-};
-
 // Exports the store's default calendar and returns the written files' text, in
 // the order written.
 std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile = true,
                                 int32_t outlookVersion = 9) {
   TempDir dir;
-  Wizard wizard;
-  wizard.options.folder = data.store->DefaultCalendar();
-  const auto utf8 = dir.path().u8string();
-  wizard.options.directory = platform::FromUtf8(std::string(utf8.begin(), utf8.end()));
-  wizard.options.encoding = u"UTF-8";
-  wizard.options.version = version;
-  wizard.options.oneFile = oneFile;
+  mirelo::ExportOptions options;
+  options.folder = data.store->DefaultCalendar();
+  options.directory = platform::PathToText(dir.path());
+  options.encoding = u"UTF-8";
+  options.version = version;
+  options.oneFile = oneFile;
   mirelo::LumoCharConverter converter(mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
   mirelo::CvCalExport exporter;
   exporter.OutlookVersion = outlookVersion;
   exporter.Connect(*data.store->Redemption(), converter);
-  EXPECT_EQ(exporter.Execute(data.store->Application(), platform::RegistryKey(), wizard), 0);
-  EXPECT_EQ(wizard.summary.failed, 0);
+  mirelo::test::ScriptedRun ui;
+  const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+  EXPECT_TRUE(summary);
+  if (!summary) return {};
+  EXPECT_EQ(summary->failed, 0);
   std::vector<std::string> files;
-  for (const auto& path : wizard.summary.files) files.push_back(ReadFile(path));
+  for (const auto& path : summary->files) files.push_back(ReadFile(path));
   return files;
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/lumo_engine.h"
+#include "engine/lumo_engine.h"
 #ifndef _WIN32
 #include "platform/registry_memory.h"
 #endif

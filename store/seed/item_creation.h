@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cli/item_input.h"
+#include "store/seed/item_input.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "store/calendar_store.h"
 
-namespace mirelo::cli {
+namespace mirelo::store {
 
 // Creates and saves one appointment from a checked input, in one transaction. The
 // folder is made when missing; a folder of another item type fails with a
@@ -12,4 +12,4 @@ namespace mirelo::cli {
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
                         const ItemInput& input);
 
-}  // namespace mirelo::cli
+}  // namespace mirelo::store

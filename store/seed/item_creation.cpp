@@ -1,6 +1,6 @@
-#include "cli/item_creation.h"
+#include "store/seed/item_creation.h"
 
-#include "cli/recurrence_json.h"
+#include "store/seed/recurrence_input.h"
 
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
@@ -9,7 +9,7 @@
 #include "engine/core/outlook/recipient.h"
 #include "engine/core/outlook/recipients.h"
 
-namespace mirelo::cli {
+namespace mirelo::store {
 namespace {
 
 using outlook::Variant;
@@ -77,16 +77,12 @@ void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& 
   }
   // After the zone: a series keeps the wall-clock times of the item's own zone.
   if (input.recurrence) ApplyRecurrencePattern(*item, *input.recurrence);
+  // The series and its exceptions are one write: an item whose exceptions cannot all
+  // be applied, or a program killed between them, leaves nothing behind.
+  WriteBatch batch = store.BeginWrites();
   item->Save();
-  if (input.recurrence) {
-    // An item whose exceptions cannot all be applied is not kept half made.
-    try {
-      ApplyRecurrenceExceptions(*item, *input.recurrence);
-    } catch (const outlook::ComError&) {
-      item->Delete();
-      throw;
-    }
-  }
+  if (input.recurrence) ApplyRecurrenceExceptions(*item, *input.recurrence);
+  batch.Commit();
 }
 
-}  // namespace mirelo::cli
+}  // namespace mirelo::store

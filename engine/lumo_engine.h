@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "engine/core/settings_key.h"
 #include "engine/export/vcal_export.h"
 #include "engine/import/vcal_import.h"
 #include "platform/registry.h"
@@ -14,13 +14,7 @@ namespace outlook {
 class Application;
 }
 
-// KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY.
-inline constexpr uint32_t kSettingsKeyAccess = 0x2001F;
-
-// The add-in's settings key below HKEY_CURRENT_USER: "Software\<maker>\<product>".
-std::u16string SettingsKeyPath();
-
-// The engine object: owns both calendar engines and the settings key for the life
+// The engine object, above both engines: owns them and the settings key for the life
 // of the add-in's connection.
 class CLumoEngine {
  public:

@@ -1,12 +1,6 @@
-#include "engine/core/lumo_engine.h"
-
-#include "engine/core/product.h"
+#include "engine/lumo_engine.h"
 
 namespace mirelo {
-
-std::u16string SettingsKeyPath() {
-  return std::u16string(u"Software\\") + kMakerName + u"\\" + kProductName;
-}
 
 CLumoEngine::CLumoEngine(std::shared_ptr<outlook::Application> application,
                          int32_t outlookVersion)

@@ -1,5 +1,5 @@
-// Runs under Xvfb: shows that the test harness gives Windows programs a display, so
-// the dialogs' tests can rely on it.
+// Runs under tools/xvfb-session and tools/wine-run: shows that they give a Windows
+// program a display of its own, so that the dialogs' tests can rely on it.
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/export_user_interface.h"
+#include "cli/terminal_run_interface.h"
 
 #include <algorithm>
 #include <string>
@@ -61,43 +61,16 @@ class TerminalProgress : public ProgressWindow {
 
 }  // namespace
 
-ExportCommandInterface::ExportCommandInterface(std::ostream& err, ExportOptions options,
-                                               std::optional<ExportFilter> filter,
-                                               bool progressBar)
-    : err_(err),
-      messages_(err),
-      options_(std::move(options)),
-      filter_(std::move(filter)),
-      progressBar_(progressBar) {
-  options_.goToFilter = filter_.has_value();
-}
+TerminalRunInterface::TerminalRunInterface(std::ostream& err, bool progressBar)
+    : err_(err), messages_(err), progressBar_(progressBar) {}
 
-void ExportCommandInterface::ShowMessage(std::u16string_view text, std::u16string_view title,
-                                         MessageKind kind) {
+void TerminalRunInterface::ShowMessage(std::u16string_view text, std::u16string_view title,
+                                       MessageKind kind) {
   messages_.ShowMessage(text, title, kind);
 }
 
-int ExportCommandInterface::ShowExportPage(const std::shared_ptr<outlook::Application>&,
-                                           const platform::RegistryKey&, ExportOptions& options) {
-  options = options_;
-  return kPageOk;
-}
-
-int ExportCommandInterface::ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
-                                                 const platform::RegistryKey&,
-                                                 ExportFilter& filter) {
-  filter = filter_.value_or(ExportFilter());
-  return kPageOk;
-}
-
-std::unique_ptr<ProgressWindow> ExportCommandInterface::ShowProgress(int) {
+std::unique_ptr<ProgressWindow> TerminalRunInterface::ShowProgress(int) {
   return std::make_unique<TerminalProgress>(err_, progressBar_);
-}
-
-void ExportCommandInterface::ShowExportFinish(const std::shared_ptr<outlook::Application>&,
-                                              const platform::RegistryKey&,
-                                              const ExportSummary& summary) {
-  summary_ = summary;
 }
 
 }  // namespace mirelo::cli

@@ -7,7 +7,7 @@
 
 #include "engine/core/time_zone_rule.h"
 
-namespace mirelo::cli {
+namespace mirelo::store {
 
 // The zone an item carries, stored as it is: the item's times stay the instants given.
 struct TimeZoneInput {
@@ -62,4 +62,4 @@ struct ItemInput {
   std::optional<RecurrenceInput> recurrence;
 };
 
-}  // namespace mirelo::cli
+}  // namespace mirelo::store

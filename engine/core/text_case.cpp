@@ -1,0 +1,23 @@
+#include "engine/core/text_case.h"
+
+namespace mirelo {
+namespace {
+
+char16_t Upper(char16_t c) {
+  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
+      (c >= 0x430 && c <= 0x44F))
+    return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+  return c;
+}
+
+}  // namespace
+
+std::u16string UpperCase(std::u16string_view text) {
+  std::u16string upper(text);
+  for (auto& c : upper) c = Upper(c);
+  return upper;
+}
+
+}  // namespace mirelo

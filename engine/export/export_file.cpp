@@ -1,0 +1,96 @@
+#include "engine/export/export_file.h"
+
+#include <cstdio>
+
+#include "engine/export/file_naming.h"
+#include "platform/guid.h"
+#include "platform/path_text.h"
+
+namespace mirelo {
+namespace {
+
+// Candidates name(1) ... name(N) tried before a file is given up as unnamable.
+constexpr int kMaxFileNumber = 100000;
+
+// Windows file names do not differ by case; the names of one run are compared that
+// way.
+std::u16string FoldCase(std::u16string text) {
+  for (auto& c : text)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+  return text;
+}
+
+std::string HexTag() {
+  std::string tag;
+  for (const uint8_t byte : platform::NewGuidBytes()) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    tag += hex;
+  }
+  return tag;
+}
+
+}  // namespace
+
+ExportFile::~ExportFile() { Discard(); }
+
+ExportFile::ExportFile(ExportFile&& other) noexcept
+    : file_(std::move(other.file_)), temporary_(std::move(other.temporary_)) {
+  other.temporary_.clear();
+}
+
+ExportFile& ExportFile::operator=(ExportFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    file_ = std::move(other.file_);
+    temporary_ = std::move(other.temporary_);
+    other.temporary_.clear();
+  }
+  return *this;
+}
+
+ExportFile ExportFile::Create(const std::filesystem::path& directory, std::error_code& error) {
+  ExportFile file;
+  const auto path = directory / (".mirelo-" + HexTag() + ".tmp");
+  file.file_ = platform::OutputFile::Create(path, platform::CreateMode::kNew, error);
+  if (!error) file.temporary_ = path;
+  return file;
+}
+
+bool ExportFile::Write(std::string_view bytes, std::error_code& error) {
+  return file_.Write(bytes, error);
+}
+
+std::filesystem::path ExportFile::Commit(const std::filesystem::path& directory,
+                                         std::u16string_view name, std::u16string_view extension,
+                                         bool overwrite, std::set<std::u16string>& runNames,
+                                         std::error_code& error) {
+  if (!file_.Sync(error) || !file_.Close(error)) {
+    Discard();
+    return {};
+  }
+  for (int n = 0; n <= kMaxFileNumber; ++n) {
+    const std::u16string candidate = NumberedFileName(name, extension, n);
+    // Overwriting replaces the files of earlier runs, never a file of this one.
+    if (runNames.count(FoldCase(candidate))) continue;
+    const auto target = directory / platform::PathFromText(candidate);
+    error = platform::RenameFile(temporary_, target, overwrite);
+    if (error == std::errc::file_exists) continue;
+    if (error) break;
+    temporary_.clear();
+    runNames.insert(FoldCase(candidate));
+    return target;
+  }
+  if (!error) error = std::make_error_code(std::errc::file_exists);
+  Discard();
+  return {};
+}
+
+void ExportFile::Discard() {
+  std::error_code ignored;
+  file_.Close(ignored);
+  if (!temporary_.empty()) std::filesystem::remove(temporary_, ignored);
+  temporary_.clear();
+}
+
+}  // namespace mirelo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/user_interface.h"
+#include "engine/export/export_filter_record.h"
+#include "engine/export/export_options.h"
+#include "engine/export/export_summary.h"
+
+namespace platform {
+class RegistryKey;
+}
+
+namespace mirelo {
+
+namespace outlook {
+class Application;
+}
+
+// The export's first page left with "Export All": the filter page is not shown.
+inline constexpr int kPageExportAll = 3;
+
+// The export's progress dialog.
+inline constexpr int kProgressExportTemplate = 239;
+
+// The pages of the export wizard and its finish page, around a run.
+class ExportWizard : public RunInterface {
+ public:
+  // Page 1: fills `options` (it arrives with the values of the previous visit) and
+  // returns kPageOk (Next: the filter page follows), kPageExportAll or kPageCancel.
+  // The page stores its own settings under `settings`.
+  virtual int ShowExportPage(const std::shared_ptr<outlook::Application>& application,
+                             const platform::RegistryKey& settings, ExportOptions& options) = 0;
+  // The filter page: fills `filter` whatever it returns; kPageOk, kPageBack or
+  // kPageCancel.
+  virtual int ShowExportFilterPage(const std::shared_ptr<outlook::Application>& application,
+                                   const platform::RegistryKey& settings,
+                                   ExportFilter& filter) = 0;
+  // Returns when the user has closed the page.
+  virtual void ShowExportFinish(const std::shared_ptr<outlook::Application>& application,
+                                const platform::RegistryKey& settings,
+                                const ExportSummary& summary) = 0;
+};
+
+}  // namespace mirelo

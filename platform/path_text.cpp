@@ -1,0 +1,29 @@
+#include "platform/path_text.h"
+
+#include "platform/utf.h"
+
+namespace platform {
+
+std::string PathToUtf8(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+std::u16string PathToText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::wstring wide = path.wstring();
+  return std::u16string(wide.begin(), wide.end());
+#else
+  return FromUtf8(PathToUtf8(path));
+#endif
+}
+
+std::filesystem::path PathFromText(const std::u16string& text) {
+#ifdef _WIN32
+  return std::filesystem::path(std::wstring(text.begin(), text.end()));
+#else
+  return std::filesystem::path(ToUtf8(text));
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/user_interface.h"
+#include "engine/export/export_wizard.h"
+
+namespace mirelo::test {
+
+// A run's user interface played by a script, for tests and benchmarks: every
+// message and window is recorded instead of shown; the progress window counts its
+// steps and reports a cancel once `cancelAfterSteps` steps were made.
+template <class Interface>
+class Scripted : public Interface {
+ public:
+  void ShowMessage(std::u16string_view text, std::u16string_view, MessageKind) override {
+    messages.emplace_back(text);
+  }
+  std::unique_ptr<ProgressWindow> ShowProgress(int templateId) override {
+    shown.push_back("progress " + std::to_string(templateId));
+    if (progressFails) return nullptr;
+    return std::make_unique<Progress>(*this);
+  }
+
+  int cancelAfterSteps = -1;
+  bool progressFails = false;
+  int steps = 0;
+  std::vector<std::string> shown;  // pages and windows, in order
+  std::vector<std::u16string> messages;
+
+ private:
+  class Progress : public ProgressWindow {
+   public:
+    explicit Progress(Scripted& owner) : owner_(owner) {}
+    void SetName(std::u16string_view) override {}
+    void SetRange(int32_t) override {}
+    void AddRange(int32_t) override {}
+    void Step() override { ++owner_.steps; }
+    void SetPos(int32_t) override {}
+    bool IsCancelled() override { return owner_.steps == owner_.cancelAfterSteps; }
+    bool TakeHelpRequest() override { return false; }
+    void Close() override {}
+
+   private:
+    Scripted& owner_;
+  };
+};
+
+using ScriptedRun = Scripted<RunInterface>;
+
+// The export wizard with scripted answers: the first page gives `options`, the
+// filter page `filter`; page results are taken from the front of the lists (the
+// first page leaves with Export All, the filter page with OK, when the list is
+// empty); the finish page keeps its summary.
+class ScriptedExportWizard : public Scripted<ExportWizard> {
+ public:
+  int ShowExportPage(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
+                     ExportOptions& given) override {
+    shown.push_back("page1");
+    given = options;
+    return Next(firstPage, kPageExportAll);
+  }
+  int ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
+                           const platform::RegistryKey&, ExportFilter& given) override {
+    shown.push_back("filter");
+    given = filter;
+    return Next(filterPage, kPageOk);
+  }
+  void ShowExportFinish(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
+                        const ExportSummary& given) override {
+    shown.push_back("finish");
+    summary = given;
+  }
+
+  ExportOptions options;
+  ExportFilter filter;
+  std::vector<int> firstPage, filterPage;
+  ExportSummary summary;
+
+ private:
+  static int Next(std::vector<int>& results, int otherwise) {
+    if (results.empty()) return otherwise;
+    const int result = results.front();
+    results.erase(results.begin());
+    return result;
+  }
+};
+
+}  // namespace mirelo::test
