@@ -6,7 +6,12 @@
 #include "engine/core/outlook/item.h"
 #include "engine/core/outlook/items.h"
 #include "engine/core/outlook/recipients.h"
+#include "engine/core/ole_date.h"
+#include "engine/core/outlook/recurrence_exceptions.h"
+#include "engine/core/outlook/recurrence_pattern.h"
+#include "engine/core/outlook/redemption_factory.h"
 #include "store/calendar_store.h"
+#include "store/seed/item_creation.h"
 #include "tests/support/temp_dir.h"
 
 #ifndef _WIN32
@@ -40,6 +45,61 @@ constexpr int kRecipientsPerItem = 400;
   }
 }
 
+constexpr int kExceptionsPerSeries = 30;
+
+// A daily series whose first occurrences are alternately deleted and moved by an
+// hour.
+mirelo::store::ItemInput SeriesWithExceptions() {
+  using mirelo::AddDays;
+  using mirelo::AddMinutes;
+  mirelo::store::ItemInput input;
+  input.subject = u"Standing call";
+  input.start = *mirelo::MakeOleDate(2010, 3, 1, 9);
+  input.end = AddMinutes(input.start, 30);
+  mirelo::store::RecurrenceInput recurrence;
+  recurrence.type = 0;
+  recurrence.interval = 1;
+  recurrence.occurrences = 2 * kExceptionsPerSeries;
+  for (int day = 0; day < kExceptionsPerSeries; ++day) {
+    mirelo::store::ExceptionInput exception;
+    exception.originalDate = AddDays(input.start, day);
+    exception.deleted = day % 2 == 0;
+    if (!exception.deleted) {
+      exception.start = AddMinutes(exception.originalDate, 60);
+      exception.end = AddMinutes(exception.start, 30);
+    }
+    recurrence.exceptions.push_back(exception);
+  }
+  input.recurrence = recurrence;
+  return input;
+}
+
+// Adds series with their exceptions forever, as `mirelo add` does.
+[[noreturn]] void AddSeriesUntilKilled(const std::filesystem::path& file) {
+  try {
+    const auto store = CalendarStore::Open(file);
+    const auto mapi = store->Redemption()->CreateMapiUtils();
+    const auto input = SeriesWithExceptions();
+    for (;;) mirelo::store::CreateItemFromInput(*store, *mapi, input);
+  } catch (...) {
+    _exit(3);
+  }
+}
+
+// Kills a child running `write` on `file` after a while, in each round at another
+// moment; returns false when the child stopped by itself.
+bool KillWriterAfter(const std::filesystem::path& file, void (*write)(const std::filesystem::path&),
+                     int round) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) write(file);
+  usleep(static_cast<useconds_t>(300000 + round * 170000));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status);
+}
+
 std::string IntegrityCheck(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open(file.string().c_str(), &db);
@@ -65,15 +125,8 @@ TEST(StoreCrash, KilledWriterLeavesNoHalfWrittenItem) {
   CalendarStore::Open(file);  // made before the writer starts, so both see one store
 
   for (int round = 0; round < 3; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) WriteUntilKilled(file);
     // Let it write a while; the kill then lands inside some transaction or other.
-    usleep(static_cast<useconds_t>(300000 + round * 170000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+    ASSERT_TRUE(KillWriterAfter(file, WriteUntilKilled, round)) << "the writer stopped by itself";
 
     EXPECT_EQ(IntegrityCheck(file), "ok");
     const auto store = CalendarStore::Open(file);
@@ -90,6 +143,33 @@ TEST(StoreCrash, KilledWriterLeavesNoHalfWrittenItem) {
     EXPECT_NO_THROW(more->Save());
     more->Delete();
   }
+#endif
+}
+
+// A series is saved with all its exceptions or not at all, wherever the writer is
+// killed.
+TEST(StoreCrash, KilledWriterLeavesNoSeriesWithoutSomeOfItsExceptions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the killed-writer test runs in the native build";
+#else
+  mirelo::test::TempDir dir;
+  const auto file = dir / "store.mirelo";
+  CalendarStore::Open(file);
+  int series = 0;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(KillWriterAfter(file, AddSeriesUntilKilled, round))
+        << "the writer stopped by itself";
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+    const auto store = CalendarStore::Open(file);
+    const auto items = store->DefaultCalendar()->GetItems();
+    series = 0;
+    for (auto item = items->GetFirst(); item; item = items->GetNext()) {
+      ++series;
+      const auto pattern = std::dynamic_pointer_cast<AppointmentItem>(item)->GetRecurrencePattern();
+      ASSERT_EQ(pattern->Exceptions()->Count(), kExceptionsPerSeries) << "series " << series;
+    }
+  }
+  EXPECT_GT(series, 0);
 #endif
 }
 

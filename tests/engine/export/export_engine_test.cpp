@@ -64,7 +64,6 @@ class ExportEngine : public ::testing::Test {
   ScriptedExportWizard ui;
   mirelo::CvCalExport engine;
 
- private:
   mirelo::LumoCharConverter converter_;
 };
 
@@ -216,6 +215,51 @@ TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
   // Without an explorer there is no selection: the run cannot start.
   ui.shown.clear();
   EXPECT_EQ(Run(), -1);
+}
+
+// A run needs no wizard: the options, the filter and the selection are given.
+TEST_F(ExportEngine, RunTakesItsOptionsAndReturnsTheSummary) {
+  data.Add(ExportTestStore::Item(u"First", At(2010, 3, 4, 9)));
+  data.Add(ExportTestStore::Item(u"Second", At(2010, 3, 5, 9)));
+  data.Add(ExportTestStore::Item(u"Third", At(2010, 3, 20, 9)));
+  class ListSelection : public mirelo::outlook::Selection {
+   public:
+    explicit ListSelection(std::vector<std::shared_ptr<mirelo::outlook::Item>> items)
+        : items_(std::move(items)) {}
+    int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
+    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(i - 1); }
+
+   private:
+    std::vector<std::shared_ptr<mirelo::outlook::Item>> items_;
+  };
+  mirelo::ExportFilter until10March;
+  until10March.flags = mirelo::kFilterDateRange;
+  until10March.to = At(2010, 3, 10);
+  engine.Connect(*data.store->Redemption(), converter_);
+  mirelo::test::ScriptedRun run;
+  const auto summary = engine.Run(
+      ui.options, until10March,
+      std::make_shared<ListSelection>(std::vector<std::shared_ptr<mirelo::outlook::Item>>{
+          data.Find(u"Second"), data.Find(u"Third")}),
+      run);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->exported, 1);
+  EXPECT_EQ(summary->skipped, 1);
+  EXPECT_EQ(summary->selected, 2);
+  EXPECT_EQ(run.shown, std::vector<std::string>{"progress 239"});
+  const std::string file = OneFile();
+  EXPECT_NE(file.find("SUMMARY:Second"), std::string::npos);
+  EXPECT_EQ(file.find("SUMMARY:First"), std::string::npos);
+
+  // Without a progress window the run cannot start, and leaves no file behind.
+  std::filesystem::remove(out / "Calendar.ics");
+  run.progressFails = true;
+  EXPECT_FALSE(engine.Run(ui.options, std::nullopt, nullptr, run));
+  ui.progressFails = true;
+  ui.shown.clear();
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"page1", "progress 239"}));
+  EXPECT_TRUE(Files().empty());
 }
 
 // The lines of the one VEVENT of a one-file export of a single item.
