@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/path_text.h"
+
 namespace mirelo::store {
 namespace {
 
@@ -19,8 +21,8 @@ void Database::Closer::operator()(sqlite3* connection) const { sqlite3_close_v2(
 Database::Database(const std::filesystem::path& file) {
   sqlite3* connection = nullptr;
   // SQLite takes UTF-8 file names on every system.
-  const auto name = file.u8string();
-  const int code = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &connection,
+  const std::string name = platform::PathToUtf8(file);
+  const int code = sqlite3_open_v2(name.c_str(), &connection,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   connection_.reset(connection);
   if (code != SQLITE_OK) Fail(connection, code);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/path_text.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,8 +38,7 @@ TEST(EncodingsCommand, PrintsTheShippedListInColumns) {
 TEST(EncodingsCommand, ABrokenListGivesAWarningLineAndUtf8Only) {
   mirelo::test::TempDir dir;
   mirelo::test::WriteFile(dir / "list.txt", "Western|windows-1252|1252\nBroken|x\n");
-  const std::u8string file = (dir / "list.txt").u8string();
-  const auto outcome = RunTool({"encodings", "--file", std::string(file.begin(), file.end())});
+  const auto outcome = RunTool({"encodings", "--file", platform::PathToUtf8(dir / "list.txt")});
   EXPECT_EQ(outcome.status, 0);
   const auto lines = Lines(outcome.out);
   ASSERT_EQ(lines.size(), 2u);

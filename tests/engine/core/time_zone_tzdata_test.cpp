@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 
+#include "engine/core/ole_date.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
 #include "engine/core/time_zone_list.h"
@@ -210,7 +211,7 @@ class CLibraryZone {
   std::optional<ScopedEnvironment> tz_;
 };
 
-constexpr int64_t kUnixEpochOleSeconds = 25569LL * 86400;
+constexpr int64_t kUnixEpochOleSeconds = mirelo::kUnixEpochOleDays * 86400;
 
 OleDate FromTm(const std::tm& tm) {
   return mirelo::MakeOleDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
