@@ -2,7 +2,6 @@
 
 #include "engine/core/outlook/com_error.h"
 #include "platform/locale_format.h"
-#include "platform/utf.h"
 #include "store/item_factory.h"
 #include "store/system_time.h"
 
@@ -17,19 +16,15 @@ void StoreItems::SetIncludeRecurrences(bool value) {
 
 const std::vector<int64_t>& StoreItems::Rows() {
   if (rowsGeneration_ != context_->generation) {
-    try {
-      if (restriction_) {
-        // Without recurrences a series is matched by its master's times.
-        rows_.clear();
-        for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
-          if (restriction_->Matches(SystemUtcToLocal(item.startUtc),
-                                    SystemUtcToLocal(item.endUtc), item.subject))
-            rows_.push_back(item.row);
-      } else {
-        rows_ = ItemRows(*context_, folderId_, order_, descending_);
-      }
-    } catch (const SqlError& error) {
-      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
+    if (restriction_) {
+      // Without recurrences a series is matched by its master's times.
+      rows_.clear();
+      for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
+        if (restriction_->Matches(SystemUtcToLocal(item.startUtc),
+                                  SystemUtcToLocal(item.endUtc), item.subject))
+          rows_.push_back(item.row);
+    } else {
+      rows_ = ItemRows(*context_, folderId_, order_, descending_);
     }
     rowsGeneration_ = context_->generation;
   }
@@ -84,12 +79,8 @@ std::shared_ptr<outlook::Item> StoreItems::GetFirst() {
   cursor_ = 0;
   walk_.reset();
   if (Expands()) {
-    try {
-      walk_ = std::make_unique<OccurrenceWalk>(
-          context_, ItemSummaries(*context_, folderId_, order_, descending_), restriction_.get());
-    } catch (const SqlError& error) {
-      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
-    }
+    walk_ = std::make_unique<OccurrenceWalk>(
+        context_, ItemSummaries(*context_, folderId_, order_, descending_), restriction_.get());
   }
   return GetNext();
 }
