@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 
@@ -11,6 +10,7 @@
 #include "engine/core/outlook/named_properties.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "store/calendar_store.h"
+#include "store/database.h"
 #include "store/store_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,13 +19,6 @@ namespace {
 using namespace mirelo::outlook;
 using mirelo::store::CalendarStore;
 using mirelo::store::StoreError;
-
-void RunSql(const std::filesystem::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
 
 // Whatever SQLite answers while items are worked on reaches the caller as Outlook's
 // own failure, which the engines and the tool count per item; no other exception
@@ -41,8 +34,9 @@ TEST(StoreFailure, AFailingStoreFailsTheCallAsOutlookWould) {
   const auto mapi = store->Redemption()->CreateMapiUtils();
 
   // Another program takes the tables away behind the open store.
-  RunSql(file, "ALTER TABLE items RENAME TO items_gone; "
-               "ALTER TABLE named_properties RENAME TO named_gone;");
+  mirelo::store::Database(file).Execute(
+      "ALTER TABLE items RENAME TO items_gone; "
+      "ALTER TABLE named_properties RENAME TO named_gone;");
   const struct {
     const char* name;
     std::function<void()> call;
