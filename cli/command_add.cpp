@@ -6,7 +6,6 @@
 #include "store/seed/item_creation.h"
 #include "cli/item_json.h"
 #include "cli/store_option.h"
-#include "store/database.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/redemption_factory.h"
@@ -97,8 +96,6 @@ int RunAdd(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return RunAddChecked(arguments, out, err);
   } catch (const outlook::ComError& error) {
     err << "mirelo: add: " << platform::ToUtf8(error.Description()) << '\n';
-  } catch (const store::SqlError& error) {
-    err << "mirelo: add: the store failed: " << error.what() << '\n';
   }
   return kExitItemsFailed;
 }

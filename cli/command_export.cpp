@@ -20,7 +20,6 @@
 #include "platform/path_text.h"
 #include "platform/terminal.h"
 #include "platform/utf.h"
-#include "store/database.h"
 
 namespace mirelo::cli {
 namespace {
@@ -213,8 +212,6 @@ int RunExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     return RunExportChecked(arguments, out, err);
   } catch (const outlook::ComError& error) {
     err << "mirelo: export: " << platform::ToUtf8(error.Description()) << '\n';
-  } catch (const store::SqlError& error) {
-    err << "mirelo: export: the store failed: " << error.what() << '\n';
   }
   return kExitItemsFailed;
 }

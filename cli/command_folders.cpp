@@ -1,6 +1,5 @@
 #include "cli/command.h"
 #include "cli/store_option.h"
-#include "store/database.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/folders.h"
@@ -43,8 +42,6 @@ int RunFolders(const Arguments& arguments, std::ostream& out, std::ostream& err)
     return RunFoldersChecked(arguments, out, err);
   } catch (const outlook::ComError& error) {
     err << "mirelo: folders: " << platform::ToUtf8(error.Description()) << '\n';
-  } catch (const store::SqlError& error) {
-    err << "mirelo: folders: the store failed: " << error.what() << '\n';
   }
   return kExitItemsFailed;
 }

@@ -4,7 +4,6 @@
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
 #include "cli/store_option.h"
-#include "store/database.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
@@ -141,8 +140,6 @@ int RunList(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return RunListChecked(arguments, out, err);
   } catch (const outlook::ComError& error) {
     err << "mirelo: list: " << platform::ToUtf8(error.Description()) << '\n';
-  } catch (const store::SqlError& error) {
-    err << "mirelo: list: the store failed: " << error.what() << '\n';
   }
   return kExitItemsFailed;
 }

@@ -8,18 +8,25 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/unique_handle.h"
 #include "platform/utf.h"
+
+// CommandLineToArgvW hands out one LocalAlloc block for the array and its strings.
+struct ArgvTraits {
+  using Type = LPWSTR*;
+  static Type Empty() noexcept { return nullptr; }
+  static void Close(Type argv) noexcept { LocalFree(argv); }
+};
 
 // Windows hands the program its arguments in the ANSI code page; the wide command
 // line keeps every character, which the tool then carries as UTF-8.
 static std::vector<std::string> Arguments(int, char**) {
   std::vector<std::string> args;
   int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  const platform::UniqueHandle<ArgvTraits> wide(CommandLineToArgvW(GetCommandLineW(), &count));
   if (!wide) return args;
   for (int i = 1; i < count; ++i)
-    args.push_back(platform::ToUtf8(platform::FromWide(wide[i], wcslen(wide[i]))));
-  LocalFree(wide);
+    args.push_back(platform::ToUtf8(platform::FromWide(wide.Get()[i], wcslen(wide.Get()[i]))));
   return args;
 }
 #else

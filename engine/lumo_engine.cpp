@@ -7,8 +7,9 @@ CLumoEngine::CLumoEngine(std::shared_ptr<outlook::Application> application,
     : application_(std::move(application)) {
   // A failure leaves the key closed and is deliberately not reported: the wizards
   // work without stored settings.
+  std::error_code ignored;
   settingsKey_ = platform::RegistryKey::Create(platform::RegistryRoot::CurrentUser,
-                                               SettingsKeyPath(), kSettingsKeyAccess);
+                                               SettingsKeyPath(), kSettingsKeyAccess, ignored);
   export_.OutlookVersion = outlookVersion;
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/unique_handle.h"
+
 namespace platform {
 
 enum class CreateMode {
@@ -12,20 +14,14 @@ enum class CreateMode {
 };
 
 // A file written from the start, owned until Close or destruction (Windows: a file
-// handle with write access, shared for writing).
+// handle with write access, shared for writing). Move only.
 class OutputFile {
  public:
-  OutputFile() = default;
-  ~OutputFile();
-  OutputFile(OutputFile&& other) noexcept;
-  OutputFile& operator=(OutputFile&& other) noexcept;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
+  // A closed file, with the reason in `error`, when it cannot be created.
   static OutputFile Create(const std::filesystem::path& path, CreateMode mode,
                            std::error_code& error);
 
-  bool IsOpen() const;
+  bool IsOpen() const { return static_cast<bool>(file_); }
   // Writes all of `bytes`; false with the reason in `error` otherwise.
   bool Write(std::string_view bytes, std::error_code& error);
   // Puts what was written on the disk: a file that is about to replace another must
@@ -36,9 +32,9 @@ class OutputFile {
 
  private:
 #ifdef _WIN32
-  void* handle_ = nullptr;
+  UniqueFileHandle file_;
 #else
-  int descriptor_ = -1;
+  UniqueFileDescriptor file_;
 #endif
 };
 

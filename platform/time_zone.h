@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/registry.h"
@@ -58,8 +59,9 @@ std::optional<ZoneInformation> ParseTzi(std::string_view bytes);
 // zone1970.tab under $TZDIR or /usr/share/zoneinfo, each from the POSIX rule at the
 // end of its file; display names "(UTC+01:00) Europe/Berlin"; no "Index"). Zones
 // that cannot be expressed as a Windows rule are left out, each with a line in
-// `skipped` saying why.
-RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>* skipped = nullptr);
+// `skipped` saying why. A key that cannot be opened is closed, with the reason in
+// `error`.
+RegistryKey OpenTimeZoneList(std::error_code& error, std::vector<std::string>* skipped = nullptr);
 
 // The zone the system runs in: GetTimeZoneInformation on Windows; natively the zone
 // named by TZ (a zone name, ":name", a file path or a POSIX TZ string), else

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/outlook/com_error.h"
+#include "platform/utf.h"
 #include "store/folder_repository.h"
 #include "store/store_application.h"
 #include "store/store_context.h"
@@ -63,9 +64,10 @@ CalendarStore::CalendarStore(std::shared_ptr<StoreContext> context)
 std::shared_ptr<CalendarStore> CalendarStore::Open(const std::filesystem::path& file) {
   try {
     return std::make_shared<CalendarStore>(std::make_shared<StoreContext>(file));
-  } catch (const SqlError& error) {
+  } catch (const outlook::ComError& error) {
+    // Before the store is open every failure is the file's (see database.h).
     throw StoreError("'" + platform::PathToUtf8(file) + "' cannot be opened as a calendar store: " +
-                     error.what());
+                     platform::ToUtf8(error.Description()));
   }
 }
 

@@ -2,66 +2,62 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/outlook/com_error.h"
 #include "platform/path_text.h"
+#include "platform/utf.h"
 
 namespace mirelo::store {
 namespace {
 
 [[noreturn]] void Fail(sqlite3* connection, int code) {
-  throw SqlError(code, connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code));
+  throw outlook::ComError(outlook::kMapiCallFailed,
+                          platform::FromUtf8(connection ? sqlite3_errmsg(connection)
+                                                        : sqlite3_errstr(code)));
 }
 
 }  // namespace
 
-SqlError::SqlError(int code, const std::string& message)
-    : std::runtime_error(message), code_(code) {}
-
-void Database::Closer::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+void Database::ConnectionTraits::Close(Type connection) noexcept { sqlite3_close_v2(connection); }
 
 Database::Database(const std::filesystem::path& file) {
-  sqlite3* connection = nullptr;
-  // SQLite takes UTF-8 file names on every system.
+  // SQLite takes UTF-8 file names on every system. It hands out a connection even
+  // when opening fails, to carry the message; the owner closes that one too.
   const std::string name = platform::PathToUtf8(file);
-  const int code = sqlite3_open_v2(name.c_str(), &connection,
+  const int code = sqlite3_open_v2(name.c_str(), connection_.Put(),
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  connection_.reset(connection);
-  if (code != SQLITE_OK) Fail(connection, code);
+  if (code != SQLITE_OK) Fail(connection_.Get(), code);
   // Another process (a second mirelo, the add-in) may hold a write lock briefly.
-  sqlite3_busy_timeout(connection, 5000);
+  sqlite3_busy_timeout(connection_.Get(), 5000);
 }
 
 void Database::Execute(const char* sql) {
-  const int code = sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) Fail(connection_.get(), code);
+  const int code = sqlite3_exec(connection_.Get(), sql, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) Fail(connection_.Get(), code);
 }
 
-int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(connection_.get()); }
+int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(connection_.Get()); }
 
-void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+void Statement::StatementTraits::Close(Type statement) noexcept { sqlite3_finalize(statement); }
 
 Statement::Statement(Database& database, const char* sql) : connection_(database.Handle()) {
-  sqlite3_stmt* statement = nullptr;
-  const int code = sqlite3_prepare_v2(connection_, sql, -1, &statement, nullptr);
-  statement_.reset(statement);
+  const int code = sqlite3_prepare_v2(connection_, sql, -1, statement_.Put(), nullptr);
   if (code != SQLITE_OK) Fail(connection_, code);
 }
 
 Statement& Statement::Bind(int index, int64_t value) {
-  const int code = sqlite3_bind_int64(statement_.get(), index, value);
+  const int code = sqlite3_bind_int64(statement_.Get(), index, value);
   if (code != SQLITE_OK) Fail(connection_, code);
   return *this;
 }
 
 Statement& Statement::Bind(int index, double value) {
-  const int code = sqlite3_bind_double(statement_.get(), index, value);
+  const int code = sqlite3_bind_double(statement_.Get(), index, value);
   if (code != SQLITE_OK) Fail(connection_, code);
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  const int code = sqlite3_bind_text64(statement_.get(), index, text.data(), text.size(),
+  const int code = sqlite3_bind_text64(statement_.Get(), index, text.data(), text.size(),
                                        SQLITE_TRANSIENT, SQLITE_UTF8);
   if (code != SQLITE_OK) Fail(connection_, code);
   return *this;
@@ -69,20 +65,20 @@ Statement& Statement::Bind(int index, std::string_view text) {
 
 Statement& Statement::BindBlob(int index, std::string_view bytes) {
   // A zero-length blob still binds as a blob, not as NULL.
-  const int code = sqlite3_bind_blob64(statement_.get(), index, bytes.empty() ? "" : bytes.data(),
+  const int code = sqlite3_bind_blob64(statement_.Get(), index, bytes.empty() ? "" : bytes.data(),
                                        bytes.size(), SQLITE_TRANSIENT);
   if (code != SQLITE_OK) Fail(connection_, code);
   return *this;
 }
 
 Statement& Statement::BindNull(int index) {
-  const int code = sqlite3_bind_null(statement_.get(), index);
+  const int code = sqlite3_bind_null(statement_.Get(), index);
   if (code != SQLITE_OK) Fail(connection_, code);
   return *this;
 }
 
 bool Statement::Step() {
-  const int code = sqlite3_step(statement_.get());
+  const int code = sqlite3_step(statement_.Get());
   if (code == SQLITE_ROW) return true;
   if (code == SQLITE_DONE) return false;
   Fail(connection_, code);
@@ -94,32 +90,32 @@ void Statement::Run() {
 }
 
 void Statement::Reset() {
-  sqlite3_reset(statement_.get());
-  sqlite3_clear_bindings(statement_.get());
+  sqlite3_reset(statement_.Get());
+  sqlite3_clear_bindings(statement_.Get());
 }
 
 bool Statement::IsNull(int column) const {
-  return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+  return sqlite3_column_type(statement_.Get(), column) == SQLITE_NULL;
 }
 
-int Statement::Type(int column) const { return sqlite3_column_type(statement_.get(), column); }
+int Statement::Type(int column) const { return sqlite3_column_type(statement_.Get(), column); }
 
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_.get(), column); }
+int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_.Get(), column); }
 
 double Statement::Real(int column) const {
-  return sqlite3_column_double(statement_.get(), column);
+  return sqlite3_column_double(statement_.Get(), column);
 }
 
 std::string Statement::Text(int column) const {
-  const auto* text = sqlite3_column_text(statement_.get(), column);
-  const int size = sqlite3_column_bytes(statement_.get(), column);
+  const auto* text = sqlite3_column_text(statement_.Get(), column);
+  const int size = sqlite3_column_bytes(statement_.Get(), column);
   if (!text) return {};
   return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
 }
 
 std::string Statement::Blob(int column) const {
-  const void* data = sqlite3_column_blob(statement_.get(), column);
-  const int size = sqlite3_column_bytes(statement_.get(), column);
+  const void* data = sqlite3_column_blob(statement_.Get(), column);
+  const int size = sqlite3_column_bytes(statement_.Get(), column);
   if (!data) return {};
   return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
 }
@@ -135,7 +131,7 @@ Transaction::~Transaction() {
   --database_.transactionDepth_;
   try {
     database_.Execute(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
-  } catch (const SqlError&) {
+  } catch (const outlook::ComError&) {
     // SQLite has rolled back by itself when the failure was fatal to the transaction.
   }
 }

@@ -2,42 +2,44 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/unique_handle.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace mirelo::store {
 
-// One SQLite connection. SQL failures throw SqlError with SQLite's message.
+// One SQLite connection.
+//
+// A failing SQLite call throws outlook::ComError with MAPI_E_CALL_FAILED and
+// SQLite's message, the error Outlook raises when its message store fails. This is
+// the one place where SQLite's errors become the store's: the engines and the tool
+// already catch ComError around every Outlook call and count the item as failed, so
+// a locked or damaged file needs no handler of its own above the store. Opening is
+// the exception: CalendarStore::Open turns the same failure into StoreError, since
+// there is no item to fail yet, only a file that cannot be used.
 class Database {
  public:
   explicit Database(const std::filesystem::path& file);
   void Execute(const char* sql);
   int64_t LastInsertId() const;
-  sqlite3* Handle() const { return connection_.get(); }
+  sqlite3* Handle() const { return connection_.Get(); }
   // Whether a Transaction is open; what is read then may still be rolled back.
   bool InTransaction() const { return transactionDepth_ > 0; }
 
  private:
   friend class Transaction;
   int transactionDepth_ = 0;
-  struct Closer {
-    void operator()(sqlite3* connection) const;
+  struct ConnectionTraits {
+    using Type = sqlite3*;
+    static constexpr Type Empty() noexcept { return nullptr; }
+    static void Close(Type connection) noexcept;
   };
-  std::unique_ptr<sqlite3, Closer> connection_;
-};
-
-class SqlError : public std::runtime_error {
- public:
-  SqlError(int code, const std::string& message);
-  int Code() const { return code_; }
-
- private:
-  int code_;
+  platform::UniqueHandle<ConnectionTraits> connection_;
 };
 
 // A prepared statement; parameters are 1-based as in SQLite.
@@ -62,11 +64,13 @@ class Statement {
   std::string Blob(int column) const;
 
  private:
-  struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const;
+  struct StatementTraits {
+    using Type = sqlite3_stmt*;
+    static constexpr Type Empty() noexcept { return nullptr; }
+    static void Close(Type statement) noexcept;
   };
   sqlite3* connection_;
-  std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+  platform::UniqueHandle<StatementTraits> statement_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolled back unless Commit was called, so a write that

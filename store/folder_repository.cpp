@@ -11,72 +11,52 @@ FolderRecord Read(const Statement& row) {
           static_cast<outlook::ItemType>(row.Int(3))};
 }
 
-[[noreturn]] void Fail(const SqlError& error) {
-  throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
-}
-
 }  // namespace
 
 FolderRecord LoadFolder(StoreContext& context, int64_t id) {
-  try {
-    Statement row(context.database,
-                  "SELECT id, parent_id, name, item_type FROM folders WHERE id = ?");
-    row.Bind(1, id);
-    if (!row.Step())
-      throw outlook::ComError(outlook::kMapiNotFound, u"The folder has been moved or deleted.");
-    return Read(row);
-  } catch (const SqlError& error) {
-    Fail(error);
-  }
+  Statement row(context.database,
+                "SELECT id, parent_id, name, item_type FROM folders WHERE id = ?");
+  row.Bind(1, id);
+  if (!row.Step())
+    throw outlook::ComError(outlook::kMapiNotFound, u"The folder has been moved or deleted.");
+  return Read(row);
 }
 
 std::vector<FolderRecord> ChildFolders(StoreContext& context, int64_t parentId) {
-  try {
-    Statement rows(context.database,
-                   "SELECT id, parent_id, name, item_type FROM folders WHERE parent_id = ? "
-                   "ORDER BY name, id");
-    rows.Bind(1, parentId);
-    std::vector<FolderRecord> folders;
-    while (rows.Step()) folders.push_back(Read(rows));
-    return folders;
-  } catch (const SqlError& error) {
-    Fail(error);
-  }
+  Statement rows(context.database,
+                 "SELECT id, parent_id, name, item_type FROM folders WHERE parent_id = ? "
+                 "ORDER BY name, id");
+  rows.Bind(1, parentId);
+  std::vector<FolderRecord> folders;
+  while (rows.Step()) folders.push_back(Read(rows));
+  return folders;
 }
 
 std::optional<int64_t> DefaultFolderId(StoreContext& context, int32_t which) {
-  try {
-    Statement row(context.database, "SELECT id FROM folders WHERE default_for = ?");
-    row.Bind(1, int64_t{which});
-    if (!row.Step()) return std::nullopt;
-    return row.Int(0);
-  } catch (const SqlError& error) {
-    Fail(error);
-  }
+  Statement row(context.database, "SELECT id FROM folders WHERE default_for = ?");
+  row.Bind(1, int64_t{which});
+  if (!row.Step()) return std::nullopt;
+  return row.Int(0);
 }
 
 int64_t AddFolder(StoreContext& context, int64_t parentId, const std::u16string& name,
                   outlook::ItemType type) {
   if (name.empty() || name.find(u'\\') != std::u16string::npos)
     throw outlook::ComError(outlook::kEInvalidArg, u"A folder name must not be empty or hold '\\'");
-  try {
-    Transaction transaction(context.database);
-    Statement exists(context.database,
-                     "SELECT 1 FROM folders WHERE parent_id = ? AND name = ?");
-    exists.Bind(1, parentId).Bind(2, platform::ToUtf8(name));
-    if (exists.Step())
-      throw outlook::ComError(outlook::kEFail, u"A folder named '" + name + u"' exists already");
-    Statement insert(context.database,
-                     "INSERT INTO folders(parent_id, name, item_type) VALUES(?, ?, ?)");
-    insert.Bind(1, parentId).Bind(2, platform::ToUtf8(name))
-        .Bind(3, static_cast<int64_t>(type)).Run();
-    const int64_t id = context.database.LastInsertId();
-    transaction.Commit();
-    ++context.generation;
-    return id;
-  } catch (const SqlError& error) {
-    Fail(error);
-  }
+  Transaction transaction(context.database);
+  Statement exists(context.database,
+                   "SELECT 1 FROM folders WHERE parent_id = ? AND name = ?");
+  exists.Bind(1, parentId).Bind(2, platform::ToUtf8(name));
+  if (exists.Step())
+    throw outlook::ComError(outlook::kEFail, u"A folder named '" + name + u"' exists already");
+  Statement insert(context.database,
+                   "INSERT INTO folders(parent_id, name, item_type) VALUES(?, ?, ?)");
+  insert.Bind(1, parentId).Bind(2, platform::ToUtf8(name))
+      .Bind(3, static_cast<int64_t>(type)).Run();
+  const int64_t id = context.database.LastInsertId();
+  transaction.Commit();
+  ++context.generation;
+  return id;
 }
 
 }  // namespace mirelo::store

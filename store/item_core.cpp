@@ -1,7 +1,6 @@
 #include "store/item_core.h"
 
 #include "engine/core/outlook/com_error.h"
-#include "platform/utf.h"
 #include "store/entry_ids.h"
 #include "store/item_properties.h"
 #include "store/item_repository.h"
@@ -41,27 +40,15 @@ std::shared_ptr<outlook::Folder> ItemCore::Parent() const {
 
 void ItemCore::Save() {
   CheckAlive();
-  try {
-    PrepareMaster(*context_, record_);
-    RefreshDerivedDates(*context_, record_);
-    SaveItem(*context_, record_);
-  } catch (const SqlError& error) {
-    throw outlook::ComError(outlook::kMapiCallFailed,
-                            u"The item could not be saved: " + platform::FromUtf8(error.what()));
-  }
+  PrepareMaster(*context_, record_);
+  RefreshDerivedDates(*context_, record_);
+  SaveItem(*context_, record_);
   saved_ = true;
 }
 
 void ItemCore::Delete() {
   CheckAlive();
-  if (record_.rowId != 0) {
-    try {
-      DeleteItem(*context_, record_.rowId);
-    } catch (const SqlError& error) {
-      throw outlook::ComError(outlook::kMapiCallFailed, u"The item could not be deleted: " +
-                                                            platform::FromUtf8(error.what()));
-    }
-  }
+  if (record_.rowId != 0) DeleteItem(*context_, record_.rowId);
   deleted_ = true;
 }
 

@@ -1,7 +1,6 @@
 #include "store/item_factory.h"
 
 #include "engine/core/outlook/com_error.h"
-#include "platform/utf.h"
 #include "store/item_repository.h"
 #include "store/store_appointment.h"
 #include "store/store_mail_item.h"
@@ -20,12 +19,7 @@ std::shared_ptr<outlook::Item> Wrap(const std::shared_ptr<StoreContext>& context
 }  // namespace
 
 std::shared_ptr<outlook::Item> OpenItem(const std::shared_ptr<StoreContext>& context, int64_t row) {
-  try {
-    return Wrap(context, LoadItem(*context, row), true);
-  } catch (const SqlError& error) {
-    throw outlook::ComError(outlook::kMapiCallFailed,
-                            u"The item could not be read: " + platform::FromUtf8(error.what()));
-  }
+  return Wrap(context, LoadItem(*context, row), true);
 }
 
 std::shared_ptr<outlook::Item> NewItem(const std::shared_ptr<StoreContext>& context,

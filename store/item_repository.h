@@ -11,7 +11,7 @@
 namespace mirelo::store {
 
 // Items as rows. Each write is one transaction: an item is stored whole or not at
-// all. Failures throw SqlError.
+// all. SQL failures throw ComError (database.h).
 ItemRecord LoadItem(StoreContext& context, int64_t row);
 // Inserts (rowId 0, which it then sets) or replaces the item with its properties,
 // recipients and attachments.

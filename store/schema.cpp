@@ -205,7 +205,7 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
   std::string name = "'";
   name += platform::PathToUtf8(file);
   name += "'";
-  try {
+  {
     Transaction transaction(database);
     const int64_t application = PragmaValue(database, "PRAGMA application_id");
     const int64_t version = PragmaValue(database, "PRAGMA user_version");
@@ -229,8 +229,6 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
                        "); list its items with the program that made it and add them to a new store");
     }
     transaction.Commit();
-  } catch (const SqlError& error) {
-    throw StoreError(name + " cannot be opened as a calendar store: " + error.what());
   }
   // WAL: readers never block the writer, and a writer killed mid-transaction leaves
   // its uncommitted frames behind, which the next opener ignores.

@@ -13,7 +13,8 @@ inline constexpr int kSchemaVersion = 2;
 inline constexpr int kApplicationId = 0x4D524C4F;
 
 // Checks that `file` is a store this program can use, creating the schema with its
-// default folders in an empty database. Throws StoreError otherwise, changing
+// default folders in an empty database. Throws StoreError otherwise, or ComError
+// when SQLite fails (which CalendarStore::Open reports as StoreError), changing
 // nothing. Leaves the connection in WAL mode with foreign keys on.
 void PrepareSchema(Database& database, const std::filesystem::path& file);
 

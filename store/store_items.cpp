@@ -4,7 +4,6 @@
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/system_time_zone.h"
 #include "platform/locale_format.h"
-#include "platform/utf.h"
 #include "store/item_factory.h"
 
 namespace mirelo::store {
@@ -18,19 +17,15 @@ void StoreItems::SetIncludeRecurrences(bool value) {
 
 const std::vector<int64_t>& StoreItems::Rows() {
   if (rowsGeneration_ != context_->generation) {
-    try {
-      if (restriction_) {
-        // Without recurrences a series is matched by its master's times.
-        rows_.clear();
-        for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
-          if (restriction_->Matches(UtcToLocalSystem(item.startUtc),
-                                    UtcToLocalSystem(item.endUtc), item.subject))
-            rows_.push_back(item.row);
-      } else {
-        rows_ = ItemRows(*context_, folderId_, order_, descending_);
-      }
-    } catch (const SqlError& error) {
-      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
+    if (restriction_) {
+      // Without recurrences a series is matched by its master's times.
+      rows_.clear();
+      for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
+        if (restriction_->Matches(UtcToLocalSystem(item.startUtc),
+                                  UtcToLocalSystem(item.endUtc), item.subject))
+          rows_.push_back(item.row);
+    } else {
+      rows_ = ItemRows(*context_, folderId_, order_, descending_);
     }
     rowsGeneration_ = context_->generation;
   }
@@ -85,12 +80,8 @@ std::shared_ptr<outlook::Item> StoreItems::GetFirst() {
   cursor_ = 0;
   walk_.reset();
   if (Expands()) {
-    try {
-      walk_ = std::make_unique<OccurrenceWalk>(
-          context_, ItemSummaries(*context_, folderId_, order_, descending_), restriction_.get());
-    } catch (const SqlError& error) {
-      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
-    }
+    walk_ = std::make_unique<OccurrenceWalk>(
+        context_, ItemSummaries(*context_, folderId_, order_, descending_), restriction_.get());
   }
   return GetNext();
 }

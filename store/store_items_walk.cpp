@@ -3,7 +3,6 @@
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/time_zone_conversion.h"
-#include "platform/utf.h"
 #include "store/item_factory.h"
 #include "store/item_zone.h"
 #include "store/recurrence_rules.h"
@@ -40,10 +39,10 @@ OccurrenceWalk::OccurrenceWalk(std::shared_ptr<StoreContext> context,
     ItemRecord record;
     try {
       record = LoadItem(*context_, item.row);
-    } catch (const outlook::ComError&) {
-      continue;  // removed meanwhile
-    } catch (const SqlError& error) {
-      throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
+    } catch (const outlook::ComError& error) {
+      // Removed meanwhile; a store that fails is no reason to pass the series over.
+      if (error.Status() != outlook::kMapiNotFound) throw;
+      continue;
     }
     if (!record.recurrence) continue;
     SeriesSource source;

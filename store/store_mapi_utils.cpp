@@ -22,12 +22,8 @@ outlook::PropertyTag StoreMapiUtils::GetIDsFromNames(const std::shared_ptr<outlo
                                                      bool create) {
   const auto core = ItemCoreOf(item);
   auto& named = core->Context().named;
-  uint16_t propertyId = 0;
-  try {
-    propertyId = create ? named.FindOrCreate(propertySet, id) : named.Find(propertySet, id);
-  } catch (const SqlError& error) {
-    throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
-  }
+  const uint16_t propertyId =
+      create ? named.FindOrCreate(propertySet, id) : named.Find(propertySet, id);
   return outlook::MakeTag(propertyId, outlook::kPtUnspecified);
 }
 

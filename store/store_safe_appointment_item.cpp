@@ -2,7 +2,6 @@
 
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
-#include "platform/utf.h"
 #include "store/item_core_of.h"
 #include "store/item_properties.h"
 #include "store/store_recipients.h"
@@ -20,11 +19,7 @@ ItemCore& StoreSafeAppointmentItem::Core() const {
 
 outlook::PropertyTag StoreSafeAppointmentItem::GetIDsFromNames(const outlook::Guid& propertySet,
                                                                int32_t id) {
-  try {
-    return outlook::MakeTag(Core().Context().named.Find(propertySet, id), outlook::kPtUnspecified);
-  } catch (const SqlError& error) {
-    throw outlook::ComError(outlook::kMapiCallFailed, platform::FromUtf8(error.what()));
-  }
+  return outlook::MakeTag(Core().Context().named.Find(propertySet, id), outlook::kPtUnspecified);
 }
 
 outlook::Variant StoreSafeAppointmentItem::Fields(outlook::PropertyTag tag) {

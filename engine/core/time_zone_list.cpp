@@ -26,41 +26,41 @@ bool ListedBefore(const TimeZoneEntry& a, const TimeZoneEntry& b) {
 // missing or unreadable.
 std::optional<TimeZoneEntry> ReadZone(const platform::RegistryKey& list,
                                       const std::u16string& name) {
-  int32_t status = platform::kRegistrySuccess;
-  const auto key = list.OpenSubKey(name, platform::kKeyQueryValue, &status);
+  std::error_code error;
+  const auto key = list.OpenSubKey(name, platform::kKeyQueryValue, error);
   if (!key.IsOpen()) {
-    LogWarning(kSource, status, "RegOpenKeyEx(subkey)");
+    LogWarning(kSource, error.value(), "RegOpenKeyEx(subkey)");
     return std::nullopt;
   }
   TimeZoneEntry entry;
-  const auto display = key.ReadString(u"Display", &status);
+  const auto display = key.ReadString(u"Display", error);
   if (!display) {
-    LogWarning(kSource, status, "RegQueryValueEx(Display)");
+    LogWarning(kSource, error.value(), "RegQueryValueEx(Display)");
     return std::nullopt;
   }
   entry.displayName = *display;
   // "Dlt" and "Std" are never shown, but a zone without them is incomplete.
-  if (!key.ReadString(u"Dlt", &status)) {
-    LogWarning(kSource, status, "RegQueryValueEx(Dlt)");
+  if (!key.ReadString(u"Dlt", error)) {
+    LogWarning(kSource, error.value(), "RegQueryValueEx(Dlt)");
     return std::nullopt;
   }
-  const auto index = key.ReadDword(u"Index", &status);
+  const auto index = key.ReadDword(u"Index", error);
   if (index) {
     entry.index = static_cast<int32_t>(*index);
-  } else if (status != platform::kRegistryFileNotFound) {
+  } else if (error != platform::RegistryError::kFileNotFound) {
     // Systems since Vista have no "Index" at all; only a damaged one is worth a word.
-    LogWarning(kSource, status, "RegQueryValueEx(Index)");
+    LogWarning(kSource, error.value(), "RegQueryValueEx(Index)");
   }
-  if (!key.ReadString(u"Std", &status)) {
-    LogWarning(kSource, status, "RegQueryValueEx(Std)");
+  if (!key.ReadString(u"Std", error)) {
+    LogWarning(kSource, error.value(), "RegQueryValueEx(Std)");
     return std::nullopt;
   }
-  const auto tzi = key.ReadBinary(u"TZI", &status);
+  const auto tzi = key.ReadBinary(u"TZI", error);
   if (!tzi || tzi->size() != platform::kTziSize) {
     if (tzi)
-      status = tzi->size() > platform::kTziSize ? platform::kRegistryMoreData
-                                                : platform::kRegistryInvalidData;
-    LogWarning(kSource, status, "RegQueryValueEx(TZI)");
+      error = tzi->size() > platform::kTziSize ? platform::RegistryError::kMoreData
+                                               : platform::RegistryError::kInvalidData;
+    LogWarning(kSource, error.value(), "RegQueryValueEx(TZI)");
     return std::nullopt;
   }
   entry.rule = RuleFromZoneInformation(*platform::ParseTzi(*tzi));
@@ -71,18 +71,18 @@ std::optional<TimeZoneEntry> ReadZone(const platform::RegistryKey& list,
 
 int GetAllTimezones(std::vector<TimeZoneEntry>& entries) {
   entries.clear();
-  int32_t status = platform::kRegistrySuccess;
+  std::error_code error;
   std::vector<std::string> skipped;
-  const auto list = platform::OpenTimeZoneList(&status, &skipped);
+  const auto list = platform::OpenTimeZoneList(error, &skipped);
   for (const auto& line : skipped) LogWarning(kSource, 0, "%s", line.c_str());
   if (!list.IsOpen()) {
-    LogError(kSource, status, "RegOpenKeyEx");
-    return status;
+    LogError(kSource, error.value(), "RegOpenKeyEx");
+    return error.value();
   }
-  const auto names = list.SubKeyNames(&status);
-  if (status != platform::kRegistrySuccess) {
-    LogError(kSource, status, "RegEnumKeyEx");
-    return status;
+  const auto names = list.SubKeyNames(error);
+  if (error) {
+    LogError(kSource, error.value(), "RegEnumKeyEx");
+    return error.value();
   }
   for (const auto& name : names) {
     if (auto entry = ReadZone(list, name)) entries.push_back(std::move(*entry));

@@ -203,11 +203,13 @@ class ExceptionDates {
 std::optional<int> ReadFirstDayOfWeek(int32_t outlookVersion) {
   const std::string path =
       "Software\\Microsoft\\Office\\" + std::to_string(outlookVersion) + ".0\\Outlook\\Options\\Calendar";
+  // Without the option, for whatever reason, the week starts as the reader's does.
+  std::error_code error;
   const auto key = platform::RegistryKey::Open(platform::RegistryRoot::CurrentUser,
                                                std::u16string(path.begin(), path.end()),
-                                               platform::kKeyQueryValue);
+                                               platform::kKeyQueryValue, error);
   if (!key.IsOpen()) return std::nullopt;
-  const auto value = key.ReadDword(u"FirstDOW");
+  const auto value = key.ReadDword(u"FirstDOW", error);
   if (!value || *value >= 7) return std::nullopt;
   return static_cast<int>(*value);
 }

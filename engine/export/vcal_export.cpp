@@ -3,6 +3,7 @@
 #include "engine/core/appointment_time_zone.h"
 #include "engine/core/category_list.h"
 #include "engine/core/default_strings.h"
+#include "engine/core/exception_guard.h"
 #include "engine/core/lib_tavrin.h"
 #include "engine/core/log.h"
 #include "engine/core/lumo_char_converter.h"
@@ -51,10 +52,6 @@ std::u16string FormatMessage(std::u16string text, std::initializer_list<std::u16
   return text;
 }
 
-void LogComError(const char* source, const outlook::ComError& error) {
-  LogError(source, error.Status(), "_com_error(%s), ", platform::ToUtf8(error.Description()).c_str());
-}
-
 }  // namespace
 
 CvCalExport::CvCalExport() = default;
@@ -85,13 +82,10 @@ int CvCalExport::Execute(const std::shared_ptr<outlook::Application>& applicatio
   }
   std::shared_ptr<outlook::Selection> selection;
   if (options.selectedOnly) {
-    try {
+    selection = MIRELO_GUARDED(kSource, nullptr, [&]() -> std::shared_ptr<outlook::Selection> {
       const auto explorer = application ? application->ActiveExplorer() : nullptr;
-      selection = explorer ? explorer->GetSelection() : nullptr;
-    } catch (const outlook::ComError& error) {
-      LogComError(kSource, error);
-      return -1;
-    }
+      return explorer ? explorer->GetSelection() : nullptr;
+    });
     if (!selection) {
       LogError(kSource, 0, "no selection");
       return -1;
@@ -115,22 +109,21 @@ std::optional<ExportSummary> CvCalExport::Run(const ExportOptions& options,
   }
   std::shared_ptr<outlook::Items> items;
   int32_t count = 0;
-  try {
+  const bool started = MIRELO_GUARDED(kSource, false, [&] {
     StartRun(options, filter);
     if (selection) {
       count = selection->Count();
-    } else {
-      if (!options_.folder) {
-        LogError(kSource, 0, "no folder");
-        return std::nullopt;
-      }
-      items = options_.folder->GetItems();
-      count = items->Count();
+      return true;
     }
-  } catch (const outlook::ComError& error) {
-    LogComError(kSource, error);
-    return std::nullopt;
-  }
+    if (!options_.folder) {
+      LogError(kSource, 0, "no folder");
+      return false;
+    }
+    items = options_.folder->GetItems();
+    count = items->Count();
+    return true;
+  });
+  if (!started) return std::nullopt;
   selectedOnly_ = selection != nullptr;
   if (WalkItems(selection.get(), items.get(), count, ui) < 0) return std::nullopt;
   return summary_;
@@ -187,25 +180,19 @@ int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items,
           summary_.skipped += count - i + 1;
           break;
         }
-        std::shared_ptr<outlook::AppointmentItem> appointment;
-        try {
-          appointment = TakeItem(selection, items, i);
-        } catch (const outlook::ComError& error) {
-          LogComError("CvCalExport::ExportItem", error);
-          ++summary_.failed;
-          progress->Step();
-          continue;
-        } catch (const std::exception&) {
-          LogError("CvCalExport::ExportItem", 0, "CATCHED EXCEPTION!");
+        using Taken = std::optional<std::shared_ptr<outlook::AppointmentItem>>;
+        const Taken appointment = MIRELO_GUARDED("CvCalExport::ExportItem", std::nullopt,
+                                                 [&]() -> Taken { return TakeItem(selection, items, i); });
+        if (!appointment) {
           ++summary_.failed;
           progress->Step();
           continue;
         }
-        if (!appointment) {
+        if (!*appointment) {
           ++summary_.skipped;
           continue;
         }
-        const int result = ExportItem(appointment, ui);
+        const int result = ExportItem(*appointment, ui);
         if (result < 0) {
           ++summary_.failed;
           if (result == kExportNoFile && options_.oneFile) {
@@ -338,20 +325,13 @@ void CvCalExport::ReportFileError(RunInterface& ui, const std::filesystem::path&
 
 int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item,
                             RunInterface& ui) {
-  constexpr char kSource[] = "CvCalExport::ExportItem";
-  int result = kExportOk;
-  try {
+  const int result = MIRELO_GUARDED("CvCalExport::ExportItem", kExportFailed, [&] {
     if (!file_.IsOpen() &&
         !CreateFile(MakeFileName(ItemFileBaseName(item->Start(), item->Subject())), ui))
       return kExportNoFile;
-    result = WriteItem(item);
-  } catch (const outlook::ComError& error) {
-    LogComError(kSource, error);
-    result = kExportFailed;
-  } catch (const std::exception&) {
-    LogError(kSource, 0, "CATCHED EXCEPTION!");
-    result = kExportFailed;
-  }
+    return WriteItem(item);
+  });
+  if (result == kExportNoFile) return result;
   event_.clear();
   if (options_.oneFile) {
     // A failed write leaves the one file broken: nothing more can go into it.

@@ -5,11 +5,11 @@
 #include <atomic>
 #include <bit>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "platform/ansi_code_page_native.h"
 #include "platform/code_page.h"
+#include "platform/unique_handle.h"
 #include "platform/utf.h"
 
 namespace platform {
@@ -49,15 +49,16 @@ const char* Utf16Name() {
   return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 }
 
-struct IconvClose {
-  void operator()(void* descriptor) const { iconv_close(static_cast<iconv_t>(descriptor)); }
+// iconv_open answers (iconv_t)-1, not null, when it has no converter.
+struct IconvTraits {
+  using Type = iconv_t;
+  static Type Empty() noexcept { return reinterpret_cast<iconv_t>(-1); }
+  static void Close(Type converter) noexcept { iconv_close(converter); }
 };
-using Converter = std::unique_ptr<void, IconvClose>;
+using Converter = UniqueHandle<IconvTraits>;
 
 Converter OpenConverter(const char* to, const char* from) {
-  iconv_t descriptor = iconv_open(to, from);
-  if (descriptor == reinterpret_cast<iconv_t>(-1)) return Converter();
-  return Converter(descriptor);
+  return Converter(iconv_open(to, from));
 }
 
 // Runs `converter` over the whole input. Where the input has no counterpart (or is
@@ -68,7 +69,7 @@ template <typename Output>
 bool Convert(const Converter& converter, const char* input, size_t inputSize, Output& output,
              std::string_view replacement, size_t skip, bool& replaced) {
   using Unit = typename Output::value_type;
-  auto* descriptor = static_cast<iconv_t>(converter.get());
+  const iconv_t descriptor = converter.Get();
   std::string buffer(inputSize + 16, '\0');
   size_t used = 0;
   char* in = const_cast<char*>(input);

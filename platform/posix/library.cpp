@@ -36,14 +36,14 @@ Library Library::LoadBesideModule(const std::string& baseName) {
   return LoadFile(ModuleDirectory() / (baseName + Suffix()));
 }
 
+void LibraryTraits::Close(Type library) noexcept { dlclose(library); }
+
 Library Library::LoadFile(const std::filesystem::path& file) {
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return {};
-  return Library(std::shared_ptr<void>(handle, [](void* h) { dlclose(h); }));
+  return Library(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
 void* Library::Symbol(const char* name) const {
-  return handle_ ? dlsym(handle_.get(), name) : nullptr;
+  return library_ ? dlsym(library_.Get(), name) : nullptr;
 }
 
 const char* Library::Suffix() { return ".so"; }

@@ -8,42 +8,23 @@
 
 namespace platform {
 
-OutputFile::~OutputFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept : descriptor_(other.descriptor_) {
-  other.descriptor_ = -1;
-}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = other.descriptor_;
-    other.descriptor_ = -1;
-  }
-  return *this;
-}
-
 OutputFile OutputFile::Create(const std::filesystem::path& path, CreateMode mode,
                               std::error_code& error) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == CreateMode::kNew ? O_EXCL : O_TRUNC);
   OutputFile file;
-  file.descriptor_ = ::open(path.c_str(), flags, 0666);
-  error = file.descriptor_ < 0 ? std::error_code(errno, std::generic_category()) : std::error_code();
+  file.file_.Reset(::open(path.c_str(), flags, 0666));
+  error = file.file_ ? std::error_code() : std::error_code(errno, std::generic_category());
   return file;
 }
 
-bool OutputFile::IsOpen() const { return descriptor_ >= 0; }
-
 bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
   error.clear();
-  if (descriptor_ < 0) {
+  if (!file_) {
     error = std::make_error_code(std::errc::bad_file_descriptor);
     return false;
   }
   while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(file_.Get(), bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       error = std::error_code(errno, std::generic_category());
@@ -56,11 +37,11 @@ bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
 
 bool OutputFile::Sync(std::error_code& error) {
   error.clear();
-  if (descriptor_ < 0) {
+  if (!file_) {
     error = std::make_error_code(std::errc::bad_file_descriptor);
     return false;
   }
-  if (::fsync(descriptor_) != 0) {
+  if (::fsync(file_.Get()) != 0) {
     error = std::error_code(errno, std::generic_category());
     return false;
   }
@@ -69,9 +50,9 @@ bool OutputFile::Sync(std::error_code& error) {
 
 bool OutputFile::Close(std::error_code& error) {
   error.clear();
-  if (descriptor_ < 0) return true;
-  const int result = ::close(descriptor_);
-  descriptor_ = -1;
+  if (!file_) return true;
+  // The owner lets go first: whatever close answers, the descriptor is gone.
+  const int result = ::close(file_.Release());
   if (result != 0 && errno != EINTR) {
     error = std::error_code(errno, std::generic_category());
     return false;

@@ -2,6 +2,7 @@
 // process. Key names compare without regard to ASCII case, as Windows does.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <variant>
 
@@ -37,6 +38,24 @@ Registry& TheRegistry() {
   return registry;
 }
 
+// The messages of the few Win32 codes this registry reports, so that a native log
+// reads as a Windows one; errno's texts for the same numbers would mislead.
+class Win32ErrorCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "win32"; }
+  std::string message(int code) const override {
+    switch (static_cast<RegistryError>(code)) {
+      case RegistryError::kFileNotFound: return "The system cannot find the file specified.";
+      case RegistryError::kAccessDenied: return "Access is denied.";
+      case RegistryError::kInvalidData: return "The data is invalid.";
+      case RegistryError::kInvalidParameter: return "The parameter is incorrect.";
+      case RegistryError::kMoreData: return "More data is available.";
+      case RegistryError::kUnsupportedType: return "Data of this type is not supported.";
+    }
+    return "Win32 error " + std::to_string(code);
+  }
+};
+
 std::vector<std::u16string> SplitPath(const std::u16string& path) {
   std::vector<std::u16string> parts;
   std::u16string part;
@@ -64,112 +83,146 @@ std::shared_ptr<Node> Walk(std::shared_ptr<Node> node, const std::u16string& pat
   return node;
 }
 
-void SetStatus(int32_t* status, int32_t value) {
-  if (status) *status = value;
+}  // namespace
+
+// What an open key holds, as the kernel's handle table does on Windows: the node
+// stays alive while the key is open, even when Clear() has detached it.
+struct MemoryKey {
+  std::shared_ptr<Node> node;
+};
+
+namespace {
+
+// A new handle for the owner to close; the raw pointer only crosses into it.
+MemoryKey* NewKey(std::shared_ptr<Node> node) {
+  return std::make_unique<MemoryKey>(MemoryKey{std::move(node)}).release();
 }
 
-Node* NodeOf(void* handle) { return static_cast<Node*>(handle); }
-
 template <typename T>
-std::optional<T> ReadAs(void* handle, const std::u16string& name, int32_t* status) {
-  if (!handle) {
-    SetStatus(status, kRegistryInvalidParameter);
+std::optional<T> ReadAs(MemoryKey* key, const std::u16string& name, std::error_code& error) {
+  if (!key) {
+    error = RegistryError::kInvalidParameter;
     return std::nullopt;
   }
   std::lock_guard lock(TheRegistry().mutex);
-  const auto& values = NodeOf(handle)->values;
+  const auto& values = key->node->values;
   auto it = values.find(name);
   if (it == values.end()) {
-    SetStatus(status, kRegistryFileNotFound);
+    error = RegistryError::kFileNotFound;
     return std::nullopt;
   }
   if (const T* value = std::get_if<T>(&it->second)) {
-    SetStatus(status, kRegistrySuccess);
+    error.clear();
     return *value;
   }
-  SetStatus(status, kRegistryUnsupportedType);
+  error = RegistryError::kUnsupportedType;
   return std::nullopt;
 }
 
-int32_t WriteValue(void* handle, const std::u16string& name, Value value) {
-  if (!handle) return kRegistryInvalidParameter;
+std::error_code WriteValue(MemoryKey* key, const std::u16string& name, Value value) {
+  if (!key) return RegistryError::kInvalidParameter;
   std::lock_guard lock(TheRegistry().mutex);
-  NodeOf(handle)->values[name] = std::move(value);
-  return kRegistrySuccess;
+  key->node->values[name] = std::move(value);
+  return {};
 }
 
 }  // namespace
 
+const std::error_category& Win32Category() {
+  static const Win32ErrorCategory category;
+  return category;
+}
+
+std::error_code make_error_code(RegistryError error) {
+  return {static_cast<int>(error), Win32Category()};
+}
+
+void RegistryKeyTraits::Close(Type key) noexcept { std::unique_ptr<MemoryKey> closed(key); }
+
 RegistryKey RegistryKey::Create(RegistryRoot root, const std::u16string& path, uint32_t,
-                                int32_t* status) {
+                                std::error_code& error) {
   auto& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   auto base = root == RegistryRoot::CurrentUser ? registry.currentUser : registry.localMachine;
-  SetStatus(status, kRegistrySuccess);
-  return RegistryKey(Walk(base, path, true));
+  error.clear();
+  return RegistryKey(NewKey(Walk(base, path, true)));
 }
 
 RegistryKey RegistryKey::Open(RegistryRoot root, const std::u16string& path, uint32_t,
-                              int32_t* status) {
+                              std::error_code& error) {
   auto& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   auto base = root == RegistryRoot::CurrentUser ? registry.currentUser : registry.localMachine;
   auto node = Walk(base, path, false);
-  SetStatus(status, node ? kRegistrySuccess : kRegistryFileNotFound);
-  return node ? RegistryKey(node) : RegistryKey();
+  if (!node) {
+    error = RegistryError::kFileNotFound;
+    return {};
+  }
+  error.clear();
+  return RegistryKey(NewKey(std::move(node)));
 }
 
-RegistryKey RegistryKey::OpenSubKey(const std::u16string& path, uint32_t, int32_t* status) const {
-  if (!handle_) {
-    SetStatus(status, kRegistryInvalidParameter);
+RegistryKey RegistryKey::OpenSubKey(const std::u16string& path, uint32_t,
+                                    std::error_code& error) const {
+  if (!key_) {
+    error = RegistryError::kInvalidParameter;
     return {};
   }
   std::lock_guard lock(TheRegistry().mutex);
-  // The handle is a Node kept alive by the aliasing shared_ptr below.
-  auto self = std::static_pointer_cast<Node>(handle_);
-  auto node = Walk(self, path, false);
-  SetStatus(status, node ? kRegistrySuccess : kRegistryFileNotFound);
-  return node ? RegistryKey(node) : RegistryKey();
+  auto node = Walk(key_.Get()->node, path, false);
+  if (!node) {
+    error = RegistryError::kFileNotFound;
+    return {};
+  }
+  error.clear();
+  return RegistryKey(NewKey(std::move(node)));
 }
 
 std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name,
-                                                      int32_t* status) const {
-  return ReadAs<std::u16string>(handle_.get(), name, status);
+                                                      std::error_code& error) const {
+  return ReadAs<std::u16string>(key_.Get(), name, error);
 }
 
-std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name, int32_t* status) const {
-  return ReadAs<uint32_t>(handle_.get(), name, status);
+std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name,
+                                               std::error_code& error) const {
+  return ReadAs<uint32_t>(key_.Get(), name, error);
 }
 
 std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name,
-                                                   int32_t* status) const {
-  return ReadAs<std::string>(handle_.get(), name, status);
+                                                   std::error_code& error) const {
+  return ReadAs<std::string>(key_.Get(), name, error);
 }
 
-int32_t RegistryKey::WriteString(const std::u16string& name, const std::u16string& value) const {
-  return WriteValue(handle_.get(), name, value);
+std::error_code RegistryKey::WriteString(const std::u16string& name,
+                                         const std::u16string& value) const {
+  return WriteValue(key_.Get(), name, value);
 }
 
-int32_t RegistryKey::WriteDword(const std::u16string& name, uint32_t value) const {
-  return WriteValue(handle_.get(), name, value);
+std::error_code RegistryKey::WriteDword(const std::u16string& name, uint32_t value) const {
+  return WriteValue(key_.Get(), name, value);
 }
 
-int32_t RegistryKey::WriteBinary(const std::u16string& name, const std::string& bytes) const {
-  return WriteValue(handle_.get(), name, bytes);
+std::error_code RegistryKey::WriteBinary(const std::u16string& name,
+                                         const std::string& bytes) const {
+  return WriteValue(key_.Get(), name, bytes);
 }
 
-int32_t RegistryKey::DeleteValue(const std::u16string& name) const {
-  if (!handle_) return kRegistryInvalidParameter;
+std::error_code RegistryKey::DeleteValue(const std::u16string& name) const {
+  if (!key_) return RegistryError::kInvalidParameter;
   std::lock_guard lock(TheRegistry().mutex);
-  return NodeOf(handle_.get())->values.erase(name) ? kRegistrySuccess : kRegistryFileNotFound;
+  if (!key_.Get()->node->values.erase(name)) return RegistryError::kFileNotFound;
+  return {};
 }
 
-std::vector<std::u16string> RegistryKey::SubKeyNames(int32_t* status) const {
+std::vector<std::u16string> RegistryKey::SubKeyNames(std::error_code& error) const {
   std::vector<std::u16string> names;
-  SetStatus(status, handle_ ? kRegistrySuccess : kRegistryInvalidParameter);
-  if (!handle_) return names;
+  if (!key_) {
+    error = RegistryError::kInvalidParameter;
+    return names;
+  }
+  error.clear();
   std::lock_guard lock(TheRegistry().mutex);
-  for (const auto& [name, child] : NodeOf(handle_.get())->children) names.push_back(name);
+  for (const auto& [name, child] : key_.Get()->node->children) names.push_back(name);
   return names;
 }
 

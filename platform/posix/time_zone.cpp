@@ -68,9 +68,13 @@ void BuildTimeZoneList(std::vector<std::string>* skipped) {
       note("zone " + name + " skipped: " + problem);
       continue;
     }
+    // The in-memory registry takes every write; a zone it refused would show as an
+    // incomplete zone when the list is read.
+    std::error_code ignored;
     const auto key =
         RegistryKey::Create(RegistryRoot::LocalMachine,
-                            std::u16string(kTimeZoneListPath) + u"\\" + FromUtf8(name), kKeyWrite);
+                            std::u16string(kTimeZoneListPath) + u"\\" + FromUtf8(name), kKeyWrite,
+                            ignored);
     key.WriteString(u"Display", FromUtf8(DisplayName(zone->rule, name)));
     key.WriteString(u"Std", FromUtf8(zone->standardName));
     key.WriteString(u"Dlt", FromUtf8(zone->daylightName));
@@ -112,18 +116,15 @@ std::optional<ZoneInformation> ReadSystemZone(const std::optional<std::string>& 
 
 }  // namespace
 
-RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>* skipped) {
+RegistryKey OpenTimeZoneList(std::error_code& error, std::vector<std::string>* skipped) {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
-  int32_t openStatus = kRegistrySuccess;
-  auto key =
-      RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, &openStatus);
+  auto key = RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, error);
   // The list is built once per registry: tests that fill the key themselves keep theirs.
-  if (!key.IsOpen() && openStatus == kRegistryFileNotFound) {
+  if (!key.IsOpen() && error == RegistryError::kFileNotFound) {
     BuildTimeZoneList(skipped);
-    key = RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, &openStatus);
+    key = RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, error);
   }
-  if (status) *status = openStatus;
   return key;
 }
 

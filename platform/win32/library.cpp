@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <type_traits>
+
 #include "platform/library.h"
 
 namespace platform {
@@ -36,17 +38,18 @@ Library Library::LoadBesideModule(const std::string& baseName) {
   return LoadFile(ModuleDirectory() / (baseName + Suffix()));
 }
 
+static_assert(std::is_same_v<LibraryTraits::Type, HMODULE>);
+
+void LibraryTraits::Close(Type library) noexcept { FreeLibrary(library); }
+
 Library Library::LoadFile(const std::filesystem::path& file) {
   // The altered search path lets the library find its own dependencies beside it.
-  HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!module) return {};
-  return Library(
-      std::shared_ptr<void>(module, [](void* m) { FreeLibrary(static_cast<HMODULE>(m)); }));
+  return Library(LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 void* Library::Symbol(const char* name) const {
-  if (!handle_) return nullptr;
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_.get()), name));
+  if (!library_) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(library_.Get(), name));
 }
 
 const char* Library::Suffix() { return ".dll"; }

@@ -18,51 +18,26 @@ std::error_code LastError() {
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-  if (handle_) CloseHandle(handle_);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = nullptr;
-}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    if (handle_) CloseHandle(handle_);
-    handle_ = other.handle_;
-    other.handle_ = nullptr;
-  }
-  return *this;
-}
-
 OutputFile OutputFile::Create(const std::filesystem::path& path, CreateMode mode,
                               std::error_code& error) {
   OutputFile file;
-  const HANDLE handle =
-      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                  mode == CreateMode::kNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                  nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    error = LastError();
-    return file;
-  }
-  error.clear();
-  file.handle_ = handle;
+  file.file_.Reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                               mode == CreateMode::kNew ? CREATE_NEW : CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  error = file.file_ ? std::error_code() : LastError();
   return file;
 }
 
-bool OutputFile::IsOpen() const { return handle_ != nullptr; }
-
 bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
   error.clear();
-  if (!handle_) {
+  if (!file_) {
     error = std::make_error_code(std::errc::bad_file_descriptor);
     return false;
   }
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) {
+    if (!WriteFile(file_.Get(), bytes.data(), chunk, &written, nullptr)) {
       error = LastError();
       return false;
     }
@@ -73,11 +48,11 @@ bool OutputFile::Write(std::string_view bytes, std::error_code& error) {
 
 bool OutputFile::Sync(std::error_code& error) {
   error.clear();
-  if (!handle_) {
+  if (!file_) {
     error = std::make_error_code(std::errc::bad_file_descriptor);
     return false;
   }
-  if (!FlushFileBuffers(handle_)) {
+  if (!FlushFileBuffers(file_.Get())) {
     error = LastError();
     return false;
   }
@@ -86,10 +61,9 @@ bool OutputFile::Sync(std::error_code& error) {
 
 bool OutputFile::Close(std::error_code& error) {
   error.clear();
-  if (!handle_) return true;
-  const BOOL closed = CloseHandle(handle_);
-  handle_ = nullptr;
-  if (!closed) {
+  if (!file_) return true;
+  // The owner lets go first: whatever CloseHandle answers, the handle is gone.
+  if (!CloseHandle(file_.Release())) {
     error = LastError();
     return false;
   }

@@ -12,8 +12,8 @@ ZoneTransition FromSystemTime(const SYSTEMTIME& time) {
 
 }  // namespace
 
-RegistryKey OpenTimeZoneList(int32_t* status, std::vector<std::string>*) {
-  return RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, status);
+RegistryKey OpenTimeZoneList(std::error_code& error, std::vector<std::string>*) {
+  return RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, error);
 }
 
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {

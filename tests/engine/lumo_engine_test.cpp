@@ -19,14 +19,15 @@ TEST(LumoEngine, CreatesTheSettingsKeyAndWritesTheOutlookVersion) {
     mirelo::CLumoEngine engine(nullptr, 14);
     EXPECT_EQ(engine.ExportEngine().OutlookVersion, 14);
     ASSERT_TRUE(engine.SettingsKey().IsOpen());
-    EXPECT_EQ(engine.SettingsKey().WriteDword(u"EngineTestMarker", 1), platform::kRegistrySuccess);
+    EXPECT_EQ(engine.SettingsKey().WriteDword(u"EngineTestMarker", 1), std::error_code());
   }
   // The key is really there (in the registry of the Wine prefix on Windows), and a
   // second engine opens the same key.
+  std::error_code error;
   auto key = RegistryKey::Open(RegistryRoot::CurrentUser, u"Software\\Tavrin\\Mirelo Desk",
-                               platform::kKeyRead | platform::kKeyWrite);
-  ASSERT_TRUE(key.IsOpen());
-  EXPECT_EQ(key.ReadDword(u"EngineTestMarker"), 1u);
+                               platform::kKeyRead | platform::kKeyWrite, error);
+  ASSERT_TRUE(key.IsOpen()) << error.message();
+  EXPECT_EQ(key.ReadDword(u"EngineTestMarker", error), 1u);
   key.DeleteValue(u"EngineTestMarker");
 
   mirelo::CLumoEngine second(nullptr, 9);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/counter.h"
 #include "platform/library.h"
 
@@ -15,6 +17,20 @@ TEST(Library, LoadsFromTheModuleFolderAndFindsExportsByName) {
   EXPECT_EQ(library.Symbol("LibTavrinLogMsg"), nullptr);
 
   EXPECT_FALSE(platform::Library::LoadBesideModule("NoSuchLibrary").IsLoaded());
+}
+
+static_assert(!std::is_copy_constructible_v<platform::Library>, "a library has one owner");
+
+TEST(Library, AMoveHandsTheLibraryOnAndLeavesNothingBehind) {
+  auto library = platform::Library::LoadBesideModule("LibTavrin");
+  ASSERT_TRUE(library.IsLoaded());
+  platform::Library kept = std::move(library);
+  EXPECT_FALSE(library.IsLoaded());
+  EXPECT_EQ(library.Symbol("LibTavrinLogMsg"), nullptr);
+  EXPECT_NE(kept.Symbol("LibTavrinLogMsg"), nullptr);
+  // Unloading the emptied owner must not unload what the other holds.
+  library.Unload();
+  EXPECT_NE(kept.Symbol("LibTavrinLogMsg"), nullptr);
 }
 
 TEST(Counter, RunsForwardAtItsFrequency) {

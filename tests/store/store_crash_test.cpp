@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/folder.h"
@@ -11,6 +10,7 @@
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "store/calendar_store.h"
+#include "store/database.h"
 #include "store/seed/item_creation.h"
 #include "tests/support/temp_dir.h"
 
@@ -101,16 +101,9 @@ bool KillWriterAfter(const std::filesystem::path& file, void (*write)(const std:
 }
 
 std::string IntegrityCheck(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.string().c_str(), &db);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-  std::string result;
-  if (sqlite3_step(statement) == SQLITE_ROW)
-    result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return result;
+  mirelo::store::Database database(file);
+  mirelo::store::Statement check(database, "PRAGMA integrity_check");
+  return check.Step() ? check.Text(0) : std::string();
 }
 #endif
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/item.h"
 #include "engine/core/outlook/items.h"
 #include "store/calendar_store.h"
+#include "store/database.h"
 #include "store/store_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,10 +17,7 @@ using mirelo::test::TempDir;
 using mirelo::test::WriteFile;
 
 void RunSql(const std::filesystem::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
+  mirelo::store::Database(file).Execute(sql);
 }
 
 std::string OpenError(const std::filesystem::path& file) {

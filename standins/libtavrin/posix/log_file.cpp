@@ -8,24 +8,11 @@
 #include <cstdlib>
 
 #include "platform/environment.h"
+#include "platform/unique_handle.h"
 #include "standins/libtavrin/log_file.h"
 
 namespace libtavrin {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;
@@ -55,12 +42,13 @@ bool AppendLogLine(const std::string& line) {
   // Another writer may move the file aside between our open and our lock; then the
   // descriptor no longer names the path and we open again.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    Fd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return false;
-    if (flock(fd.get(), LOCK_EX) != 0) return false;
+    const platform::UniqueFileDescriptor fd(
+        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd) return false;
+    if (flock(fd.Get(), LOCK_EX) != 0) return false;
     struct stat opened {};
     struct stat named {};
-    if (fstat(fd.get(), &opened) != 0) return false;
+    if (fstat(fd.Get(), &opened) != 0) return false;
     if (stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino ||
         named.st_dev != opened.st_dev)
       continue;
@@ -70,7 +58,7 @@ bool AppendLogLine(const std::string& line) {
       aside += ".1";
       if (rename(path.c_str(), aside.c_str()) == 0) continue;
     }
-    return WriteAll(fd.get(), line);
+    return WriteAll(fd.Get(), line);
   }
   return false;
 }

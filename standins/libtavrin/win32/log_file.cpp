@@ -2,26 +2,20 @@
 #include <shlobj.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "platform/environment.h"
+#include "platform/unique_handle.h"
 #include "platform/utf.h"
 #include "standins/libtavrin/log_file.h"
 
 namespace libtavrin {
 namespace {
 
-struct HandleCloser {
-  void operator()(HANDLE h) const {
-    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
-
 // Every process that writes a log through this library takes the same mutex.
 HANDLE LogMutex() {
-  static Handle mutex(CreateMutexW(nullptr, FALSE, L"Local\\Tavrin.LibTavrin.Log"));
-  return mutex.get();
+  static const platform::UniqueKernelHandle mutex(
+      CreateMutexW(nullptr, FALSE, L"Local\\Tavrin.LibTavrin.Log"));
+  return mutex.Get();
 }
 
 class MutexLock {
@@ -44,10 +38,11 @@ class MutexLock {
   bool held_ = false;
 };
 
-Handle OpenForAppend(const std::filesystem::path& path) {
-  return Handle(CreateFileW(path.c_str(), FILE_APPEND_DATA,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+platform::UniqueFileHandle OpenForAppend(const std::filesystem::path& path) {
+  return platform::UniqueFileHandle(
+      CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace
@@ -67,20 +62,20 @@ bool AppendLogLine(const std::string& line) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
   MutexLock lock(LogMutex());
   if (!lock.held()) return false;
-  Handle file = OpenForAppend(path);
-  if (file.get() == INVALID_HANDLE_VALUE) return false;
+  auto file = OpenForAppend(path);
+  if (!file) return false;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 &&
+  if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 &&
       static_cast<uint64_t>(size.QuadPart) + line.size() > LogFileLimit()) {
-    file.reset();
+    file.Reset();
     auto aside = path;
     aside += L".1";
     MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING);
     file = OpenForAppend(path);
-    if (file.get() == INVALID_HANDLE_VALUE) return false;
+    if (!file) return false;
   }
   DWORD written = 0;
-  return WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+  return WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
          written == line.size();
 }
 

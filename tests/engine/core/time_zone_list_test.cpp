@@ -42,9 +42,10 @@ class TimeZoneListTest : public ::testing::Test {
   // A zone subkey with every value Windows writes; tests then take values away.
   RegistryKey AddZone(const std::u16string& key, const std::u16string& display,
                       const platform::ZoneInformation& tzi, std::optional<uint32_t> index = {}) {
+    std::error_code error;
     auto zone = RegistryKey::Create(RegistryRoot::LocalMachine,
                                     std::u16string(platform::kTimeZoneListPath) + u"\\" + key,
-                                    platform::kKeyWrite);
+                                    platform::kKeyWrite, error);
     zone.WriteString(u"Display", display);
     zone.WriteString(u"Std", key + u" Standard Time");
     zone.WriteString(u"Dlt", key + u" Daylight Time");

@@ -169,9 +169,10 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
 
 TEST(RecurrenceExport, WeekStartFromOutlooksCalendarOptions) {
   const std::u16string path = u"Software\\Microsoft\\Office\\12.0\\Outlook\\Options\\Calendar";
+  std::error_code error;
   const auto key = platform::RegistryKey::Create(platform::RegistryRoot::CurrentUser, path,
-                                                 platform::kKeyRead | platform::kKeyWrite);
-  ASSERT_TRUE(key.IsOpen());
+                                                 platform::kKeyRead | platform::kKeyWrite, error);
+  ASSERT_TRUE(key.IsOpen()) << error.message();
   ExportTestStore data;
   data.Add(Series(u"Weekly", At(2010, 3, 1, 9), Pattern(1, [](auto& p) { p.dayOfWeekMask = 2; })));
   const struct {
