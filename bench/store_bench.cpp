@@ -95,7 +95,7 @@ void Expansion(const std::filesystem::path& file) {
 void Report(const char* phase, long count, Clock::duration elapsed) {
   const double seconds = std::chrono::duration<double>(elapsed).count();
   std::printf("%-8s %8ld items  %8.2f s  %10.0f items/s  peak %7ld KiB\n", phase, count, seconds,
-              count / seconds, PeakKiB());
+              static_cast<double>(count) / seconds, PeakKiB());
 }
 
 }  // namespace
@@ -120,11 +120,11 @@ int main(int argc, char** argv) {
     const auto items = store->DefaultCalendar()->GetItems();
     for (long i = 0; i < count; ++i) {
       auto item = std::dynamic_pointer_cast<AppointmentItem>(items->Add(ItemType::Appointment));
-      item->SetSubject(u"Appointment number " + std::u16string(1, u'A' + i % 26) + u" – Übung");
+      item->SetSubject(u"Appointment number " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" – Übung");
       item->SetBody(u"Agenda: review, planning, questions.\r\nBring the figures.");
-      item->SetLocation(u"Room " + std::u16string(1, u'0' + i % 10));
+      item->SetLocation(u"Room " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
       item->SetCategories(u"Business, Planning");
-      item->SetStart(40179.375 + (i % 3650) + (i % 7) / 24.0);  // from 2010-01-01 09:00
+      item->SetStart(40179.375 + static_cast<double>(i % 3650) + static_cast<double>(i % 7) / 24.0);  // from 2010-01-01 09:00
       item->SetDuration(30 + static_cast<int32_t>(i % 4) * 15);
       item->SetReminderSet(i % 2 == 0);
       item->SetMeetingStatus(i % 3 == 0 ? 1 : 0);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         item->GetRecipients()->Add(u"Tomáš Novák <tomas.novak@example.com>")->SetType(2);
       }
       const PropertyTag label = mapi->GetIDsFromNames(item, kPsetidAppointment, kLidLabel, false);
-      mapi->HrSetOneProp(item, WithType(label, kPtLong), Variant::Long(i % 11), false);
+      mapi->HrSetOneProp(item, WithType(label, kPtLong), Variant::Long(static_cast<int32_t>(i % 11)), false);
       item->Save();
     }
   }
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   }
   Report("read", read, Clock::now() - start);
   std::printf("store file: %s (%.1f MiB)\n", file.string().c_str(),
-              std::filesystem::file_size(file) / 1048576.0);
+              static_cast<double>(std::filesystem::file_size(file)) / 1048576.0);
   Expansion(file.string() + "-series");
   return read == count ? 0 : 1;
 }

@@ -46,7 +46,8 @@ class TerminalProgress : public ProgressWindow {
     const int32_t percent = static_cast<int32_t>(static_cast<int64_t>(shown) * 100 / total_);
     if (drawn_ && percent == lastPercent_ && shown != total_) return;
     lastPercent_ = percent;
-    err_ << '\r' << '[' << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
+    err_ << '\r' << '[' << std::string(static_cast<size_t>(filled), '#')
+         << std::string(static_cast<size_t>(kWidth - filled), '.') << "] "
          << shown << '/' << total_ << std::flush;
     drawn_ = true;
   }

@@ -51,8 +51,9 @@ void StoreAppointment::SetStart(double local) {
   if (record.recurrence) {
     // Moving a master moves its series, which starts on the new day and drops its
     // exceptions, as in Outlook.
-    const auto local = OleDateToSeconds(UtcToLocal(ItemZone(core_->Context(), record), start));
-    record.recurrence->startDay = DayOfSeconds(local.value_or(0));
+    const auto startSeconds =
+        OleDateToSeconds(UtcToLocal(ItemZone(core_->Context(), record), start));
+    record.recurrence->startDay = DayOfSeconds(startSeconds.value_or(0));
     record.recurrence->exceptions.clear();
     RenewPatternEnd(*record.recurrence);
   }

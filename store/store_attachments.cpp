@@ -16,7 +16,7 @@ int32_t StoreAttachments::Count() const {
 std::shared_ptr<outlook::Attachment> StoreAttachments::Item(int32_t index) {
   if (index < 1 || index > Count())
     throw outlook::ComError(outlook::kDispBadIndex, u"Array index out of bounds.");
-  return std::make_shared<StoreAttachment>(core_->Record().attachments[index - 1]);
+  return std::make_shared<StoreAttachment>(core_->Record().attachments[static_cast<size_t>(index - 1)]);
 }
 
 std::shared_ptr<outlook::Attachment> StoreAttachments::Add(const std::u16string& path) {

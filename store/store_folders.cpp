@@ -19,7 +19,7 @@ std::shared_ptr<outlook::Folder> StoreFolders::Item(int32_t index) {
   const auto ids = Ids();
   if (index < 1 || static_cast<size_t>(index) > ids.size())
     throw outlook::ComError(outlook::kDispBadIndex, u"Array index out of bounds.");
-  return std::make_shared<StoreFolder>(context_, ids[index - 1]);
+  return std::make_shared<StoreFolder>(context_, ids[static_cast<size_t>(index - 1)]);
 }
 
 std::shared_ptr<outlook::Folder> StoreFolders::Add(const std::u16string& name,

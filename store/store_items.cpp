@@ -38,7 +38,7 @@ std::shared_ptr<outlook::Item> StoreItems::Item(int32_t index) {
   const auto& rows = Rows();
   if (index < 1 || static_cast<size_t>(index) > rows.size())
     throw outlook::ComError(outlook::kDispBadIndex, u"Array index out of bounds.");
-  return OpenItem(context_, rows[index - 1]);
+  return OpenItem(context_, rows[static_cast<size_t>(index - 1)]);
 }
 
 std::shared_ptr<outlook::Item> StoreItems::Add(outlook::ItemType type) {

@@ -37,7 +37,7 @@ constexpr int kRecipientsPerItem = 400;
       auto item = std::dynamic_pointer_cast<AppointmentItem>(items->Add(ItemType::Appointment));
       item->SetSubject(u"item " + std::u16string(1, static_cast<char16_t>(u'a' + n % 26)));
       for (int i = 0; i < kRecipientsPerItem; ++i)
-        item->GetRecipients()->Add(u"person" + std::u16string(1, u'0' + i % 10) + u"@example.com");
+        item->GetRecipients()->Add(u"person" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"@example.com");
       item->Save();
     }
   } catch (...) {

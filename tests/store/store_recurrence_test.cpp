@@ -205,7 +205,7 @@ TEST_P(StoreRecurrencePatterns, ExpandToTheHandCheckedDates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, StoreRecurrencePatterns, ::testing::ValuesIn(kPatterns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StoreRecurrence, PlainItemBecomesWeeklyOnItsWeekdayWithoutEnd) {
   auto item = NewItem(u"Plain", Date(2010, 6, 9, 14, 30), 30);  // a Wednesday

@@ -40,7 +40,8 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
     ++digit;
   }
   Guid guid;
-  guid.data1 = static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+  guid.data1 = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+               static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
   guid.data2 = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
   guid.data3 = static_cast<uint16_t>(bytes[6] << 8 | bytes[7]);
   for (size_t i = 0; i < 8; ++i) guid.data4[i] = bytes[8 + i];

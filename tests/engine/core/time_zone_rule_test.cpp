@@ -13,7 +13,8 @@ using mirelo::TimeZoneRule;
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
   std::string text;
-  for (unsigned char b : bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
     text += digits[b >> 4];
     text += digits[b & 15];
   }

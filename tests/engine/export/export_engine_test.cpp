@@ -194,7 +194,7 @@ TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
    public:
     explicit Selected(std::vector<std::shared_ptr<mirelo::outlook::Item>> items) : items_(std::move(items)) {}
     int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
-    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(i - 1); }
+    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(static_cast<size_t>(i - 1)); }
     std::shared_ptr<mirelo::outlook::Folder> CurrentFolder() override { return nullptr; }
     std::shared_ptr<mirelo::outlook::Selection> GetSelection() override { return shared_from_this(); }
     std::shared_ptr<mirelo::outlook::NameSpace> GetNamespace() override { return nullptr; }
@@ -227,7 +227,7 @@ TEST_F(ExportEngine, RunTakesItsOptionsAndReturnsTheSummary) {
     explicit ListSelection(std::vector<std::shared_ptr<mirelo::outlook::Item>> items)
         : items_(std::move(items)) {}
     int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
-    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(i - 1); }
+    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(static_cast<size_t>(i - 1)); }
 
    private:
     std::vector<std::shared_ptr<mirelo::outlook::Item>> items_;
@@ -376,8 +376,8 @@ TEST_F(ExportEngine, EventProperties) {
         mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
     mirelo::CvCalExport exporter;
     exporter.Connect(*store.store->Redemption(), converter);
-    mirelo::test::ScriptedRun ui;
-    const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+    mirelo::test::ScriptedRun run;
+    const auto summary = exporter.Run(options, std::nullopt, nullptr, run);
     ASSERT_TRUE(summary) << c.name;
     ASSERT_EQ(summary->exported, 1) << c.name;
     const auto lines =
