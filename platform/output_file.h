@@ -43,8 +43,4 @@ class OutputFile {
 std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
                          bool replace);
 
-// Whether two file names denote one file on this system (Windows compares without
-// regard to case).
-bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b);
-
 }  // namespace platform

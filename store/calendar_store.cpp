@@ -47,7 +47,12 @@ std::u16string Folded(std::u16string text) {
 WriteBatch::WriteBatch(std::shared_ptr<StoreContext> context)
     : context_(std::move(context)), transaction_(std::make_unique<Transaction>(context_->database)) {}
 
-WriteBatch::~WriteBatch() = default;
+WriteBatch::~WriteBatch() {
+  if (!transaction_) return;
+  transaction_.reset();
+  // What the batch wrote is gone: collections that read it must read again.
+  ++context_->generation;
+}
 WriteBatch::WriteBatch(WriteBatch&&) noexcept = default;
 
 void WriteBatch::Commit() {

@@ -122,6 +122,12 @@ std::string Statement::Blob(int column) const {
 
 Transaction::Transaction(Database& database)
     : database_(database), nested_(database.transactionDepth_ > 0) {
+  // SQLite ends a transaction by itself after some failures (a full disk, an I/O
+  // error). A savepoint opened then would start a transaction of its own and commit
+  // outside the batch it belongs to.
+  if (nested_ && sqlite3_get_autocommit(database_.Handle()))
+    throw outlook::ComError(outlook::kMapiCallFailed,
+                            u"The transaction this write belongs to has been rolled back.");
   database_.Execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
   ++database_.transactionDepth_;
 }
@@ -131,7 +137,7 @@ Transaction::~Transaction() {
   --database_.transactionDepth_;
   try {
     database_.Execute(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
-  } catch (const outlook::ComError&) {
+  } catch (...) {
     // SQLite has rolled back by itself when the failure was fatal to the transaction.
   }
 }

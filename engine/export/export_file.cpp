@@ -77,6 +77,10 @@ std::filesystem::path ExportFile::Commit(const std::filesystem::path& directory,
     error = platform::RenameFile(temporary_, target, overwrite);
     if (error == std::errc::file_exists) continue;
     if (error) break;
+    // Where the system renames by a link and an unlink, a failed unlink would leave
+    // the temporary name behind.
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
     temporary_.clear();
     runNames.insert(FoldCase(candidate));
     return target;

@@ -16,7 +16,9 @@ class Folder;
 struct ExportOptions {
   std::shared_ptr<outlook::Folder> folder;  // the Outlook folder to export
   std::u16string directory;                 // the Windows folder the files go to
-  bool selectedOnly = false;                // the explorer's selection instead of the folder
+  // The explorer's selection instead of the folder: the wizard's answer, which
+  // Execute turns into the selection it hands to Run.
+  bool selectedOnly = false;
   bool oneFile = true;
   bool overwrite = false;
   int32_t version = kICalendar20;  // kVCalendar10 or kICalendar20

@@ -17,9 +17,6 @@ namespace outlook {
 class Application;
 }
 
-// The export's first page left with "Export All": the filter page is not shown.
-inline constexpr int kPageExportAll = 3;
-
 // The export's progress dialog.
 inline constexpr int kProgressExportTemplate = 239;
 
@@ -27,10 +24,12 @@ inline constexpr int kProgressExportTemplate = 239;
 class ExportWizard : public RunInterface {
  public:
   // Page 1: fills `options` (it arrives with the values of the previous visit) and
-  // returns kPageOk (Next: the filter page follows), kPageExportAll or kPageCancel.
-  // The page stores its own settings under `settings`.
+  // returns kPageOk or kPageCancel; `goToFilter` says whether it was left with Next
+  // (the filter page follows) rather than Export All. The page stores its own
+  // settings under `settings`.
   virtual int ShowExportPage(const std::shared_ptr<outlook::Application>& application,
-                             const platform::RegistryKey& settings, ExportOptions& options) = 0;
+                             const platform::RegistryKey& settings, ExportOptions& options,
+                             bool& goToFilter) = 0;
   // The filter page: fills `filter` whatever it returns; kPageOk, kPageBack or
   // kPageCancel.
   virtual int ShowExportFilterPage(const std::shared_ptr<outlook::Application>& application,

@@ -66,14 +66,19 @@ void CvCalExport::Connect(outlook::RedemptionFactory& redemption, LumoCharConver
 int CvCalExport::Execute(const std::shared_ptr<outlook::Application>& application,
                          const platform::RegistryKey& settings, ExportWizard& ui) {
   constexpr char kSource[] = "CvCalExport::Execute";
+  // Checked before the first page: the user must not fill in a wizard for nothing.
+  if (!converter_) {
+    LogError(kSource, 0, "no character-set converter");
+    return -1;
+  }
   ExportOptions options;
   ExportFilter filter;
   bool filterEnabled = false;
   // Back on the filter page returns to the first page with the options as they are.
   while (true) {
-    const int page = ui.ShowExportPage(application, settings, options);
-    if (page == kPageExportAll) break;
-    if (page != kPageOk) return 0;
+    bool goToFilter = false;
+    if (ui.ShowExportPage(application, settings, options, goToFilter) != kPageOk) return 0;
+    if (!goToFilter) break;
     const int filterPage = ui.ShowExportFilterPage(application, settings, filter);
     if (filterPage == kPageBack) continue;
     if (filterPage != kPageOk) return 0;
@@ -124,7 +129,6 @@ std::optional<ExportSummary> CvCalExport::Run(const ExportOptions& options,
     return true;
   });
   if (!started) return std::nullopt;
-  selectedOnly_ = selection != nullptr;
   if (WalkItems(selection.get(), items.get(), count, ui) < 0) return std::nullopt;
   return summary_;
 }
@@ -208,7 +212,8 @@ int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items,
     }
   }
 
-  if (!AfterExport(ui)) {
+  if (!MIRELO_GUARDED("CvCalExport::AfterExport", false, [&] { return AfterExport(ui); })) {
+    file_.Discard();
     // The one file is lost, and with it every item counted as written.
     summary_.failed += summary_.exported;
     summary_.exported = 0;
@@ -276,7 +281,7 @@ bool CvCalExport::CreateFile(const std::u16string& name, RunInterface& ui) {
   std::error_code error;
   file_ = ExportFile::Create(Directory(), error);
   if (error) {
-    ReportFileError(ui,
+    ReportFileError(ui, "create",
                     Directory() / platform::PathFromText(
                                       NumberedFileName(name, FileExtension(options_.version), 0)),
                     error);
@@ -293,9 +298,7 @@ bool CvCalExport::CommitFile(RunInterface& ui) {
       file_.Commit(Directory(), fileName_, extension, options_.overwrite, writtenNames_, error);
   if (path.empty()) {
     const auto target = Directory() / platform::PathFromText(NumberedFileName(fileName_, extension, 0));
-    LogError("CvCalExport::CommitFile", error.value(), "cannot complete '%s': %s",
-             platform::PathToUtf8(target).c_str(), error.message().c_str());
-    ReportFileError(ui, target, error);
+    ReportFileError(ui, "complete", target, error);
     return false;
   }
   summary_.files.push_back(path);
@@ -311,9 +314,10 @@ bool CvCalExport::WriteToFile(const std::string& bytes) {
   return false;
 }
 
-void CvCalExport::ReportFileError(RunInterface& ui, const std::filesystem::path& path,
+void CvCalExport::ReportFileError(RunInterface& ui, const char* action,
+                                  const std::filesystem::path& path,
                                   const std::error_code& error) {
-  LogError("CvCalExport::ExportItem", error.value(), "cannot create '%s': %s",
+  LogError("CvCalExport::ExportItem", error.value(), "cannot %s '%s': %s", action,
            platform::PathToUtf8(path).c_str(), error.message().c_str());
   // One message a run: a folder that cannot be written fails every item alike.
   if (fileErrorShown_) return;
@@ -329,7 +333,9 @@ int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& ite
     if (!file_.IsOpen() &&
         !CreateFile(MakeFileName(ItemFileBaseName(item->Start(), item->Subject())), ui))
       return kExportNoFile;
-    return WriteItem(item);
+    const int written = WriteItem(item);
+    if (options_.oneFile || written != kExportOk) return written;
+    return CommitFile(ui) ? kExportOk : kExportFailed;
   });
   if (result == kExportNoFile) return result;
   event_.clear();
@@ -338,10 +344,9 @@ int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& ite
     return fileBroken_ ? kExportNoFile : result;
   }
   fileBroken_ = false;
-  if (result == kExportOk && CommitFile(ui)) return kExportOk;
   // No file of a failed item is left behind looking complete.
-  file_.Discard();
-  return kExportFailed;
+  if (result != kExportOk) file_.Discard();
+  return result;
 }
 
 // The item's blocks into the open file: outside one-file mode the header first and

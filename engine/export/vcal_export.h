@@ -93,7 +93,9 @@ class CvCalExport {
   bool CreateFile(const std::u16string& name, RunInterface& ui);
   bool CommitFile(RunInterface& ui);
   bool WriteToFile(const std::string& bytes);
-  void ReportFileError(RunInterface& ui, const std::filesystem::path& path,
+  // Logs that the file at `path` could not be created or completed (`action`) and
+  // tells the user, once a run.
+  void ReportFileError(RunInterface& ui, const char* action, const std::filesystem::path& path,
                        const std::error_code& error);
   std::filesystem::path Directory() const;
 
@@ -105,7 +107,6 @@ class CvCalExport {
   // The run's options.
   ExportOptions options_;
   std::optional<ExportFilter> filter_;
-  bool selectedOnly_ = false;
   std::string charsetSuffix_;
   std::u16string listSeparator_;
   std::u16string folderName_;

@@ -80,8 +80,4 @@ std::error_code RenameFile(const std::filesystem::path& from, const std::filesys
   return {};
 }
 
-bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b) {
-  return a == b;
-}
-
 }  // namespace platform

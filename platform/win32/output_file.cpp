@@ -77,11 +77,4 @@ std::error_code RenameFile(const std::filesystem::path& from, const std::filesys
   return {};
 }
 
-bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b) {
-  const std::wstring& left = a.native();
-  const std::wstring& right = b.native();
-  return CompareStringOrdinal(left.c_str(), static_cast<int>(left.size()), right.c_str(),
-                              static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
-}
-
 }  // namespace platform

@@ -78,7 +78,8 @@ void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& 
   // After the zone: a series keeps the wall-clock times of the item's own zone.
   if (input.recurrence) ApplyRecurrencePattern(*item, *input.recurrence);
   // The series and its exceptions are one write: an item whose exceptions cannot all
-  // be applied, or a program killed between them, leaves nothing behind.
+  // be applied, or a program killed between them, leaves no item behind (a folder
+  // made for it stays).
   WriteBatch batch = store.BeginWrites();
   item->Save();
   if (input.recurrence) ApplyRecurrenceExceptions(*item, *input.recurrence);

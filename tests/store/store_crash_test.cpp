@@ -92,7 +92,10 @@ bool KillWriterAfter(const std::filesystem::path& file, void (*write)(const std:
                      int round) {
   const pid_t child = fork();
   if (child < 0) return false;
-  if (child == 0) write(file);
+  if (child == 0) {
+    write(file);
+    _exit(4);
+  }
   usleep(static_cast<useconds_t>(300000 + round * 170000));
   kill(child, SIGKILL);
   int status = 0;

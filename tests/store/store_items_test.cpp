@@ -203,3 +203,27 @@ TEST_F(StoreItems, OnlyAppointmentsAndMailCanBeCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes in a batch are one transaction: kept whole by Commit, and without it undone
+// so that a collection read meanwhile no longer lists them.
+TEST_F(StoreItems, AWriteBatchKeepsItsWritesWholeOrNotAtAll) {
+  const auto items = store_->DefaultCalendar()->GetItems();
+  for (const bool commit : {false, true}) {
+    {
+      auto batch = store_->BeginWrites();
+      for (const char16_t* subject : {u"First", u"Second"}) {
+        auto item = NewAppointment();
+        item->SetSubject(subject);
+        item->Save();
+      }
+      EXPECT_EQ(items->Count(), 2) << "inside the batch";
+      if (commit) batch.Commit();
+    }
+    EXPECT_EQ(items->Count(), commit ? 2 : 0) << commit;
+  }
+  EXPECT_EQ(Reopen()->DefaultCalendar()->GetItems()->Count(), 2);
+}
+
+}  // namespace

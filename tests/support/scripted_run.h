@@ -50,17 +50,18 @@ class Scripted : public Interface {
 
 using ScriptedRun = Scripted<RunInterface>;
 
-// The export wizard with scripted answers: the first page gives `options`, the
-// filter page `filter`; page results are taken from the front of the lists (the
-// first page leaves with Export All, the filter page with OK, when the list is
-// empty); the finish page keeps its summary.
+// The export wizard with scripted answers: the first page gives `options` and is
+// left with Next when `goToFilter` is set, else with Export All; the filter page
+// gives `filter`. Page results are taken from the front of the lists (OK when a
+// list is empty); the finish page keeps its summary.
 class ScriptedExportWizard : public Scripted<ExportWizard> {
  public:
   int ShowExportPage(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
-                     ExportOptions& given) override {
+                     ExportOptions& given, bool& next) override {
     shown.push_back("page1");
     given = options;
-    return Next(firstPage, kPageExportAll);
+    next = goToFilter;
+    return Next(firstPage, kPageOk);
   }
   int ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
                            const platform::RegistryKey&, ExportFilter& given) override {
@@ -75,6 +76,7 @@ class ScriptedExportWizard : public Scripted<ExportWizard> {
   }
 
   ExportOptions options;
+  bool goToFilter = false;
   ExportFilter filter;
   std::vector<int> firstPage, filterPage;
   ExportSummary summary;

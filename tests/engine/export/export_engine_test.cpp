@@ -78,7 +78,7 @@ TEST_F(ExportEngine, EmptyFolderGoesStraightToTheFinishPage) {
 TEST_F(ExportEngine, WizardBackCancelAndFilterPage) {
   data.Add(ExportTestStore::Item(u"Kept", At(2010, 3, 4, 9)));
   data.Add(ExportTestStore::Item(u"Dropped", At(2010, 3, 10, 9)));
-  ui.firstPage = {mirelo::kPageOk, mirelo::kPageOk};  // Next, and Next again after Back
+  ui.goToFilter = true;
   ui.filter.flags = mirelo::kFilterDateRange;
   ui.filter.from = At(2010, 3, 1);
   ui.filter.to = At(2010, 3, 5);
@@ -92,11 +92,11 @@ TEST_F(ExportEngine, WizardBackCancelAndFilterPage) {
 
   ScriptedExportWizard cancelled;
   cancelled.options = ui.options;
+  cancelled.goToFilter = true;
   cancelled.firstPage = {mirelo::kPageCancel};
   EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
   EXPECT_EQ(cancelled.shown, (std::vector<std::string>{"page1"}));
   cancelled.shown.clear();
-  cancelled.firstPage = {mirelo::kPageOk};
   cancelled.filterPage = {mirelo::kPageCancel};
   EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
   EXPECT_EQ(cancelled.shown, (std::vector<std::string>{"page1", "filter"}));

@@ -99,6 +99,23 @@ TEST(ExportFile, AFailedCommitLeavesNoTemporaryFileAndTheTargetUntouched) {
   EXPECT_EQ(ReadFile(dir / "Calendar.ics" / "inside"), "kept");
 }
 
+// A file handed on is the new owner's: the one it came from removes nothing.
+TEST(ExportFile, AMovedFileBelongsToItsNewOwner) {
+  TempDir dir;
+  std::set<std::u16string> runNames;
+  ExportFile kept;
+  {
+    ExportFile first = Written(dir.path(), "moved");
+    kept = std::move(first);
+    ExportFile second(std::move(kept));
+    kept = std::move(second);
+  }
+  std::error_code error;
+  const auto path = kept.Commit(dir.path(), u"Calendar", u".ics", false, runNames, error);
+  ASSERT_FALSE(path.empty()) << error.message();
+  EXPECT_EQ(ReadFile(path), "moved");
+}
+
 TEST(ExportFile, AFolderThatCannotBeWrittenIsReported) {
   TempDir dir;
   std::error_code error;
