@@ -39,7 +39,8 @@ void Fill(store::CalendarStore& store, long count) {
   for (long i = 0; i < count; ++i) {
     auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
         items->Add(outlook::ItemType::Appointment));
-    item->SetSubject(u"Appointment number " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" – Übung");
+    item->SetSubject(u"Appointment number " +
+                     std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" – Übung");
     item->SetBody(u"Agenda: review, planning, questions.\r\nBring the figures.");
     item->SetLocation(u"Room " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
     item->SetCategories(u"Business, Planning");

@@ -55,13 +55,12 @@ long WalkRange(const std::shared_ptr<Folder>& folder, const std::u16string& subj
 void Expansion(const std::filesystem::path& file) {
   platform::OverrideUserDateTimeFormat(
       platform::DateTimeFormat{u"M/d/yyyy", u"h:mm:ss tt", u"AM", u"PM"});
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(file.string() + suffix);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
   const auto store = mirelo::store::CalendarStore::Open(file);
   const auto folder = store->DefaultCalendar();
   const auto add = [&](const std::u16string& subject, double start, int32_t occurrences) {
-    auto item = std::dynamic_pointer_cast<AppointmentItem>(
-        folder->GetItems()->Add(ItemType::Appointment));
+    auto item =
+        std::dynamic_pointer_cast<AppointmentItem>(folder->GetItems()->Add(ItemType::Appointment));
     item->SetSubject(subject);
     item->SetStart(start);
     item->SetDuration(30);
@@ -109,8 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: store_bench [COUNT] [STORE-FILE]\n");
     return 2;
   }
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(file.string() + suffix);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 
   ResetPeak();
   auto start = Clock::now();
@@ -120,11 +118,13 @@ int main(int argc, char** argv) {
     const auto items = store->DefaultCalendar()->GetItems();
     for (long i = 0; i < count; ++i) {
       auto item = std::dynamic_pointer_cast<AppointmentItem>(items->Add(ItemType::Appointment));
-      item->SetSubject(u"Appointment number " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" – Übung");
+      item->SetSubject(u"Appointment number " +
+                       std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" – Übung");
       item->SetBody(u"Agenda: review, planning, questions.\r\nBring the figures.");
       item->SetLocation(u"Room " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
       item->SetCategories(u"Business, Planning");
-      item->SetStart(40179.375 + static_cast<double>(i % 3650) + static_cast<double>(i % 7) / 24.0);  // from 2010-01-01 09:00
+      item->SetStart(40179.375 + static_cast<double>(i % 3650) +
+                     static_cast<double>(i % 7) / 24.0);  // from 2010-01-01 09:00
       item->SetDuration(30 + static_cast<int32_t>(i % 4) * 15);
       item->SetReminderSet(i % 2 == 0);
       item->SetMeetingStatus(i % 3 == 0 ? 1 : 0);
@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
         item->GetRecipients()->Add(u"Tomáš Novák <tomas.novak@example.com>")->SetType(2);
       }
       const PropertyTag label = mapi->GetIDsFromNames(item, kPsetidAppointment, kLidLabel, false);
-      mapi->HrSetOneProp(item, WithType(label, kPtLong), Variant::Long(static_cast<int32_t>(i % 11)), false);
+      mapi->HrSetOneProp(item, WithType(label, kPtLong),
+                         Variant::Long(static_cast<int32_t>(i % 11)), false);
       item->Save();
     }
   }
@@ -157,7 +158,8 @@ int main(int argc, char** argv) {
                   static_cast<std::size_t>(appointment->ReminderSet()) +
                   static_cast<std::size_t>(appointment->GetRecipients()->Count());
       const PropertyTag label = mapi->GetIDsFromNames(item, kPsetidAppointment, kLidLabel, false);
-      checksum += static_cast<std::size_t>(mapi->HrGetOneProp(item, WithType(label, kPtLong)).AsLong());
+      checksum +=
+          static_cast<std::size_t>(mapi->HrGetOneProp(item, WithType(label, kPtLong)).AsLong());
       ++read;
     }
     if (checksum == 0) std::printf("(empty)\n");

@@ -19,8 +19,8 @@ Arguments Arguments::Parse(const std::vector<std::string>& args,
       inlineValue = name.substr(equals + 1);
       name.resize(equals);
     }
-    const auto spec = std::find_if(flags.begin(), flags.end(),
-                                   [&](const FlagSpec& f) { return f.name == name; });
+    const auto spec =
+        std::find_if(flags.begin(), flags.end(), [&](const FlagSpec& f) { return f.name == name; });
     if (spec == flags.end()) throw UsageError("unknown option '--" + name + "'");
     if (!spec->takesValue) {
       if (inlineValue) throw UsageError("option '--" + name + "' takes no value");

@@ -3,13 +3,13 @@
 #include <sstream>
 
 #include "cli/command.h"
-#include "store/seed/item_creation.h"
 #include "cli/item_json.h"
 #include "cli/store_option.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "platform/utf.h"
+#include "store/seed/item_creation.h"
 #include "store/store_error.h"
 
 namespace mirelo::cli {

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "cli/command.h"
-#include "cli/item_selection.h"
 #include "cli/iso_date.h"
+#include "cli/item_selection.h"
 #include "cli/store_option.h"
 #include "cli/terminal_run_interface.h"
 #include "engine/core/category_list.h"
@@ -48,7 +48,8 @@ bool IncludeMode(const Arguments& arguments, const std::string& flag, const std:
 OleDate DateFlag(const Arguments& arguments, const std::string& flag) {
   const auto parsed = ParseIsoDate(*arguments.Value(flag));
   if (!parsed)
-    throw UsageError("option '--" + flag + "' takes a date (2010-03-04) or a local time "
+    throw UsageError("option '--" + flag +
+                     "' takes a date (2010-03-04) or a local time "
                      "(2010-03-04T09:30)");
   return parsed->date;
 }
@@ -222,10 +223,12 @@ Command ExportCommand() {
   return {"export",
           "export appointments to vCalendar 1.0 or iCalendar 2.0 files",
           {StoreFlag(),
-           {"folder", true, "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
+           {"folder", true,
+            "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
            {"out", true, "the folder the files go to (default: the current folder)"},
            {"format", true, "ics (iCalendar 2.0, default) or vcs (vCalendar 1.0)"},
-           {"encoding", true, "character set by its list name (default: the first; see 'mirelo encodings')"},
+           {"encoding", true,
+            "character set by its list name (default: the first; see 'mirelo encodings')"},
            {"one-file", false, "one file for all items, named after the folder (default)"},
            {"file-per-item", false, "one file per item, named after its start and subject"},
            {"overwrite", false, "replace existing files instead of numbering new ones"},

@@ -49,7 +49,10 @@ int RunFolders(const Arguments& arguments, std::ostream& out, std::ostream& err)
 }  // namespace
 
 Command FoldersCommand() {
-  return {"folders", "list the store's folders with their item types", {StoreFlag()}, false,
+  return {"folders",
+          "list the store's folders with their item types",
+          {StoreFlag()},
+          false,
           RunFolders};
 }
 

@@ -12,12 +12,8 @@ Command ZonesCommand();      // command_zones.cpp
 const std::vector<Command>& Commands() {
   // Each engine adds its subcommand here as it arrives.
   static const std::vector<Command> commands = {
-      AddCommand(),
-      EncodingsCommand(),
-      ExportCommand(),
-      FoldersCommand(),
-      ListCommand(),
-      ZonesCommand(),
+      AddCommand(),     EncodingsCommand(), ExportCommand(),
+      FoldersCommand(), ListCommand(),      ZonesCommand(),
   };
   return commands;
 }

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "store/seed/item_input.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/mapi_utils.h"
+#include "store/seed/item_input.h"
 
 namespace mirelo::cli {
 

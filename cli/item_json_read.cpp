@@ -22,12 +22,13 @@ std::u16string Text(const json& value, const std::string& member) {
 int32_t Integer(const json& value, const std::string& member, int64_t low, int64_t high) {
   if (!value.is_number_integer()) throw ItemJsonError(member, "must be a whole number");
   const bool isUnsigned = value.is_number_unsigned();
-  const int64_t number = isUnsigned ? static_cast<int64_t>(std::min<uint64_t>(
-                                          value.get<uint64_t>(), uint64_t{INT64_MAX}))
-                                    : value.get<int64_t>();
+  const int64_t number =
+      isUnsigned
+          ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), uint64_t{INT64_MAX}))
+          : value.get<int64_t>();
   if (number < low || number > high)
-    throw ItemJsonError(member, "must be from " + std::to_string(low) + " to " +
-                                    std::to_string(high));
+    throw ItemJsonError(member,
+                        "must be from " + std::to_string(low) + " to " + std::to_string(high));
   return static_cast<int32_t>(number);
 }
 
@@ -193,7 +194,8 @@ store::ItemInput ReadItemJson(const json& item) {
   const auto endSeconds = OleDateToSeconds(input.end);
   if (end && startSeconds && endSeconds && *endSeconds < *startSeconds)
     throw ItemJsonError("end", "lies before the start");
-  if (input.allDay && (!IsMidnight(input.start) || !IsMidnight(input.end) || endSeconds == startSeconds))
+  if (input.allDay &&
+      (!IsMidnight(input.start) || !IsMidnight(input.end) || endSeconds == startSeconds))
     throw ItemJsonError("allDay", "an all-day item starts and ends at midnight of different days");
   return input;
 }

@@ -25,8 +25,8 @@ Variant Named(outlook::MapiUtils& mapi, const std::shared_ptr<outlook::Item>& it
 }
 
 ordered_json TransitionJson(const SystemTime& t) {
-  return {{"month", t.month},   {"dayOfWeek", t.dayOfWeek}, {"day", t.day},
-          {"hour", t.hour},     {"minute", t.minute},       {"second", t.second}};
+  return {{"month", t.month}, {"dayOfWeek", t.dayOfWeek}, {"day", t.day},
+          {"hour", t.hour},   {"minute", t.minute},       {"second", t.second}};
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ ordered_json WriteItemJson(const std::shared_ptr<outlook::AppointmentItem>& item
                           {"name", Utf8(recipient->Name())}});
   }
   json["recipients"] = std::move(recipients);
-  const Variant uid = Named(mapi, item, outlook::kPsetidMeeting, outlook::kLidGlobalObjectId,
-                            outlook::kPtBinary);
+  const Variant uid =
+      Named(mapi, item, outlook::kPsetidMeeting, outlook::kLidGlobalObjectId, outlook::kPtBinary);
   if (!uid.IsEmpty()) json["globalObjectId"] = Utf8(mapi.HrArrayToString(uid));
   TimeZoneRule rule;
   std::u16string zoneName;

@@ -21,8 +21,8 @@ int32_t Integer(const json& value, const std::string& member, int64_t low, int64
           ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), uint64_t{INT64_MAX}))
           : value.get<int64_t>();
   if (number < low || number > high)
-    throw ItemJsonError(member, "must be from " + std::to_string(low) + " to " +
-                                    std::to_string(high));
+    throw ItemJsonError(member,
+                        "must be from " + std::to_string(low) + " to " + std::to_string(high));
   return static_cast<int32_t>(number);
 }
 
@@ -32,8 +32,8 @@ bool Boolean(const json& value, const std::string& member) {
 }
 
 double Date(const json& value, const std::string& member) {
-  const auto date = value.is_string() ? ParseIsoDate(value.get_ref<const std::string&>())
-                                      : std::nullopt;
+  const auto date =
+      value.is_string() ? ParseIsoDate(value.get_ref<const std::string&>()) : std::nullopt;
   if (!date)
     throw ItemJsonError(member, "must be a date (2010-03-04) or local time (2010-03-04T09:30:00)");
   return date->date;
@@ -123,7 +123,8 @@ ordered_json WriteRecurrenceJson(outlook::RecurrencePattern& pattern) {
   const bool noEnd = pattern.NoEndDate();
   json["noEnd"] = noEnd;
   json["occurrences"] = noEnd ? ordered_json() : ordered_json(pattern.Occurrences());
-  json["patternEnd"] = noEnd ? ordered_json() : ordered_json(FormatIsoDate(pattern.PatternEndDate()));
+  json["patternEnd"] =
+      noEnd ? ordered_json() : ordered_json(FormatIsoDate(pattern.PatternEndDate()));
   ordered_json exceptions = ordered_json::array();
   const auto list = pattern.Exceptions();
   for (int32_t i = 1; i <= list->Count(); ++i) {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "store/seed/item_input.h"
 #include "engine/core/outlook/recurrence_pattern.h"
+#include "store/seed/item_input.h"
 
 namespace mirelo::cli {
 

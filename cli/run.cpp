@@ -27,7 +27,8 @@ void PrintCommandUsage(const Command& command, std::ostream& out) {
     const std::string shown = "--" + flag.name + (flag.takesValue ? " VALUE" : "");
     out << "  " << std::left << std::setw(26) << shown << ' ' << flag.help << '\n';
   }
-  out << "  " << std::left << std::setw(26) << "--help" << " show this text\n";
+  out << "  " << std::left << std::setw(26) << "--help"
+      << " show this text\n";
 }
 
 int UsageFailure(const std::string& message, std::ostream& err) {

@@ -1,9 +1,9 @@
 #include "cli/store_option.h"
 
+#include "platform/path_text.h"
 #include "platform/user_data.h"
 #include "platform/utf.h"
 #include "store/store_error.h"
-#include "platform/path_text.h"
 
 namespace mirelo::cli {
 

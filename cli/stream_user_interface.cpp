@@ -14,7 +14,8 @@ void StreamUserInterface::ShowMessage(std::u16string_view text, std::u16string_v
                       : kind == MessageKind::kWarning ? "warning"
                                                       : "note";
   std::string line = platform::ToUtf8(text);
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   err_ << "mirelo: " << label << ": " << line << '\n';
 }
 

@@ -47,8 +47,8 @@ class TerminalProgress : public ProgressWindow {
     if (drawn_ && percent == lastPercent_ && shown != total_) return;
     lastPercent_ = percent;
     err_ << '\r' << '[' << std::string(static_cast<size_t>(filled), '#')
-         << std::string(static_cast<size_t>(kWidth - filled), '.') << "] "
-         << shown << '/' << total_ << std::flush;
+         << std::string(static_cast<size_t>(kWidth - filled), '.') << "] " << shown << '/' << total_
+         << std::flush;
     drawn_ = true;
   }
 

@@ -2,8 +2,7 @@
 
 namespace mirelo {
 
-CLumoEngine::CLumoEngine(std::shared_ptr<outlook::Application> application,
-                         int32_t outlookVersion)
+CLumoEngine::CLumoEngine(std::shared_ptr<outlook::Application> application, int32_t outlookVersion)
     : application_(std::move(application)) {
   // A failure leaves the key closed and is deliberately not reported: the wizards
   // work without stored settings.

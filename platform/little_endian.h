@@ -23,12 +23,16 @@ inline void PutInt32(std::string& out, int32_t value) {
 
 // The readers take an offset the caller has checked against the buffer's length.
 inline uint16_t GetUint16(std::string_view bytes, size_t offset) {
-  const auto byte = [&](size_t i) { return uint32_t{static_cast<unsigned char>(bytes[offset + i])}; };
+  const auto byte = [&](size_t i) {
+    return uint32_t{static_cast<unsigned char>(bytes[offset + i])};
+  };
   return static_cast<uint16_t>(byte(0) | (byte(1) << 8));
 }
 
 inline int32_t GetInt32(std::string_view bytes, size_t offset) {
-  const auto byte = [&](size_t i) { return uint32_t{static_cast<unsigned char>(bytes[offset + i])}; };
+  const auto byte = [&](size_t i) {
+    return uint32_t{static_cast<unsigned char>(bytes[offset + i])};
+  };
   return static_cast<int32_t>(byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24));
 }
 

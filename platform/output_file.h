@@ -41,6 +41,6 @@ class OutputFile {
 // Gives a file a new name in the same folder. Without `replace` an existing target
 // is left alone and the result is std::errc::file_exists.
 std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                         bool replace);
+                           bool replace);
 
 }  // namespace platform

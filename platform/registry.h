@@ -73,8 +73,7 @@ class RegistryKey {
                             std::error_code& error);
   static RegistryKey Open(RegistryRoot root, const std::u16string& path, uint32_t access,
                           std::error_code& error);
-  RegistryKey OpenSubKey(const std::u16string& path, uint32_t access,
-                         std::error_code& error) const;
+  RegistryKey OpenSubKey(const std::u16string& path, uint32_t access, std::error_code& error) const;
 
   bool IsOpen() const { return static_cast<bool>(key_); }
   void Close() { key_.Reset(); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/outlook/com_error.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "store/folder_repository.h"
 #include "store/store_application.h"
@@ -11,7 +12,6 @@
 #include "store/store_error.h"
 #include "store/store_folder.h"
 #include "store/store_redemption_factory.h"
-#include "platform/path_text.h"
 
 namespace mirelo::store {
 namespace {
@@ -45,7 +45,8 @@ std::u16string Folded(std::u16string text) {
 }  // namespace
 
 WriteBatch::WriteBatch(std::shared_ptr<StoreContext> context)
-    : context_(std::move(context)), transaction_(std::make_unique<Transaction>(context_->database)) {}
+    : context_(std::move(context)),
+      transaction_(std::make_unique<Transaction>(context_->database)) {}
 
 WriteBatch::~WriteBatch() {
   if (!transaction_) return;

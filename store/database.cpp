@@ -10,9 +10,9 @@ namespace mirelo::store {
 namespace {
 
 [[noreturn]] void Fail(sqlite3* connection, int code) {
-  throw outlook::ComError(outlook::kMapiCallFailed,
-                          platform::FromUtf8(connection ? sqlite3_errmsg(connection)
-                                                        : sqlite3_errstr(code)));
+  throw outlook::ComError(
+      outlook::kMapiCallFailed,
+      platform::FromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code)));
 }
 
 }  // namespace
@@ -102,9 +102,7 @@ int Statement::Type(int column) const { return sqlite3_column_type(statement_.Ge
 
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_.Get(), column); }
 
-double Statement::Real(int column) const {
-  return sqlite3_column_double(statement_.Get(), column);
-}
+double Statement::Real(int column) const { return sqlite3_column_double(statement_.Get(), column); }
 
 std::string Statement::Text(int column) const {
   const auto* text = sqlite3_column_text(statement_.Get(), column);

@@ -44,15 +44,16 @@ int64_t AddFolder(StoreContext& context, int64_t parentId, const std::u16string&
   if (name.empty() || name.find(u'\\') != std::u16string::npos)
     throw outlook::ComError(outlook::kEInvalidArg, u"A folder name must not be empty or hold '\\'");
   Transaction transaction(context.database);
-  Statement exists(context.database,
-                   "SELECT 1 FROM folders WHERE parent_id = ? AND name = ?");
+  Statement exists(context.database, "SELECT 1 FROM folders WHERE parent_id = ? AND name = ?");
   exists.Bind(1, parentId).Bind(2, platform::ToUtf8(name));
   if (exists.Step())
     throw outlook::ComError(outlook::kEFail, u"A folder named '" + name + u"' exists already");
   Statement insert(context.database,
                    "INSERT INTO folders(parent_id, name, item_type) VALUES(?, ?, ?)");
-  insert.Bind(1, parentId).Bind(2, platform::ToUtf8(name))
-      .Bind(3, static_cast<int64_t>(type)).Run();
+  insert.Bind(1, parentId)
+      .Bind(2, platform::ToUtf8(name))
+      .Bind(3, static_cast<int64_t>(type))
+      .Run();
   const int64_t id = context.database.LastInsertId();
   transaction.Commit();
   ++context.generation;

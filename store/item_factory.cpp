@@ -8,8 +8,8 @@
 namespace mirelo::store {
 namespace {
 
-std::shared_ptr<outlook::Item> Wrap(const std::shared_ptr<StoreContext>& context,
-                                    ItemRecord record, bool saved) {
+std::shared_ptr<outlook::Item> Wrap(const std::shared_ptr<StoreContext>& context, ItemRecord record,
+                                    bool saved) {
   const auto type = record.type;
   auto core = std::make_shared<ItemCore>(context, std::move(record), saved);
   if (type == outlook::ItemType::Appointment) return std::make_shared<StoreAppointment>(core);
@@ -27,8 +27,7 @@ std::shared_ptr<outlook::Item> NewItem(const std::shared_ptr<StoreContext>& cont
   switch (type) {
     case outlook::ItemType::Appointment:
       return Wrap(context, StoreAppointment::NewRecord(folderId), false);
-    case outlook::ItemType::Mail:
-      return Wrap(context, StoreMailItem::NewRecord(folderId), false);
+    case outlook::ItemType::Mail: return Wrap(context, StoreMailItem::NewRecord(folderId), false);
     default:
       throw outlook::ComError(outlook::kEInvalidArg,
                               u"This store holds appointments and mail items only");

@@ -106,17 +106,29 @@ void SaveRecurrence(Database& db, int64_t row, const RecurrenceRecord& p) {
                     "INSERT INTO recurrence(item_id, recurrence_type, interval, day_of_week_mask, "
                     "day_of_month, instance, month_of_year, start_day, end_day, occurrences, "
                     "no_end) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
-  pattern.Bind(1, row).Bind(2, int64_t{p.type}).Bind(3, int64_t{p.interval})
-      .Bind(4, int64_t{p.dayOfWeekMask}).Bind(5, int64_t{p.dayOfMonth})
-      .Bind(6, int64_t{p.instance}).Bind(7, int64_t{p.monthOfYear}).Bind(8, p.startDay)
-      .Bind(9, p.endDay).Bind(10, int64_t{p.occurrences}).Bind(11, int64_t{p.noEnd}).Run();
+  pattern.Bind(1, row)
+      .Bind(2, int64_t{p.type})
+      .Bind(3, int64_t{p.interval})
+      .Bind(4, int64_t{p.dayOfWeekMask})
+      .Bind(5, int64_t{p.dayOfMonth})
+      .Bind(6, int64_t{p.instance})
+      .Bind(7, int64_t{p.monthOfYear})
+      .Bind(8, p.startDay)
+      .Bind(9, p.endDay)
+      .Bind(10, int64_t{p.occurrences})
+      .Bind(11, int64_t{p.noEnd})
+      .Run();
   Statement exception(db,
                       "INSERT INTO recurrence_exceptions(item_id, original_start, deleted, start, "
                       "end) VALUES(?,?,?,?,?)");
   for (const auto& e : p.exceptions) {
     exception.Reset();
-    exception.Bind(1, row).Bind(2, e.originalStart).Bind(3, int64_t{e.deleted}).Bind(4, e.start)
-        .Bind(5, e.end).Run();
+    exception.Bind(1, row)
+        .Bind(2, e.originalStart)
+        .Bind(3, int64_t{e.deleted})
+        .Bind(4, e.start)
+        .Bind(5, e.end)
+        .Run();
   }
 }
 
@@ -177,7 +189,8 @@ void SaveItem(StoreContext& context, ItemRecord& r) {
   int64_t row = r.rowId;
   if (row == 0) {
     Statement insert(db, (std::string("INSERT INTO items(") + kItemColumns +
-                          ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").c_str());
+                          ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                             .c_str());
     BindItem(insert, r);
     insert.Run();
     row = db.LastInsertId();
@@ -192,10 +205,10 @@ void SaveItem(StoreContext& context, ItemRecord& r) {
     update.Run();
     if (sqlite3_changes(db.Handle()) == 0)
       throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
-    for (const char* sql : {"DELETE FROM recurrence WHERE item_id = ?",
-                            "DELETE FROM properties WHERE item_id = ?",
-                            "DELETE FROM recipients WHERE item_id = ?",
-                            "DELETE FROM attachments WHERE item_id = ?"}) {
+    for (const char* sql :
+         {"DELETE FROM recurrence WHERE item_id = ?", "DELETE FROM properties WHERE item_id = ?",
+          "DELETE FROM recipients WHERE item_id = ?",
+          "DELETE FROM attachments WHERE item_id = ?"}) {
       Statement clear(db, sql);
       clear.Bind(1, row).Run();
     }
@@ -214,15 +227,22 @@ void SaveItem(StoreContext& context, ItemRecord& r) {
   for (size_t i = 0; i < r.recipients.size(); ++i) {
     const auto& one = r.recipients[i];
     recipient.Reset();
-    recipient.Bind(1, row).Bind(2, static_cast<int64_t>(i + 1)).Bind(3, int64_t{one.type})
-        .Bind(4, Utf8(one.address)).Bind(5, Utf8(one.name)).Run();
+    recipient.Bind(1, row)
+        .Bind(2, static_cast<int64_t>(i + 1))
+        .Bind(3, int64_t{one.type})
+        .Bind(4, Utf8(one.address))
+        .Bind(5, Utf8(one.name))
+        .Run();
   }
   Statement attachment(
       db, "INSERT INTO attachments(item_id, position, file_name, content) VALUES(?,?,?,?)");
   for (size_t i = 0; i < r.attachments.size(); ++i) {
     attachment.Reset();
-    attachment.Bind(1, row).Bind(2, static_cast<int64_t>(i + 1))
-        .Bind(3, Utf8(r.attachments[i].fileName)).BindBlob(4, r.attachments[i].content).Run();
+    attachment.Bind(1, row)
+        .Bind(2, static_cast<int64_t>(i + 1))
+        .Bind(3, Utf8(r.attachments[i].fileName))
+        .BindBlob(4, r.attachments[i].content)
+        .Run();
   }
   if (r.recurrence) SaveRecurrence(db, row, *r.recurrence);
   transaction.Commit();
@@ -268,8 +288,8 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
   rows.Bind(1, folderId);
   std::vector<ItemSummary> summaries;
   while (rows.Step())
-    summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2),
-                         platform::FromUtf8(rows.Text(3)), rows.Int(4) != 0});
+    summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2), platform::FromUtf8(rows.Text(3)),
+                         rows.Int(4) != 0});
   return summaries;
 }
 

@@ -14,7 +14,8 @@ NamedPropertyMap::NamedPropertyMap(Database& database) : database_(database) {
 uint16_t NamedPropertyMap::Find(const outlook::Guid& set, int32_t lid) const {
   const std::pair<std::string, int32_t> key = {set.ToString(), lid};
   if (const auto it = ids_.find(key); it != ids_.end()) return it->second;
-  Statement row(database_, "SELECT prop_id FROM named_properties WHERE property_set = ? AND lid = ?");
+  Statement row(database_,
+                "SELECT prop_id FROM named_properties WHERE property_set = ? AND lid = ?");
   row.Bind(1, key.first).Bind(2, int64_t{lid});
   if (!row.Step()) return 0;
   const auto id = static_cast<uint16_t>(row.Int(0));

@@ -7,7 +7,6 @@
 namespace mirelo::store {
 namespace {
 
-
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 int32_t IntervalAtLeastOne(int32_t interval) { return interval < 1 ? 1 : interval; }
@@ -131,9 +130,19 @@ void ApplyTypeDefaults(RecurrenceRecord& p, int64_t firstDay) {
   switch (p.type) {
     case 1: p.dayOfWeekMask = weekdayBit; break;
     case 2: p.dayOfMonth = day; break;
-    case 3: p.instance = week; p.dayOfWeekMask = weekdayBit; break;
-    case 5: p.dayOfMonth = day; p.monthOfYear = month; break;
-    case 6: p.instance = week; p.dayOfWeekMask = weekdayBit; p.monthOfYear = month; break;
+    case 3:
+      p.instance = week;
+      p.dayOfWeekMask = weekdayBit;
+      break;
+    case 5:
+      p.dayOfMonth = day;
+      p.monthOfYear = month;
+      break;
+    case 6:
+      p.instance = week;
+      p.dayOfWeekMask = weekdayBit;
+      p.monthOfYear = month;
+      break;
     default: break;
   }
 }

@@ -16,7 +16,8 @@ int Weekday(int64_t day);  // 0 Sunday
 int64_t DayFromDate(int year, int month, int day);
 void DateFromDay(int64_t day, int& year, int& month, int& dayOfMonth);
 inline int64_t DayOfSeconds(int64_t seconds) {
-  return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
+  return seconds >= 0 ? seconds / kSecondsPerDay
+                      : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
 }
 
 // Setting the recurrence type fills the other fields from the series' first day,

@@ -35,8 +35,8 @@ class Restriction {
   struct Term {
     Field field;
     Op op;
-    int64_t minute = 0;      // Start, End
-    std::u16string text;     // Subject, folded
+    int64_t minute = 0;   // Start, End
+    std::u16string text;  // Subject, folded
   };
   std::vector<Term> terms_;
 };

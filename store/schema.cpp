@@ -7,17 +7,17 @@
 
 #include "engine/core/outlook/item_types.h"
 #include "engine/core/outlook/named_properties.h"
-#include "store/store_error.h"
 #include "platform/path_text.h"
+#include "store/store_error.h"
 
 namespace mirelo::store {
 namespace {
 
 using outlook::ItemType;
 
-// Version 2 (version 1 lacked the recurrence columns). Times of items are UTC OLE dates (start_utc, end_utc): Outlook keeps
-// UTC and shows system-local time, so the object model's Start/End are derived and
-// the named Start/End are these very columns. Texts are UTF-8.
+// Version 2 (version 1 lacked the recurrence columns). Times of items are UTC OLE dates (start_utc,
+// end_utc): Outlook keeps UTC and shows system-local time, so the object model's Start/End are
+// derived and the named Start/End are these very columns. Texts are UTF-8.
 constexpr const char* kCreateSchema = R"sql(
 CREATE TABLE store_info(key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID;
 CREATE TABLE folders(
@@ -164,12 +164,14 @@ void CreateSchema(Database& database) {
       .Bind(2, static_cast<int64_t>(ItemType::Mail))
       .Run();
   const int64_t rootId = database.LastInsertId();
-  Statement folder(database,
-                   "INSERT INTO folders(parent_id, name, item_type, default_for) VALUES(?, ?, ?, ?)");
+  Statement folder(
+      database, "INSERT INTO folders(parent_id, name, item_type, default_for) VALUES(?, ?, ?, ?)");
   for (const auto& f : kDefaultFolders) {
     folder.Reset();
-    folder.Bind(1, rootId).Bind(2, std::string_view(f.name))
-        .Bind(3, static_cast<int64_t>(f.type)).Bind(4, static_cast<int64_t>(f.defaultFor))
+    folder.Bind(1, rootId)
+        .Bind(2, std::string_view(f.name))
+        .Bind(3, static_cast<int64_t>(f.type))
+        .Bind(4, static_cast<int64_t>(f.defaultFor))
         .Run();
   }
   Statement named(database,
@@ -214,19 +216,19 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
     } else if (application != kApplicationId) {
       throw StoreError(name + " is not a Mirelo calendar store");
     } else if (version > kSchemaVersion) {
-      throw StoreError(name + " is a calendar store of schema version " +
-                       std::to_string(version) + ", newer than this program's (" +
-                       std::to_string(kSchemaVersion) + "); use a newer Mirelo");
+      throw StoreError(name + " is a calendar store of schema version " + std::to_string(version) +
+                       ", newer than this program's (" + std::to_string(kSchemaVersion) +
+                       "); use a newer Mirelo");
     } else if (version < 1) {
       throw StoreError(name + " is a damaged calendar store (schema version " +
                        std::to_string(version) + ")");
     } else if (version < kSchemaVersion) {
       // Only development builds ever wrote version 1; its series cannot be carried
       // over, and a silent reset would lose the items.
-      throw StoreError(name + " is a calendar store of schema version " +
-                       std::to_string(version) + ", older than this program's (" +
-                       std::to_string(kSchemaVersion) +
-                       "); list its items with the program that made it and add them to a new store");
+      throw StoreError(
+          name + " is a calendar store of schema version " + std::to_string(version) +
+          ", older than this program's (" + std::to_string(kSchemaVersion) +
+          "); list its items with the program that made it and add them to a new store");
     }
     transaction.Commit();
   }

@@ -20,7 +20,8 @@ Series::Series(const ItemRecord& master, const TimeZoneRule& zone)
   duration_ = std::max<int64_t>(0, Seconds(master.endUtc) - Seconds(master.startUtc));
   for (const auto& exception : pattern_.exceptions)
     if (!exception.deleted)
-      moved_.push_back({exception.originalStart, ToUtc(exception.start), ToUtc(exception.end), true});
+      moved_.push_back(
+          {exception.originalStart, ToUtc(exception.start), ToUtc(exception.end), true});
   std::sort(moved_.begin(), moved_.end(), [](const Occurrence& a, const Occurrence& b) {
     return Seconds(a.startUtc) < Seconds(b.startUtc);
   });
@@ -85,8 +86,8 @@ void Series::Cursor::AdvanceScheduled() {
 std::optional<Occurrence> Series::Cursor::Next() {
   const bool haveMoved = moved_ < series_.moved_.size();
   if (!scheduled_ && !haveMoved) return std::nullopt;
-  if (haveMoved && (!scheduled_ || Seconds(series_.moved_[moved_].startUtc) <
-                                       Seconds(scheduled_->startUtc)))
+  if (haveMoved &&
+      (!scheduled_ || Seconds(series_.moved_[moved_].startUtc) < Seconds(scheduled_->startUtc)))
     return series_.moved_[moved_++];
   Occurrence result = *scheduled_;
   AdvanceScheduled();

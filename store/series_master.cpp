@@ -38,8 +38,7 @@ void PrepareMaster(const StoreContext& context, ItemRecord& record) {
   RenewPatternEnd(pattern);
   if (const auto first = NextPatternDay(pattern, pattern.startDay); first && *first != day) {
     const int64_t length = Seconds(record.endUtc) - Seconds(record.startUtc);
-    record.startUtc =
-        LocalToUtc(zone, OleDateFromSeconds(start + (*first - day) * kSecondsPerDay));
+    record.startUtc = LocalToUtc(zone, OleDateFromSeconds(start + (*first - day) * kSecondsPerDay));
     record.endUtc = AddSeconds(record.startUtc, length);
   }
   const auto midnight = [&](int64_t d) {

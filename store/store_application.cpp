@@ -15,7 +15,8 @@ std::shared_ptr<outlook::Item> StoreApplication::CreateItem(outlook::ItemType ty
   const int32_t which =
       type == outlook::ItemType::Appointment ? outlook::kFolderCalendar : outlook::kFolderInbox;
   const auto folder = DefaultFolderId(*context_, which);
-  if (!folder) throw outlook::ComError(outlook::kMapiNotFound, u"The store has no such default folder");
+  if (!folder)
+    throw outlook::ComError(outlook::kMapiNotFound, u"The store has no such default folder");
   return NewItem(context_, *folder, type);
 }
 

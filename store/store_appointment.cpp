@@ -117,8 +117,7 @@ std::shared_ptr<outlook::Recipients> StoreAppointment::GetRecipients() {
 bool StoreAppointment::IsRecurring() const { return core_->Record().recurrence.has_value(); }
 
 int32_t StoreAppointment::RecurrenceState() const {
-  return core_->Record().recurrence ? outlook::kRecurrenceMaster
-                                    : outlook::kRecurrenceNotRecurring;
+  return core_->Record().recurrence ? outlook::kRecurrenceMaster : outlook::kRecurrenceNotRecurring;
 }
 
 std::shared_ptr<outlook::RecurrencePattern> StoreAppointment::GetRecurrencePattern() {

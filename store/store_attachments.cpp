@@ -16,7 +16,8 @@ int32_t StoreAttachments::Count() const {
 std::shared_ptr<outlook::Attachment> StoreAttachments::Item(int32_t index) {
   if (index < 1 || index > Count())
     throw outlook::ComError(outlook::kDispBadIndex, u"Array index out of bounds.");
-  return std::make_shared<StoreAttachment>(core_->Record().attachments[static_cast<size_t>(index - 1)]);
+  return std::make_shared<StoreAttachment>(
+      core_->Record().attachments[static_cast<size_t>(index - 1)]);
 }
 
 std::shared_ptr<outlook::Attachment> StoreAttachments::Add(const std::u16string& path) {
@@ -26,7 +27,8 @@ std::shared_ptr<outlook::Attachment> StoreAttachments::Add(const std::u16string&
   AttachmentRecord record;
   record.fileName = file.filename().u16string();
   record.content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) throw outlook::ComError(outlook::kEFail, u"Cannot read the file to attach: " + path);
+  if (in.bad())
+    throw outlook::ComError(outlook::kEFail, u"Cannot read the file to attach: " + path);
   core_->Edit().attachments.push_back(record);
   return std::make_shared<StoreAttachment>(std::move(record));
 }

@@ -1,10 +1,10 @@
 #include "store/store_context.h"
 
 #include "engine/core/outlook/named_properties.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "store/schema.h"
 #include "store/store_error.h"
-#include "platform/path_text.h"
 
 namespace mirelo::store {
 namespace {
@@ -28,7 +28,8 @@ StoreContext::StoreContext(const std::filesystem::path& path)
   Statement root(database, "SELECT id FROM folders WHERE parent_id IS NULL ORDER BY id LIMIT 1");
   if (root.Step()) rootFolderId = root.Int(0);
   if (uid.size() != 16 || rootFolderId == 0)
-    throw StoreError("'" + platform::PathToUtf8(path) + "' is a damaged calendar store (no store root)");
+    throw StoreError("'" + platform::PathToUtf8(path) +
+                     "' is a damaged calendar store (no store root)");
   startId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentStart);
   endId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentEnd);
 }

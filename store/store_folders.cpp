@@ -24,8 +24,7 @@ std::shared_ptr<outlook::Folder> StoreFolders::Item(int32_t index) {
 
 std::shared_ptr<outlook::Folder> StoreFolders::Add(const std::u16string& name,
                                                    outlook::ItemType type) {
-  if (parentId_ == 0)
-    throw outlook::ComError(outlook::kEFail, u"A store cannot be added here");
+  if (parentId_ == 0) throw outlook::ComError(outlook::kEFail, u"A store cannot be added here");
   return std::make_shared<StoreFolder>(context_, AddFolder(*context_, parentId_, name, type));
 }
 

@@ -21,8 +21,8 @@ const std::vector<int64_t>& StoreItems::Rows() {
       // Without recurrences a series is matched by its master's times.
       rows_.clear();
       for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
-        if (restriction_->Matches(UtcToLocalSystem(item.startUtc),
-                                  UtcToLocalSystem(item.endUtc), item.subject))
+        if (restriction_->Matches(UtcToLocalSystem(item.startUtc), UtcToLocalSystem(item.endUtc),
+                                  item.subject))
           rows_.push_back(item.row);
     } else {
       rows_ = ItemRows(*context_, folderId_, order_, descending_);

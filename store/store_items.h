@@ -7,8 +7,8 @@
 #include "engine/core/outlook/items.h"
 #include "store/item_repository.h"
 #include "store/restriction.h"
-#include "store/store_items_walk.h"
 #include "store/store_context.h"
+#include "store/store_items_walk.h"
 
 namespace mirelo::store {
 

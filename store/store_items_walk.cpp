@@ -57,8 +57,7 @@ OccurrenceWalk::OccurrenceWalk(std::shared_ptr<StoreContext> context,
 }
 
 void OccurrenceWalk::PushPlain() {
-  if (nextPlain_ < plain_.size())
-    queue_.push({Seconds(plain_[nextPlain_].startUtc), kPlain});
+  if (nextPlain_ < plain_.size()) queue_.push({Seconds(plain_[nextPlain_].startUtc), kPlain});
 }
 
 void OccurrenceWalk::PushSeries(size_t index) {
@@ -68,8 +67,8 @@ void OccurrenceWalk::PushSeries(size_t index) {
 }
 
 bool OccurrenceWalk::Accepts(double startUtc, double endUtc, const std::u16string& subject) const {
-  return !restriction_ || restriction_->Matches(UtcToLocal(system_, startUtc),
-                                                UtcToLocal(system_, endUtc), subject);
+  return !restriction_ ||
+         restriction_->Matches(UtcToLocal(system_, startUtc), UtcToLocal(system_, endUtc), subject);
 }
 
 std::shared_ptr<outlook::Item> OccurrenceWalk::Next() {

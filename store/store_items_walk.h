@@ -34,8 +34,8 @@ class OccurrenceWalk {
     std::optional<Occurrence> pending;
   };
   struct Candidate {
-    int64_t start;     // linear seconds, UTC
-    size_t source;     // index into series_, or kPlain
+    int64_t start;  // linear seconds, UTC
+    size_t source;  // index into series_, or kPlain
     bool operator>(const Candidate& other) const {
       return start != other.start ? start > other.start : source > other.source;
     }

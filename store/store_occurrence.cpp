@@ -65,7 +65,8 @@ double StoreOccurrence::End() const {
 void StoreOccurrence::SetStart(double local) {
   Master();
   const double start = LocalToUtcSystem(local);
-  if (!OleDateToSeconds(start)) throw outlook::ComError(outlook::kEInvalidArg, u"The date is not valid");
+  if (!OleDateToSeconds(start))
+    throw outlook::ComError(outlook::kEInvalidArg, u"The date is not valid");
   endUtc_ = AddSeconds(start, SecondsBetween(startUtc_, endUtc_));
   startUtc_ = start;
   saved_ = false;

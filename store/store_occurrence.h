@@ -17,7 +17,9 @@ namespace mirelo::store {
 class StoreOccurrence : public outlook::AppointmentItem, public ItemCoreAccess {
  public:
   StoreOccurrence(std::shared_ptr<ItemCore> master, const Occurrence& occurrence)
-      : master_(std::move(master)), occurrence_(occurrence), startUtc_(occurrence.startUtc),
+      : master_(std::move(master)),
+        occurrence_(occurrence),
+        startUtc_(occurrence.startUtc),
         endUtc_(occurrence.endUtc) {}
 
   const std::shared_ptr<ItemCore>& Core() const override { return master_; }

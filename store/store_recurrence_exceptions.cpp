@@ -14,7 +14,8 @@ StoreRecurrenceExceptions::StoreRecurrenceExceptions(std::shared_ptr<ItemCore> m
 std::shared_ptr<outlook::RecurrenceException> StoreRecurrenceExceptions::Item(int32_t index) {
   if (index < 1 || index > Count())
     throw outlook::ComError(outlook::kDispBadIndex, u"Array index out of bounds.");
-  return std::make_shared<StoreRecurrenceException>(master_, exceptions_[static_cast<size_t>(index - 1)]);
+  return std::make_shared<StoreRecurrenceException>(master_,
+                                                    exceptions_[static_cast<size_t>(index - 1)]);
 }
 
 }  // namespace mirelo::store

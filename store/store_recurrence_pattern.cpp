@@ -33,8 +33,8 @@ double DateOfDay(int64_t day) { return OleDateFromSeconds(day * kSecondsPerDay);
 
 RecurrenceRecord DefaultPattern(const StoreContext& context, const ItemRecord& record) {
   RecurrenceRecord pattern;
-  const int64_t start = OleDateToSeconds(UtcToLocal(ItemZone(context, record), record.startUtc))
-                            .value_or(0);
+  const int64_t start =
+      OleDateToSeconds(UtcToLocal(ItemZone(context, record), record.startUtc)).value_or(0);
   pattern.type = 1;
   pattern.startDay = DayOfSeconds(start);
   ApplyTypeDefaults(pattern, pattern.startDay);
@@ -106,7 +106,8 @@ double StoreRecurrencePattern::PatternStartDate() const { return DateOfDay(Patte
 
 void StoreRecurrencePattern::SetPatternStartDate(double date) {
   const int64_t day = DayOfDate(date);
-  if (day > LastPatternDay()) throw outlook::ComError(outlook::kEInvalidArg, u"The date is not valid");
+  if (day > LastPatternDay())
+    throw outlook::ComError(outlook::kEInvalidArg, u"The date is not valid");
   RecurrenceRecord& pattern = Change();
   pattern.startDay = day;
   Renew();
@@ -134,7 +135,8 @@ double StoreRecurrencePattern::StartTime() const {
   Pattern();
   const ItemRecord& record = master_->Record();
   const int64_t start =
-      OleDateToSeconds(UtcToLocal(ItemZone(master_->Context(), record), record.startUtc)).value_or(0);
+      OleDateToSeconds(UtcToLocal(ItemZone(master_->Context(), record), record.startUtc))
+          .value_or(0);
   return OleDateFromSeconds(start - DayOfSeconds(start) * kSecondsPerDay);
 }
 
@@ -177,8 +179,7 @@ std::shared_ptr<outlook::AppointmentItem> StoreRecurrencePattern::GetOccurrence(
       if (at > *wanted + kSecondsPerDay) break;
     }
   }
-  throw outlook::ComError(outlook::kEFail,
-                          u"The series has no occurrence at this date and time.");
+  throw outlook::ComError(outlook::kEFail, u"The series has no occurrence at this date and time.");
 }
 
 std::shared_ptr<outlook::AppointmentItem> StoreRecurrencePattern::Parent() {

@@ -12,6 +12,7 @@ std::u16string UserListSeparator();
 
 // Categories split at `separator`, each trimmed of white space; the list ends at the
 // first entry that is empty after trimming.
-std::vector<std::u16string> SplitCategories(std::u16string_view text, std::u16string_view separator);
+std::vector<std::u16string> SplitCategories(std::u16string_view text,
+                                            std::u16string_view separator);
 
 }  // namespace mirelo

@@ -10,8 +10,8 @@ enum class Field { Literal, Day, Month, Year2, Year4 };
 
 struct Token {
   Field field;
-  int width;             // digits written for Day/Month: 1 (no padding) or 2
-  std::u16string text;   // for Literal
+  int width;            // digits written for Day/Month: 1 (no padding) or 2
+  std::u16string text;  // for Literal
 };
 
 // The pattern split into fields and literal runs.

@@ -65,14 +65,12 @@ int32_t LumoCharConverter::Encode(int32_t codePage, std::u16string_view text, st
   const int32_t systemCodePage = SystemCodePage(codePage, kSource);
   if (systemCodePage == 0) return kConvertFailed;
   switch (platform::EncodeCodePage(static_cast<uint32_t>(systemCodePage), text, bytes)) {
-    case platform::CodePageConversion::kExact:
-      return kConvertOk;
+    case platform::CodePageConversion::kExact: return kConvertOk;
     case platform::CodePageConversion::kReplaced:
-      LogWarning(kSource, 0,
-                 "characters that code page %d cannot represent were replaced", systemCodePage);
+      LogWarning(kSource, 0, "characters that code page %d cannot represent were replaced",
+                 systemCodePage);
       return kConvertOk;
-    case platform::CodePageConversion::kUnavailable:
-      break;
+    case platform::CodePageConversion::kUnavailable: break;
   }
   LogError(kSource, 0, "the system cannot convert to code page %d", systemCodePage);
   return kConvertFailed;
@@ -92,14 +90,12 @@ int32_t LumoCharConverter::Decode(int32_t codePage, std::string_view bytes, std:
   const int32_t systemCodePage = SystemCodePage(codePage, kSource);
   if (systemCodePage == 0) return kConvertFailed;
   switch (platform::DecodeCodePage(static_cast<uint32_t>(systemCodePage), bytes, text)) {
-    case platform::CodePageConversion::kExact:
-      return kConvertOk;
+    case platform::CodePageConversion::kExact: return kConvertOk;
     case platform::CodePageConversion::kReplaced:
-      LogWarning(kSource, 0,
-                 "bytes that are invalid in code page %d were replaced by U+FFFD", systemCodePage);
+      LogWarning(kSource, 0, "bytes that are invalid in code page %d were replaced by U+FFFD",
+                 systemCodePage);
       return kConvertOk;
-    case platform::CodePageConversion::kUnavailable:
-      break;
+    case platform::CodePageConversion::kUnavailable: break;
   }
   LogError(kSource, 0, "the system cannot convert from code page %d", systemCodePage);
   return kConvertFailed;
@@ -116,8 +112,8 @@ int32_t LumoCharConverter::SelectByCharsetName(std::u16string_view name) {
 }
 
 int32_t LumoCharConverter::SelectByListName(std::u16string_view name) {
-  currentCodePage_ = ReportUnknown(CodePageOfListName(name),
-                                   "LumoCharConverter::SelectByListName", "list name", name);
+  currentCodePage_ = ReportUnknown(CodePageOfListName(name), "LumoCharConverter::SelectByListName",
+                                   "list name", name);
   return currentCodePage_;
 }
 

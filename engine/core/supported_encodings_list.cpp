@@ -7,14 +7,13 @@
 #include "engine/core/default_strings.h"
 #include "engine/core/log.h"
 #include "platform/library.h"
-#include "platform/utf.h"
 #include "platform/path_text.h"
+#include "platform/utf.h"
 
 namespace mirelo {
 namespace {
 
 constexpr const char* kSource = "SupportedEncodingsList::SupportedEncodingsList";
-
 
 // The whole file, or nothing when it cannot be read or is larger than a list can be.
 std::optional<std::string> ReadListFile(const std::filesystem::path& file, std::string& reason) {
@@ -89,8 +88,7 @@ std::optional<SupportedEncoding> ParseLine(std::string_view line) {
   for (const auto token : {tokens[0], tokens[1]}) {
     if (platform::ToUtf8(platform::FromUtf8(token)) != token) return std::nullopt;
   }
-  return SupportedEncoding{platform::FromUtf8(tokens[0]), platform::FromUtf8(tokens[1]),
-                           *codePage};
+  return SupportedEncoding{platform::FromUtf8(tokens[0]), platform::FromUtf8(tokens[1]), *codePage};
 }
 
 }  // namespace

@@ -82,8 +82,7 @@ std::string EventWriter::Utf8Bytes(std::u16string_view text) {
 
 // iCalendar text is escaped before it becomes bytes: in Shift_JIS, GBK and Big5 the
 // second byte of a character may be a backslash.
-void EventWriter::WriteText(std::string_view name, std::u16string_view value,
-                            std::string& buffer) {
+void EventWriter::WriteText(std::string_view name, std::u16string_view value, std::string& buffer) {
   if (value.empty()) return;
   buffer += name;
   buffer += charsetSuffix_;
@@ -129,14 +128,16 @@ void EventWriter::WriteCategories(std::u16string_view categories, std::string& b
 
 void EventWriter::WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer) {
   const bool ics = version_ == kICalendar20;
-  const auto address = [&](std::u16string_view text) { return ics ? Utf8Bytes(text) : Bytes(text); };
+  const auto address = [&](std::u16string_view text) {
+    return ics ? Utf8Bytes(text) : Bytes(text);
+  };
   const std::u16string organizerAddress = TextOf(safeItem.Fields(outlook::kTagSenderEmailAddress));
   const std::string organizer = address(organizerAddress);
   if (!organizer.empty()) {
     if (ics) {
       const std::u16string name = TextOf(safeItem.Fields(outlook::kTagSenderName));
-      buffer += "ORGANIZER;CN=\"" + Utf8Bytes(CleanParameterValue(name)) + "\":MAILTO:" +
-                Utf8Bytes(EscapeText(organizerAddress)) + kCrLf;
+      buffer += "ORGANIZER;CN=\"" + Utf8Bytes(CleanParameterValue(name)) +
+                "\":MAILTO:" + Utf8Bytes(EscapeText(organizerAddress)) + kCrLf;
     } else {
       buffer += "ATTENDEE;ROLE=ORGANIZER";
       buffer += kQuotedPrintable + QuotedPrintableEncode(organizer) + kCrLf;
@@ -185,8 +186,7 @@ bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay,
   }
   buffer += name;
   if (allDay) buffer += ";VALUE=DATE";
-  if (zone_ && version_ == kICalendar20)
-    buffer += ";TZID=\"" + Bytes(zone_->identifier) + "\"";
+  if (zone_ && version_ == kICalendar20) buffer += ";TZID=\"" + Bytes(zone_->identifier) + "\"";
   buffer += ':';
   buffer += *value;
   buffer += kCrLf;
@@ -195,8 +195,8 @@ bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay,
 
 int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::AppointmentItem>& item,
                             outlook::SafeAppointmentItem& safeItem,
-                            const std::shared_ptr<outlook::MapiUtils>& utils,
-                            const EventZone* zone, std::string& buffer) {
+                            const std::shared_ptr<outlook::MapiUtils>& utils, const EventZone* zone,
+                            std::string& buffer) {
   version_ = version;
   const bool ics = version == kICalendar20;
   zone_ = zone && !zone->identifier.empty() && item->IsRecurring() ? zone : nullptr;
@@ -225,8 +225,8 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
                 "M\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n";
     } else {
       const OleDate alarm = AddMinutes(start, -static_cast<int64_t>(minutes));
-      const auto value =
-          zone_ ? FormatDateTime(ZoneShift(alarm), false) : FormatDateTime(LocalToUtcSystem(alarm), true);
+      const auto value = zone_ ? FormatDateTime(ZoneShift(alarm), false)
+                               : FormatDateTime(LocalToUtcSystem(alarm), true);
       if (!value) {
         LogError(kSource, 0, "DALARM: the date %f is outside the calendar", alarm);
         return fail();
@@ -237,7 +237,8 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
 
   const bool allDay = ics && item->AllDayEvent();
   if (!WriteTime("DTEND", item->End(), allDay, buffer)) return fail();
-  if (ics) buffer += "DTSTAMP:" + FormatDateTime(NowUtc(), true).value_or("19700101T000000Z") + kCrLf;
+  if (ics)
+    buffer += "DTSTAMP:" + FormatDateTime(NowUtc(), true).value_or("19700101T000000Z") + kCrLf;
   if (!WriteTime("DTSTART", start, allDay, buffer)) return fail();
   WriteText("LOCATION", item->Location(), buffer);
   buffer += "PRIORITY:";

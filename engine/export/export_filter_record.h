@@ -22,9 +22,9 @@ inline constexpr int kBirthdayLabel = 8;
 
 // The filter record both wizards' filter pages fill and both engines apply.
 struct ExportFilter {
-  uint32_t flags = 0;        // 0: no filtering
-  std::u16string categories;  // names separated by the user's list separator
-  uint32_t labelMask = 0;    // bit n - 1 for label n
+  uint32_t flags = 0;           // 0: no filtering
+  std::u16string categories;    // names separated by the user's list separator
+  uint32_t labelMask = 0;       // bit n - 1 for label n
   std::optional<OleDate> from;  // local dates; absent when not valid
   std::optional<OleDate> to;
 };

@@ -33,8 +33,7 @@ class ExportWizard : public RunInterface {
   // The filter page: fills `filter` whatever it returns; kPageOk, kPageBack or
   // kPageCancel.
   virtual int ShowExportFilterPage(const std::shared_ptr<outlook::Application>& application,
-                                   const platform::RegistryKey& settings,
-                                   ExportFilter& filter) = 0;
+                                   const platform::RegistryKey& settings, ExportFilter& filter) = 0;
   // Returns when the user has closed the page.
   virtual void ShowExportFinish(const std::shared_ptr<outlook::Application>& application,
                                 const platform::RegistryKey& settings,

@@ -13,11 +13,16 @@ bool IsIllegal(char16_t c) {
   // Control characters cannot be typed in a name either; a subject may carry any.
   if (c < 0x20) return true;
   switch (c) {
-    case u'\\': case u'/': case u':': case u'*': case u'?':
-    case u'"': case u'<': case u'>': case u'|':
-      return true;
-    default:
-      return false;
+    case u'\\':
+    case u'/':
+    case u':':
+    case u'*':
+    case u'?':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'|': return true;
+    default: return false;
   }
 }
 

@@ -16,8 +16,8 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
-std::u16string GetMeetingUID(const std::shared_ptr<outlook::Item>& item,
-                             outlook::MapiUtils& utils, bool clean, bool& warned) {
+std::u16string GetMeetingUID(const std::shared_ptr<outlook::Item>& item, outlook::MapiUtils& utils,
+                             bool clean, bool& warned) {
   const outlook::PropertyTag tag = utils.GetIDsFromNames(
       item, outlook::kPsetidMeeting,
       clean ? outlook::kLidCleanGlobalObjectId : outlook::kLidGlobalObjectId, false);
@@ -30,7 +30,8 @@ std::u16string GetMeetingUID(const std::shared_ptr<outlook::Item>& item,
     LogWarning(kSource, 0, "prUID < 0x80000000");
     warned = true;
   }
-  const outlook::Variant bytes = utils.HrGetOneProp(item, outlook::WithType(tag, outlook::kPtBinary));
+  const outlook::Variant bytes =
+      utils.HrGetOneProp(item, outlook::WithType(tag, outlook::kPtBinary));
   if (bytes.IsEmpty()) return {};
   std::u16string text = utils.HrArrayToString(bytes);
   for (auto& c : text)

@@ -14,8 +14,8 @@ class MapiUtils;
 // turned into spaces and trimmed; empty when the item has none. A store that never
 // held a meeting has no such property at all; that is logged once per `warned` flag,
 // not for every item of a run.
-std::u16string GetMeetingUID(const std::shared_ptr<outlook::Item>& item,
-                             outlook::MapiUtils& utils, bool clean, bool& warned);
+std::u16string GetMeetingUID(const std::shared_ptr<outlook::Item>& item, outlook::MapiUtils& utils,
+                             bool clean, bool& warned);
 
 // A new global object id in the form Outlook gives meetings: 112 upper-case
 // hexadecimal characters, the fixed class id, a zero date, the length 16 and the

@@ -71,9 +71,7 @@ std::string ICalendarRule(outlook::RecurrencePattern& pattern, std::optional<int
       rule = std::string("FREQ=") + (interval != 0 ? "WEEKLY" : "DAILY") + count + every +
              ";BYDAY=" + days;
       break;
-    case 2:
-      rule = "FREQ=MONTHLY" + count + every + ";" + monthDay() + lastOf();
-      break;
+    case 2: rule = "FREQ=MONTHLY" + count + every + ";" + monthDay() + lastOf(); break;
     case 3:
       rule = "FREQ=MONTHLY" + count + every + ";BYDAY=" + days + Format(";BYSETPOS=%d", instance);
       break;
@@ -85,8 +83,7 @@ std::string ICalendarRule(outlook::RecurrencePattern& pattern, std::optional<int
       rule = "FREQ=YEARLY" + count + ";INTERVAL=1;BYDAY=" + days +
              Format(";BYMONTH=%d;BYSETPOS=%d", pattern.MonthOfYear(), instance);
       break;
-    default:
-      break;
+    default: break;
   }
   if (firstDayOfWeek) rule += ";WKST=" + std::string(kWeekdays + 2 * *firstDayOfWeek, 2);
   return rule;
@@ -138,7 +135,8 @@ class ExceptionDates {
         // the system's, and only the moment itself is right in both.
         scheduled = ShiftToZone(*zone_, original);
       } else if (const auto day = SplitOleDate(original); day && startTime) {
-        scheduled = MakeOleDate(day->year, day->month, day->day, startTime->hour, startTime->minute);
+        scheduled =
+            MakeOleDate(day->year, day->month, day->day, startTime->hour, startTime->minute);
       }
       if (!scheduled || !Add(excluded_, *scheduled)) return Fail(original);
       if (deleted) continue;
@@ -201,8 +199,8 @@ class ExceptionDates {
 }  // namespace
 
 std::optional<int> ReadFirstDayOfWeek(int32_t outlookVersion) {
-  const std::string path =
-      "Software\\Microsoft\\Office\\" + std::to_string(outlookVersion) + ".0\\Outlook\\Options\\Calendar";
+  const std::string path = "Software\\Microsoft\\Office\\" + std::to_string(outlookVersion) +
+                           ".0\\Outlook\\Options\\Calendar";
   // Without the option, for whatever reason, the week starts as the reader's does.
   std::error_code error;
   const auto key = platform::RegistryKey::Open(platform::RegistryRoot::CurrentUser,
@@ -218,7 +216,8 @@ bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool 
                      const EventZone* zone, const std::string& zoneIdentifier,
                      std::optional<int> firstDayOfWeek, std::string& buffer) {
   const bool ics = version == kICalendar20;
-  buffer += "RRULE:" + (ics ? ICalendarRule(pattern, firstDayOfWeek) : VCalendarRule(pattern)) + "\r\n";
+  buffer +=
+      "RRULE:" + (ics ? ICalendarRule(pattern, firstDayOfWeek) : VCalendarRule(pattern)) + "\r\n";
   // The dates of an all-day series are dates, as its DTSTART is: a reader matches
   // exceptions to occurrences by value and type.
   ExceptionDates dates(pattern, zone, allDay && ics);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/core/time_zone_conversion.h"
 #include "engine/core/calendar_date_text.h"
 #include "engine/core/calendar_version.h"
+#include "engine/core/time_zone_conversion.h"
 
 namespace mirelo {
 namespace {

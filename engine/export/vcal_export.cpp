@@ -133,7 +133,8 @@ std::optional<ExportSummary> CvCalExport::Run(const ExportOptions& options,
   return summary_;
 }
 
-void CvCalExport::StartRun(const ExportOptions& options, const std::optional<ExportFilter>& filter) {
+void CvCalExport::StartRun(const ExportOptions& options,
+                           const std::optional<ExportFilter>& filter) {
   options_ = options;
   if (options_.version != kICalendar20) options_.version = kVCalendar10;
   filter_ = filter;
@@ -185,8 +186,9 @@ int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items,
           break;
         }
         using Taken = std::optional<std::shared_ptr<outlook::AppointmentItem>>;
-        const Taken appointment = MIRELO_GUARDED("CvCalExport::ExportItem", std::nullopt,
-                                                 [&]() -> Taken { return TakeItem(selection, items, i); });
+        const Taken appointment =
+            MIRELO_GUARDED("CvCalExport::ExportItem", std::nullopt,
+                           [&]() -> Taken { return TakeItem(selection, items, i); });
         if (!appointment) {
           ++summary_.failed;
           progress->Step();
@@ -242,9 +244,9 @@ std::shared_ptr<outlook::AppointmentItem> CvCalExport::TakeItem(outlook::Selecti
     }
   }
   outlook::Require(safeItem_).SetItem(appointment);
-  if (filter_ && !FilterItem(*filter_, *appointment,
-                             [this] { return labels_.GetAppointmentLabel(*safeItem_); },
-                             listSeparator_))
+  if (filter_ && !FilterItem(
+                     *filter_, *appointment,
+                     [this] { return labels_.GetAppointmentLabel(*safeItem_); }, listSeparator_))
     return nullptr;
   return appointment;
 }
@@ -297,7 +299,8 @@ bool CvCalExport::CommitFile(RunInterface& ui) {
   const auto path =
       file_.Commit(Directory(), fileName_, extension, options_.overwrite, writtenNames_, error);
   if (path.empty()) {
-    const auto target = Directory() / platform::PathFromText(NumberedFileName(fileName_, extension, 0));
+    const auto target =
+        Directory() / platform::PathFromText(NumberedFileName(fileName_, extension, 0));
     ReportFileError(ui, "complete", target, error);
     return false;
   }
@@ -315,8 +318,7 @@ bool CvCalExport::WriteToFile(const std::string& bytes) {
 }
 
 void CvCalExport::ReportFileError(RunInterface& ui, const char* action,
-                                  const std::filesystem::path& path,
-                                  const std::error_code& error) {
+                                  const std::filesystem::path& path, const std::error_code& error) {
   LogError("CvCalExport::ExportItem", error.value(), "cannot %s '%s': %s", action,
            platform::PathToUtf8(path).c_str(), error.message().c_str());
   // One message a run: a folder that cannot be written fails every item alike.
@@ -403,8 +405,8 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
 std::optional<TimeZoneRule> CvCalExport::ItemZoneRule(
     const std::shared_ptr<outlook::AppointmentItem>& item) {
   if (!mapiUtils_) return std::nullopt;
-  const outlook::PropertyTag tag = mapiUtils_->GetIDsFromNames(
-      item, outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct, false);
+  const outlook::PropertyTag tag = mapiUtils_->GetIDsFromNames(item, outlook::kPsetidAppointment,
+                                                               outlook::kLidTimeZoneStruct, false);
   if (tag == 0) return std::nullopt;
   const outlook::Variant bytes =
       mapiUtils_->HrGetOneProp(item, outlook::WithType(tag, outlook::kPtBinary));

@@ -121,9 +121,9 @@ class CvCalExport {
   std::u16string zoneIdentifier_;  // the current item's zone
   TimeZoneRule zoneRule_;
   ExportFile file_;
-  std::u16string fileName_;               // the name the open file will take
-  bool fileBroken_ = false;               // a write to the one file failed
-  bool fileErrorShown_ = false;           // the user has been told once this run
+  std::u16string fileName_;                // the name the open file will take
+  bool fileBroken_ = false;                // a write to the one file failed
+  bool fileErrorShown_ = false;            // the user has been told once this run
   std::set<std::u16string> writtenNames_;  // case-folded names: never replaced in a run
   std::set<std::u16string> exportedIds_;
 

@@ -23,15 +23,15 @@ std::atomic<uint32_t> gAnsiCodePage{kCodePageUtf8};
 // the plain standards of the same name.
 const std::map<uint32_t, const char*>& IconvNames() {
   static const std::map<uint32_t, const char*> names = {
-      {874, "CP874"},          {932, "CP932"},         {936, "CP936"},
-      {949, "CP949"},          {950, "CP950"},         {1250, "CP1250"},
-      {1251, "CP1251"},        {1252, "CP1252"},       {1253, "CP1253"},
-      {1254, "CP1254"},        {1255, "CP1255"},       {1256, "CP1256"},
-      {1257, "CP1257"},        {1258, "CP1258"},       {20127, "ANSI_X3.4-1968"},
-      {20866, "KOI8-R"},       {21866, "KOI8-U"},      {28591, "ISO-8859-1"},
-      {28592, "ISO-8859-2"},   {28593, "ISO-8859-3"},  {28594, "ISO-8859-4"},
-      {28595, "ISO-8859-5"},   {28596, "ISO-8859-6"},  {28597, "ISO-8859-7"},
-      {28598, "ISO-8859-8"},   {28599, "ISO-8859-9"},  {28603, "ISO-8859-13"},
+      {874, "CP874"},         {932, "CP932"},        {936, "CP936"},
+      {949, "CP949"},         {950, "CP950"},        {1250, "CP1250"},
+      {1251, "CP1251"},       {1252, "CP1252"},      {1253, "CP1253"},
+      {1254, "CP1254"},       {1255, "CP1255"},      {1256, "CP1256"},
+      {1257, "CP1257"},       {1258, "CP1258"},      {20127, "ANSI_X3.4-1968"},
+      {20866, "KOI8-R"},      {21866, "KOI8-U"},     {28591, "ISO-8859-1"},
+      {28592, "ISO-8859-2"},  {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"},
+      {28595, "ISO-8859-5"},  {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"},
+      {28598, "ISO-8859-8"},  {28599, "ISO-8859-9"}, {28603, "ISO-8859-13"},
       {28605, "ISO-8859-15"},
   };
   return names;
@@ -173,8 +173,7 @@ CodePageConversion DecodeCodePage(uint32_t codePage, std::string_view bytes, std
   const char16_t replacement = u'\uFFFD';
   bool replaced = false;
   if (!Convert(converter, bytes.data(), bytes.size(), text,
-               std::string_view(reinterpret_cast<const char*>(&replacement), 2), 1,
-               replaced)) {
+               std::string_view(reinterpret_cast<const char*>(&replacement), 2), 1, replaced)) {
     text.clear();
     return CodePageConversion::kUnavailable;
   }

@@ -61,7 +61,7 @@ bool OutputFile::Close(std::error_code& error) {
 }
 
 std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                         bool replace) {
+                           bool replace) {
   if (replace) {
     if (::rename(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
     return {};

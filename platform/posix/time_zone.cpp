@@ -71,10 +71,9 @@ void BuildTimeZoneList(std::vector<std::string>* skipped) {
     // The in-memory registry takes every write; a zone it refused would show as an
     // incomplete zone when the list is read.
     std::error_code ignored;
-    const auto key =
-        RegistryKey::Create(RegistryRoot::LocalMachine,
-                            std::u16string(kTimeZoneListPath) + u"\\" + FromUtf8(name), kKeyWrite,
-                            ignored);
+    const auto key = RegistryKey::Create(RegistryRoot::LocalMachine,
+                                         std::u16string(kTimeZoneListPath) + u"\\" + FromUtf8(name),
+                                         kKeyWrite, ignored);
     key.WriteString(u"Display", FromUtf8(DisplayName(zone->rule, name)));
     key.WriteString(u"Std", FromUtf8(zone->standardName));
     key.WriteString(u"Dlt", FromUtf8(zone->daylightName));

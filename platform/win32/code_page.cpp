@@ -36,8 +36,8 @@ CodePageConversion EncodeCodePage(uint32_t codePage, std::u16string_view text, s
       WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, usedDefaultOut);
   if (size <= 0) return CodePageConversion::kUnavailable;
   bytes.resize(static_cast<size_t>(size));
-  if (WideCharToMultiByte(codePage, 0, wide, length, bytes.data(), size, nullptr,
-                          usedDefaultOut) != size) {
+  if (WideCharToMultiByte(codePage, 0, wide, length, bytes.data(), size, nullptr, usedDefaultOut) !=
+      size) {
     bytes.clear();
     return CodePageConversion::kUnavailable;
   }
@@ -64,9 +64,9 @@ CodePageConversion DecodeCodePage(uint32_t codePage, std::string_view bytes, std
   // itself keeps the system's default behaviour. Code pages that refuse the strict
   // flag (ERROR_INVALID_FLAGS) count as exact.
   SetLastError(ERROR_SUCCESS);
-  const bool replaced = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length,
-                                            nullptr, 0) == 0 &&
-                        GetLastError() == ERROR_NO_UNICODE_TRANSLATION;
+  const bool replaced =
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0) == 0 &&
+      GetLastError() == ERROR_NO_UNICODE_TRANSLATION;
 
   const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
   if (size <= 0) return CodePageConversion::kUnavailable;

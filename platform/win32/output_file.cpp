@@ -71,7 +71,7 @@ bool OutputFile::Close(std::error_code& error) {
 }
 
 std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                         bool replace) {
+                           bool replace) {
   if (!MoveFileExW(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
     return LastError();
   return {};

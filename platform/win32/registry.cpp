@@ -68,9 +68,9 @@ void RegistryKeyTraits::Close(Type key) noexcept { RegCloseKey(key); }
 RegistryKey RegistryKey::Create(RegistryRoot root, const std::u16string& path, uint32_t access,
                                 std::error_code& error) {
   RegistryKey key;
-  const LONG result = RegCreateKeyExW(RootKey(root), AsWide(path), 0, nullptr,
-                                      REG_OPTION_NON_VOLATILE, access, nullptr, key.key_.Put(),
-                                      nullptr);
+  const LONG result =
+      RegCreateKeyExW(RootKey(root), AsWide(path), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                      nullptr, key.key_.Put(), nullptr);
   if (result != ERROR_SUCCESS) {
     error = Win32Error(result);
     return {};
@@ -175,8 +175,8 @@ std::vector<std::u16string> RegistryKey::SubKeyNames(std::error_code& error) con
   std::wstring buffer(longest + 1, L'\0');
   for (DWORD index = 0;; ++index) {
     DWORD length = static_cast<DWORD>(buffer.size());
-    const LONG result = RegEnumKeyExW(key_.Get(), index, buffer.data(), &length, nullptr,
-                                      nullptr, nullptr, nullptr);
+    const LONG result = RegEnumKeyExW(key_.Get(), index, buffer.data(), &length, nullptr, nullptr,
+                                      nullptr, nullptr);
     if (result == ERROR_MORE_DATA) {
       buffer.resize(buffer.size() * 2);
       --index;

@@ -87,9 +87,7 @@ LIBTAVRIN_EXPORT int LibTavrinLogMsg(LibTavrinContext, const char* text, int32_t
   return WriteRecord(text, code, source, level, detail);
 }
 
-LIBTAVRIN_EXPORT int LibTavrinLogMsgEx(LibTavrinContext, int, int, int, int, int, int) {
-  return 0;
-}
+LIBTAVRIN_EXPORT int LibTavrinLogMsgEx(LibTavrinContext, int, int, int, int, int, int) { return 0; }
 
 LIBTAVRIN_EXPORT int LibTavrinReportProblem(LibTavrinContext) { return 0; }
 

@@ -28,7 +28,7 @@ std::u16string RecipientText(const PersonInput& person) {
 }  // namespace
 
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
-                        const ItemInput& input) {
+                         const ItemInput& input) {
   std::shared_ptr<outlook::Folder> folder;
   if (input.folder.empty()) {
     folder = store.DefaultCalendar();

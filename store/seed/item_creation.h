@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/seed/item_input.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "store/calendar_store.h"
+#include "store/seed/item_input.h"
 
 namespace mirelo::store {
 
@@ -10,6 +10,6 @@ namespace mirelo::store {
 // folder is made when missing; a folder of another item type fails with a
 // ComError before anything is written.
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
-                        const ItemInput& input);
+                         const ItemInput& input);
 
 }  // namespace mirelo::store

@@ -70,7 +70,8 @@ TEST_F(ExportCommand, FilterFlagsSkipItems) {
       {{"--categories", "business, holiday", "--categories-mode", "exclude"},
        "total 15, exported 11, failed 0, skipped 4\n"},
       {{"--labels", "2,4"}, "total 15, exported 2, failed 0, skipped 13\n"},
-      {{"--from", "2010-03-10", "--to", "2010-03-12"}, "total 15, exported 2, failed 0, skipped 13\n"},
+      {{"--from", "2010-03-10", "--to", "2010-03-12"},
+       "total 15, exported 2, failed 0, skipped 13\n"},
   };
   for (const auto& c : cases) {
     auto flags = c.flags;
@@ -83,16 +84,11 @@ TEST_F(ExportCommand, FilterFlagsSkipItems) {
 
 TEST_F(ExportCommand, BadUsageAndBadFolders) {
   const std::vector<std::string> usage[] = {
-      {"--format", "ical"},
-      {"--one-file", "--file-per-item"},
-      {"--labels", "11"},
-      {"--labels", "x"},
-      {"--labels-mode", "include"},
-      {"--categories", "A", "--categories-mode", "maybe"},
-      {"--encoding", "Klingon"},
-      {"--from", "2010-03-12", "--to", "2010-03-10"},
-      {"--from", "yesterday"},
-      {"--selected", ","},
+      {"--format", "ical"},         {"--one-file", "--file-per-item"},
+      {"--labels", "11"},           {"--labels", "x"},
+      {"--labels-mode", "include"}, {"--categories", "A", "--categories-mode", "maybe"},
+      {"--encoding", "Klingon"},    {"--from", "2010-03-12", "--to", "2010-03-10"},
+      {"--from", "yesterday"},      {"--selected", ","},
   };
   for (const auto& flags : usage) {
     const auto result = Export(flags);

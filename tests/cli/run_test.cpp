@@ -54,8 +54,7 @@ TEST(MireloToolArguments, ValuesBothWaysFlagsAndPositionals) {
   EXPECT_FALSE(parsed.Has("format"));
   EXPECT_EQ(parsed.Positional(), std::vector<std::string>{"file.ics"});
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--nope"}, {"--out"}, {"--overwrite=yes"}};
+  const std::vector<std::vector<std::string>> bad = {{"--nope"}, {"--out"}, {"--overwrite=yes"}};
   for (const auto& args : bad) EXPECT_THROW(Arguments::Parse(args, flags), UsageError) << args[0];
 }
 

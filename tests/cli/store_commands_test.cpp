@@ -43,7 +43,8 @@ TEST(StoreCommands, SampleCalendarRoundTripsThroughListAndAdd) {
             std::string::npos);
 
   WriteFile(dir / "listed.json", listed.out);
-  ASSERT_EQ(RunTool({"add", "--json", (dir / "listed.json").string(), "--store", second}).status, 0);
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "listed.json").string(), "--store", second}).status,
+            0);
   const auto again = RunTool({"list", "--json", "--store", second});
   EXPECT_EQ(WithoutEntryIds(again.out), WithoutEntryIds(listed.out));
   EXPECT_NE(again.out, listed.out);  // new items, new entry ids
@@ -120,7 +121,8 @@ TEST(StoreCommands, BadFilesAddNothing) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
   }
-  EXPECT_EQ(RunTool({"add", "--json", (dir / "missing.json").string(), "--store", store}).status, 1);
+  EXPECT_EQ(RunTool({"add", "--json", (dir / "missing.json").string(), "--store", store}).status,
+            1);
   EXPECT_EQ(RunTool({"add", "--store", store}).status, 2);
   EXPECT_EQ(RunTool({"list", "--json", "--store", store}).out, "[]\n");
 }
@@ -140,8 +142,8 @@ TEST(StoreCommands, FoldersListsPathsWithTheirItemTypes) {
   ASSERT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("calendar\t\\\\Personal Folders\\Calendar\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("mail\t\\\\Personal Folders\\Inbox\n"), std::string::npos);
-  const auto notCalendar =
-      RunTool({"list", "--folder", "\\\\Personal Folders\\Inbox", "--store", (dir / "s.mirelo").string()});
+  const auto notCalendar = RunTool(
+      {"list", "--folder", "\\\\Personal Folders\\Inbox", "--store", (dir / "s.mirelo").string()});
   EXPECT_EQ(notCalendar.status, 1);
 }
 
@@ -174,7 +176,7 @@ TEST(StoreCommands, OccurrencesAreListedInOrderWithTheirExceptions) {
   ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
 
   const auto listed = RunTool({"list", "--occurrences", "--from", "2010-06-07T10:00", "--to",
-                            "2010-07-05", "--store", store});
+                               "2010-07-05", "--store", store});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(listed.out,
             "2010-06-07T10:00:00  2010-06-07T11:00:00  Review\n"
@@ -197,8 +199,8 @@ TEST(StoreCommands, OccurrencesAreListedInOrderWithTheirExceptions) {
         std::vector<std::string>{"list", "--occurrences", "--from", "2010-06-07", "--to",
                                  "2010-06-01"},
         std::vector<std::string>{"list", "--from", "2010-06-07", "--to", "2010-06-08"},
-        std::vector<std::string>{"list", "--json", "--occurrences", "--from", "2010-06-07",
-                                 "--to", "2010-06-08"}}) {
+        std::vector<std::string>{"list", "--json", "--occurrences", "--from", "2010-06-07", "--to",
+                                 "2010-06-08"}}) {
     std::vector<std::string> args = bad;
     args.insert(args.end(), {"--store", store});
     EXPECT_EQ(RunTool(args).status, 2) << bad.back();

@@ -12,9 +12,7 @@ static_assert(!std::is_copy_constructible_v<Bstr>, "a BSTR has one owner");
 
 TEST(Bstr, TextRoundTripsWholeAndNullReadsAsEmpty) {
   const std::u16string cases[] = {
-      u"",
-      u"Zürich",
-      std::u16string(u"zero\0inside", 11),
+      u"", u"Zürich", std::u16string(u"zero\0inside", 11),
       u"\U0001F4C5 calendar",  // beyond the first plane: a surrogate pair
   };
   for (const auto& text : cases) {

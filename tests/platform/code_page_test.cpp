@@ -58,7 +58,9 @@ TEST(CodePage, CharactersWithoutCounterpartBecomeTheDefaultCharacter) {
       {1251, u"\u05d0\u0416", "?\xC6"},
       {932, u"x\u0416\u20acy", "x\x84\x47?y"},
       {1252, u"a\U0001F600b", "a??b"},  // as on Windows: one for each half of the pair
-      {65001, std::u16string{u'a', char16_t(0xDC00), u'b'}, "a\xEF\xBF\xBD" "b"},
+      {65001, std::u16string{u'a', char16_t(0xDC00), u'b'},
+       "a\xEF\xBF\xBD"
+       "b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.codePage);
@@ -76,7 +78,9 @@ TEST(CodePage, InvalidBytesAreReplacedAndTheRestIsKept) {
   // UTF-8 marks each damaged place with U+FFFD; the double-byte tables put their own
   // default character there on Windows.
   const Case cases[] = {
-      {65001, "ab\xFF" "cd"},
+      {65001,
+       "ab\xFF"
+       "cd"},
       {65001, "ab\xE2\x82"},  // cut at the end
       {932, "ab\x81"},        // a lead byte without its trail byte
       {936, "ab\x81"},

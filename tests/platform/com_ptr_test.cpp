@@ -21,7 +21,8 @@ TEST(ComPtr, EveryReferenceTakenIsReleasedExactlyOnce) {
     const char* name;
     std::function<void(CountedComObject&)> run;
   } cases[] = {
-      {"owned", [](CountedComObject& object) { const auto owner = ComPtr<ICounted>::Attach(&object); }},
+      {"owned",
+       [](CountedComObject& object) { const auto owner = ComPtr<ICounted>::Attach(&object); }},
       {"copied",
        [](CountedComObject& object) {
          const auto first = ComPtr<ICounted>::Attach(&object);

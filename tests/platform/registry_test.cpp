@@ -66,7 +66,8 @@ TEST_F(RegistryTest, OpenFindsWhatCreateMadeAndFailsForMissingKeys) {
   RegistryKey::Create(RegistryRoot::CurrentUser, kTestPath + u"\\Other", platform::kKeyWrite,
                       error);
 
-  auto reopened = RegistryKey::Open(RegistryRoot::CurrentUser, kTestPath, platform::kKeyRead, error);
+  auto reopened =
+      RegistryKey::Open(RegistryRoot::CurrentUser, kTestPath, platform::kKeyRead, error);
   ASSERT_TRUE(reopened.IsOpen());
   EXPECT_EQ(reopened.ReadDword(u"Marker", error), 7u);
   auto names = reopened.SubKeyNames(error);
@@ -118,8 +119,8 @@ TEST_F(RegistryTest, AMovedKeyStaysOpenInItsNewOwnerOnly) {
   EXPECT_EQ(moved.ReadDword(u"Marker", error), 3u);
 
   // Assigning over an open key closes that one and keeps the other usable.
-  RegistryKey other = RegistryKey::Open(RegistryRoot::CurrentUser, kTestPath, platform::kKeyRead,
-                                        error);
+  RegistryKey other =
+      RegistryKey::Open(RegistryRoot::CurrentUser, kTestPath, platform::kKeyRead, error);
   ASSERT_TRUE(other.IsOpen());
   other = std::move(moved);
   EXPECT_FALSE(moved.IsOpen());

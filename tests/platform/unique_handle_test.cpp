@@ -79,7 +79,12 @@ TEST(UniqueHandle, EveryHandleIsClosedExactlyOnceByItsLastOwner) {
          EXPECT_EQ(a.Get(), 1);
        },
        {1}},
-      {"reset to another", [] { Owner a(1); a.Reset(2); }, {1, 2}},
+      {"reset to another",
+       [] {
+         Owner a(1);
+         a.Reset(2);
+       },
+       {1, 2}},
       {"reset to nothing",
        [] {
          Owner a(1);
@@ -118,8 +123,8 @@ TEST(UniqueHandle, FileHandlesAreEmptyAtInvalidHandleValueAndClosedForReal) {
   EXPECT_FALSE(missing);
   EXPECT_EQ(missing.Get(), INVALID_HANDLE_VALUE);
 
-  platform::UniqueFileHandle file(CreateFileW((dir / "file").c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_NEW, 0, nullptr));
+  platform::UniqueFileHandle file(
+      CreateFileW((dir / "file").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
   ASSERT_TRUE(file);
   const HANDLE raw = file.Get();
   DWORD flags = 0;
@@ -127,8 +132,8 @@ TEST(UniqueHandle, FileHandlesAreEmptyAtInvalidHandleValueAndClosedForReal) {
   file.Reset();
   EXPECT_FALSE(GetHandleInformation(raw, &flags));
   // Opened without sharing: only a closed handle lets the file be opened again.
-  const platform::UniqueFileHandle again(CreateFileW((dir / "file").c_str(), GENERIC_WRITE, 0,
-                                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  const platform::UniqueFileHandle again(
+      CreateFileW((dir / "file").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   EXPECT_TRUE(again);
 }
 

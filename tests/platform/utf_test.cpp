@@ -17,16 +17,24 @@ TEST(Utf, DamagedInputBecomesReplacementCharactersAndKeepsTheRest) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"a\xFF" "b", u"a\uFFFD" "b"},
-      {"a\xC3", u"a\uFFFD"},                     // cut sequence at the end
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},             // overlong
-      {"\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"}, // encoded surrogate
-      {"\xE2\x82" "A", u"\uFFFD\uFFFD" "A"},     // continuation missing
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
+      {"a\xC3", u"a\uFFFD"},                      // cut sequence at the end
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},              // overlong
+      {"\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"},  // encoded surrogate
+      {"\xE2\x82"
+       "A",
+       u"\uFFFD\uFFFD"
+       "A"},  // continuation missing
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FromUtf8(c.bytes), c.expected) << c.bytes;
 
   const std::u16string lone = {u'a', char16_t(0xD800), u'b'};
-  EXPECT_EQ(platform::ToUtf8(lone), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(platform::ToUtf8(lone),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST(SupportLibraryLog, ConcurrentWritersNeverInterleaveWithinALine) {
   for (int t = 0; t < kThreads; ++t) {
     writers.emplace_back([&library, t] {
       // Long enough that a torn write would show.
-      const std::string text = "writer " + std::to_string(t) + " " + std::string(300, static_cast<char>('a' + t));
+      const std::string text =
+          "writer " + std::to_string(t) + " " + std::string(300, static_cast<char>('a' + t));
       for (int i = 0; i < kRecords; ++i) library.LogMsg(text.c_str(), i, "Test::Writer", 1, 1);
     });
   }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ole_date.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/item.h"
 #include "engine/core/outlook/items.h"
 #include "engine/core/outlook/recipients.h"
-#include "engine/core/ole_date.h"
 #include "engine/core/outlook/recurrence_exceptions.h"
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
@@ -37,7 +37,8 @@ constexpr int kRecipientsPerItem = 400;
       auto item = std::dynamic_pointer_cast<AppointmentItem>(items->Add(ItemType::Appointment));
       item->SetSubject(u"item " + std::u16string(1, static_cast<char16_t>(u'a' + n % 26)));
       for (int i = 0; i < kRecipientsPerItem; ++i)
-        item->GetRecipients()->Add(u"person" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"@example.com");
+        item->GetRecipients()->Add(
+            u"person" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"@example.com");
       item->Save();
     }
   } catch (...) {

@@ -47,8 +47,8 @@ TEST_F(StoreFolders, PathsFindAndCreateFoldersIgnoringCase) {
   EXPECT_EQ(store_->FolderByPath(u"Calendar\\Work"), nullptr);
   EXPECT_THROW(store_->FolderByPath(u"\\\\Other Store\\Calendar"), ComError);
 
-  const auto created = store_->EnsureFolder(u"\\\\Personal Folders\\Calendar\\Работа\\東京",
-                                            ItemType::Appointment);
+  const auto created =
+      store_->EnsureFolder(u"\\\\Personal Folders\\Calendar\\Работа\\東京", ItemType::Appointment);
   EXPECT_EQ(created->FolderPath(), u"\\\\Personal Folders\\Calendar\\Работа\\東京");
   EXPECT_EQ(created->DefaultItemType(), ItemType::Appointment);
   EXPECT_EQ(created->Parent()->Name(), u"Работа");

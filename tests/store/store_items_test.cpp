@@ -179,8 +179,8 @@ TEST_F(StoreItems, SortByStartWalksInOrder) {
 TEST_F(StoreItems, MailItemKeepsItsAttachmentsWhenDisplayed) {
   const auto file = dir_ / "week.ics";
   mirelo::test::WriteFile(file, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
-  auto mail = std::dynamic_pointer_cast<MailItem>(
-      store_->Application()->CreateItem(ItemType::Mail));
+  auto mail =
+      std::dynamic_pointer_cast<MailItem>(store_->Application()->CreateItem(ItemType::Mail));
   ASSERT_TRUE(mail);
   mail->SetSubject(u"Exported calendar");
   mail->GetAttachments()->Add(file.u16string());

@@ -67,7 +67,8 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
 
   const auto newer = dir / "newer.mirelo";
   CalendarStore::Open(newer);
-  RunSql(newer, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 7;");
+  RunSql(newer,
+         "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 7;");
   const std::string newerBytes = ReadFile(newer);
   const std::string message = OpenError(newer);
   EXPECT_NE(message.find("schema version 7, newer than this program's (2)"), std::string::npos)
@@ -77,7 +78,8 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
   // A store of the first schema lacks the recurrence columns: refused, not reset.
   const auto older = dir / "older.mirelo";
   CalendarStore::Open(older);
-  RunSql(older, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 1;");
+  RunSql(older,
+         "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 1;");
   const std::string olderBytes = ReadFile(older);
   const std::string olderMessage = OpenError(older);
   EXPECT_NE(olderMessage.find("schema version 1, older than this program's (2)"), std::string::npos)

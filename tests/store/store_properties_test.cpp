@@ -27,7 +27,8 @@ class StoreProperties : public ::testing::Test {
     store_.reset();
     store_ = CalendarStore::Open(file_);
     mapi_ = store_->Redemption()->CreateMapiUtils();
-    return std::dynamic_pointer_cast<AppointmentItem>(store_->DefaultCalendar()->GetItems()->Item(1));
+    return std::dynamic_pointer_cast<AppointmentItem>(
+        store_->DefaultCalendar()->GetItems()->Item(1));
   }
   PropertyTag Named(const std::shared_ptr<AppointmentItem>& item, const Guid& set, int32_t lid,
                     uint16_t type, bool create = false) {
@@ -78,13 +79,16 @@ TEST_F(StoreProperties, PropertiesByTagAreKeptWithTheirType) {
   EXPECT_EQ(safe->Fields(kTagSenderEmailAddress), Variant::Text(u"organizer@example.com"));
   EXPECT_EQ(safe->Fields(kTagSenderName).AsText(), u"Οργανωτής");
   EXPECT_EQ(safe->Fields(Named(back, kPsetidAppointment, kLidLabel, kPtLong)), Variant::Long(7));
-  EXPECT_EQ(mapi_->HrGetOneProp(back, Named(back, kPsetidAppointment, kLidTimeZoneStruct,
-                                            kPtBinary)).AsBytes(),
-            rule);
+  EXPECT_EQ(
+      mapi_->HrGetOneProp(back, Named(back, kPsetidAppointment, kLidTimeZoneStruct, kPtBinary))
+          .AsBytes(),
+      rule);
   // Asked for with another type, or never written: empty.
   EXPECT_TRUE(safe->Fields(Named(back, kPsetidAppointment, kLidLabel, kPtBinary)).IsEmpty());
-  EXPECT_TRUE(mapi_->HrGetOneProp(back, Named(back, kPsetidAppointment, kLidTimeZoneDescription,
-                                              kPtString8)).IsEmpty());
+  EXPECT_TRUE(
+      mapi_
+          ->HrGetOneProp(back, Named(back, kPsetidAppointment, kLidTimeZoneDescription, kPtString8))
+          .IsEmpty());
   // Writing a value that does not fit the tag's type fails; an empty value removes.
   EXPECT_THROW(mapi_->HrSetOneProp(back, kTagSenderName, Variant::Long(1), false), ComError);
   mapi_->HrSetOneProp(back, kTagSenderName, Variant(), true);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,7 +92,8 @@ struct PatternCase {
 
 // Hand-checked against a calendar. Each case documents how Outlook reads a pattern.
 const PatternCase kPatterns[] = {
-    {"DailyEveryTwoDays", Date(2010, 6, 7, 10),
+    {"DailyEveryTwoDays",
+     Date(2010, 6, 7, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(0);
        p.SetInterval(2);
@@ -100,7 +101,8 @@ const PatternCase kPatterns[] = {
      },
      {"2010-06-07", "2010-06-09", "2010-06-11", "2010-06-13"}},
     // "Every weekday": daily with a weekday mask, which Outlook reports with interval 0.
-    {"DailyEveryWeekday", Date(2010, 6, 4, 10),
+    {"DailyEveryWeekday",
+     Date(2010, 6, 4, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(0);
        p.SetDayOfWeekMask(62);
@@ -108,7 +110,8 @@ const PatternCase kPatterns[] = {
        p.SetOccurrences(4);
      },
      {"2010-06-04", "2010-06-07", "2010-06-08", "2010-06-09"}},
-    {"WeeklyEveryTwoWeeksMondayThursday", Date(2010, 6, 7, 10),
+    {"WeeklyEveryTwoWeeksMondayThursday",
+     Date(2010, 6, 7, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(1);
        p.SetInterval(2);
@@ -117,7 +120,8 @@ const PatternCase kPatterns[] = {
      },
      {"2010-06-07", "2010-06-10", "2010-06-21", "2010-06-24", "2010-07-05"}},
     // Weekly with interval 0 recurs every week (the export writes it as DAILY;BYDAY).
-    {"WeeklyIntervalZeroIsEveryWeek", Date(2010, 6, 1, 10),
+    {"WeeklyIntervalZeroIsEveryWeek",
+     Date(2010, 6, 1, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(1);
        p.SetInterval(0);
@@ -125,7 +129,8 @@ const PatternCase kPatterns[] = {
      },
      {"2010-06-01", "2010-06-08", "2010-06-15"}},
     // Day 31 falls on the last day of shorter months.
-    {"MonthlyOnDay31", Date(2010, 1, 31, 10),
+    {"MonthlyOnDay31",
+     Date(2010, 1, 31, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(2);
        EXPECT_EQ(p.DayOfMonth(), 31);
@@ -133,7 +138,8 @@ const PatternCase kPatterns[] = {
      },
      {"2010-01-31", "2010-02-28", "2010-03-31", "2010-04-30"}},
     // Instance 5 is the last such weekday of the month.
-    {"MonthNthLastFriday", Date(2010, 1, 29, 10),
+    {"MonthNthLastFriday",
+     Date(2010, 1, 29, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(3);
        p.SetInstance(5);
@@ -141,7 +147,8 @@ const PatternCase kPatterns[] = {
        p.SetOccurrences(3);
      },
      {"2010-01-29", "2010-02-26", "2010-03-26"}},
-    {"MonthNthSecondTuesdayEveryTwoMonths", Date(2010, 1, 12, 10),
+    {"MonthNthSecondTuesdayEveryTwoMonths",
+     Date(2010, 1, 12, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(3);
        EXPECT_EQ(p.Instance(), 2);
@@ -151,7 +158,8 @@ const PatternCase kPatterns[] = {
      },
      {"2010-01-12", "2010-03-09", "2010-05-11"}},
     // 29 February falls on 28 February in common years.
-    {"YearlyOnLeapDay", Date(2008, 2, 29, 10),
+    {"YearlyOnLeapDay",
+     Date(2008, 2, 29, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(5);
        EXPECT_EQ(p.DayOfMonth(), 29);
@@ -159,7 +167,8 @@ const PatternCase kPatterns[] = {
        p.SetOccurrences(5);
      },
      {"2008-02-29", "2009-02-28", "2010-02-28", "2011-02-28", "2012-02-29"}},
-    {"YearNthFourthThursdayOfNovember", Date(2010, 11, 25, 10),
+    {"YearNthFourthThursdayOfNovember",
+     Date(2010, 11, 25, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(6);
        EXPECT_EQ(p.Instance(), 4);
@@ -169,7 +178,8 @@ const PatternCase kPatterns[] = {
      },
      {"2010-11-25", "2011-11-24", "2012-11-22"}},
     // A start in the fifth week of its month defaults to "the last" such weekday.
-    {"MonthNthDefaultsToLastInTheFifthWeek", Date(2010, 6, 29, 10),
+    {"MonthNthDefaultsToLastInTheFifthWeek",
+     Date(2010, 6, 29, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(3);
        EXPECT_EQ(p.Instance(), 5);
@@ -177,7 +187,8 @@ const PatternCase kPatterns[] = {
      },
      {"2010-06-29", "2010-07-27", "2010-08-31"}},
     // A start that is no occurrence moves to the first one, as in Outlook.
-    {"StartMovesToTheFirstOccurrence", Date(2010, 6, 8, 10),
+    {"StartMovesToTheFirstOccurrence",
+     Date(2010, 6, 8, 10),
      [](RecurrencePattern& p) {
        p.SetRecurrenceType(1);
        p.SetDayOfWeekMask(2);
@@ -243,8 +254,8 @@ TEST_F(StoreRecurrence, WeeklySeriesKeepsItsWallClockAcrossDaylightSavingChanges
     r.DaylightDate = {0, dstMonth, 0, dstWeek, 2, 0, 0, 0};
     return r;
   };
-  const TimeZoneRule eastern = rule(300, 11, 1, 3, 2);   // US: 14 March, 7 November 2010
-  const TimeZoneRule chile = rule(240, 3, 2, 10, 2);     // another zone with daylight time
+  const TimeZoneRule eastern = rule(300, 11, 1, 3, 2);  // US: 14 March, 7 November 2010
+  const TimeZoneRule chile = rule(240, 3, 2, 10, 2);    // another zone with daylight time
   TimeZoneRule system;
   mirelo::GetSystemTimezone(system);
   const TimeZoneRule zone = mirelo::SameTimezoneRules(system, eastern) ? chile : eastern;
@@ -277,7 +288,7 @@ TEST_F(StoreRecurrence, WeeklySeriesKeepsItsWallClockAcrossDaylightSavingChanges
     utcHours.insert(mirelo::SplitOleDate(utc)->hour);
     ++count;
   }
-  EXPECT_EQ(count, 52);  // the Mondays of 2010
+  EXPECT_EQ(count, 52);            // the Mondays of 2010
   EXPECT_EQ(utcHours.size(), 2u);  // both offsets of the zone were met
 }
 
@@ -295,10 +306,9 @@ TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   EXPECT_EQ(moved->RecurrenceState(), kRecurrenceException);
 
   EXPECT_EQ(Walk({}, true),
-            (std::vector<std::string>{"2010-06-07 10:00>2010-06-07 11:00",
-                                      "2010-06-22 11:00>2010-06-22 12:00",
-                                      "2010-06-28 10:00>2010-06-28 11:00",
-                                      "2010-07-05 10:00>2010-07-05 11:00"}));
+            (std::vector<std::string>{
+                "2010-06-07 10:00>2010-06-07 11:00", "2010-06-22 11:00>2010-06-22 12:00",
+                "2010-06-28 10:00>2010-06-28 11:00", "2010-07-05 10:00>2010-07-05 11:00"}));
 
   // Read back from the file.
   store_.reset();
@@ -333,8 +343,8 @@ TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   exceptions = master->GetRecurrencePattern()->Exceptions();
   ASSERT_EQ(exceptions->Count(), 2);
   EXPECT_TRUE(exceptions->Item(2)->Deleted());
-  EXPECT_EQ(Walk(), (std::vector<std::string>{"2010-06-07 10:00", "2010-06-28 10:00",
-                                              "2010-07-05 10:00"}));
+  EXPECT_EQ(Walk(),
+            (std::vector<std::string>{"2010-06-07 10:00", "2010-06-28 10:00", "2010-07-05 10:00"}));
 }
 
 #ifndef _WIN32
@@ -389,8 +399,7 @@ TEST_F(StoreRecurrence, RestrictionsByExactTimesAndByRange) {
 
   EXPECT_EQ(Walk(u"[Start] >= \"6/3/2010 00:00 AM\" And [Start] <= \"6/5/2010 15:00 PM\" And "
                  u"[Subject] = \"The \"\"quoted\"\" one\""),
-            (std::vector<std::string>{"2010-06-03 15:00", "2010-06-04 15:00",
-                                      "2010-06-05 15:00"}));
+            (std::vector<std::string>{"2010-06-03 15:00", "2010-06-04 15:00", "2010-06-05 15:00"}));
 
   // As in Outlook, an apostrophe that is not doubled breaks the filter.
   for (const char16_t* bad :

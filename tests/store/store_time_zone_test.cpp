@@ -105,8 +105,8 @@ TEST_F(StoreTimeZone, RebasedItemKeepsItsWallClockInTheNewZone) {
 
   TimeZoneRule rule;
   std::u16string name;
-  const auto reread = std::dynamic_pointer_cast<AppointmentItem>(
-      store_->DefaultCalendar()->GetItems()->Item(1));
+  const auto reread =
+      std::dynamic_pointer_cast<AppointmentItem>(store_->DefaultCalendar()->GetItems()->Item(1));
   ASSERT_TRUE(mirelo::GetAppointmentTimezone(reread, mapi_, rule, name));
   EXPECT_TRUE(mirelo::SameTimezoneRules(rule, zone));
   EXPECT_EQ(name, u"The other zone");

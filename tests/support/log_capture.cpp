@@ -4,8 +4,7 @@
 
 namespace mirelo::test {
 
-LogCapture::LogCapture()
-    : file_(dir_ / "mirelo.log"), environment_("MIRELO_LOG", file_.string()) {}
+LogCapture::LogCapture() : file_(dir_ / "mirelo.log"), environment_("MIRELO_LOG", file_.string()) {}
 
 std::string LogCapture::Raw() const { return ReadFile(file_); }
 

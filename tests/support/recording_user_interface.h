@@ -15,8 +15,7 @@ class RecordingUserInterface : public UserInterface {
     MessageKind kind;
   };
 
-  void ShowMessage(std::u16string_view text, std::u16string_view title,
-                   MessageKind kind) override {
+  void ShowMessage(std::u16string_view text, std::u16string_view title, MessageKind kind) override {
     messages.push_back({std::u16string(text), std::u16string(title), kind});
   }
 

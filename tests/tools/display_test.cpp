@@ -39,9 +39,7 @@ TEST(Window, ATopLevelWindowShowsAndCloses) {
 
 INT_PTR CALLBACK TimedDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      SetTimer(dialog, 1, 50, nullptr);
-      return TRUE;
+    case WM_INITDIALOG: SetTimer(dialog, 1, 50, nullptr); return TRUE;
     case WM_TIMER:
       KillTimer(dialog, 1);
       EndDialog(dialog, 42);
@@ -60,8 +58,8 @@ TEST(Window, AModalDialogRunsAndEndsWithItsResult) {
   dialogTemplate->cx = 100;
   dialogTemplate->cy = 50;
   // Menu, class and title follow the fixed part as empty WORD strings.
-  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate,
-                                                 nullptr, TimedDialogProc, 0);
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, nullptr,
+                                                 TimedDialogProc, 0);
   EXPECT_EQ(result, 42) << GetLastError();
 }
 

@@ -37,9 +37,9 @@ class AppointmentItem : public Item {
 
   virtual int32_t Sensitivity() const = 0;  // 0 normal, 1 personal, 2 private, 3 confidential
   virtual void SetSensitivity(int32_t value) = 0;
-  virtual int32_t Importance() const = 0;   // 0 low, 1 normal, 2 high
+  virtual int32_t Importance() const = 0;  // 0 low, 1 normal, 2 high
   virtual void SetImportance(int32_t value) = 0;
-  virtual int32_t BusyStatus() const = 0;   // 0 free, 1 tentative, 2 busy, 3 out of office
+  virtual int32_t BusyStatus() const = 0;  // 0 free, 1 tentative, 2 busy, 3 out of office
   virtual void SetBusyStatus(int32_t value) = 0;
   virtual int32_t MeetingStatus() const = 0;  // 0 not a meeting, 1 meeting, ...
   virtual void SetMeetingStatus(int32_t value) = 0;

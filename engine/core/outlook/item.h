@@ -14,8 +14,8 @@ class Item {
  public:
   virtual ~Item() = default;
 
-  virtual int32_t Class() const = 0;            // OlObjectClass
-  virtual std::u16string EntryID() const = 0;   // empty until first saved
+  virtual int32_t Class() const = 0;           // OlObjectClass
+  virtual std::u16string EntryID() const = 0;  // empty until first saved
   virtual std::u16string Subject() const = 0;
   virtual void SetSubject(const std::u16string& subject) = 0;
   virtual std::u16string Body() const = 0;

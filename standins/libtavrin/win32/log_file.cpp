@@ -39,10 +39,9 @@ class MutexLock {
 };
 
 platform::UniqueFileHandle OpenForAppend(const std::filesystem::path& path) {
-  return platform::UniqueFileHandle(
-      CreateFileW(path.c_str(), FILE_APPEND_DATA,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  return platform::UniqueFileHandle(CreateFileW(
+      path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 TEST(CategoryText, SplitStopsAtTheFirstEmptyName) {
   EXPECT_EQ(mirelo::SplitCategories(u" Work ;Home;; Later", u";"),
             (std::vector<std::u16string>{u"Work", u"Home"}));
-  EXPECT_EQ(mirelo::SplitCategories(u"Work, Home", u""), std::vector<std::u16string>{u"Work, Home"});
+  EXPECT_EQ(mirelo::SplitCategories(u"Work, Home", u""),
+            std::vector<std::u16string>{u"Work, Home"});
 }
 
 TEST(CategoryText, UpperCaseCoversLatinGreekAndCyrillic) {

@@ -26,16 +26,19 @@ static_assert(std::string_view(mirelo::SourceFileName("c.cpp")) == "c.cpp");
 struct Escape {
   const char* name;
   std::function<int()> body;
-  int result;          // what the guard returns (-1: the failure value)
-  const char* code;    // of the one record, or nullptr for none
+  int result;        // what the guard returns (-1: the failure value)
+  const char* code;  // of the one record, or nullptr for none
   const char* text;
 };
 
 const Escape kEscapes[] = {
     {"nothing thrown", [] { return 7; }, 7, nullptr, nullptr},
     {"ComError",
-     []() -> int { throw ComError(mirelo::outlook::kMapiNotFound, u"Element verschoben \u2013 weg"); },
-     -1, "0x8004010F", "_com_error(Element verschoben \xE2\x80\x93 weg), file(exception_guard_test.cpp)"},
+     []() -> int {
+       throw ComError(mirelo::outlook::kMapiNotFound, u"Element verschoben \u2013 weg");
+     },
+     -1, "0x8004010F",
+     "_com_error(Element verschoben \xE2\x80\x93 weg), file(exception_guard_test.cpp)"},
     {"standard exception", []() -> int { throw std::runtime_error("boom"); }, -1, "0x00000000",
      "CATCHED EXCEPTION! file(exception_guard_test.cpp)"},
     {"anything else", []() -> int { throw 42; }, -1, "0x00000000",
@@ -89,8 +92,8 @@ TEST(ExceptionGuard, AComMethodReturnsTheStatusOfTheFailure) {
       {"a ComError that claims success",
        []() -> mirelo::outlook::HResult { throw ComError(mirelo::outlook::kSOk, u"odd"); },
        mirelo::outlook::kEFail},
-      {"another exception",
-       []() -> mirelo::outlook::HResult { throw std::bad_alloc(); }, mirelo::outlook::kEFail},
+      {"another exception", []() -> mirelo::outlook::HResult { throw std::bad_alloc(); },
+       mirelo::outlook::kEFail},
   };
   for (const auto& c : cases) {
     LogCapture log;

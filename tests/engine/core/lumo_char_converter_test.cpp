@@ -153,8 +153,14 @@ TEST_F(LumoCharConverterTest, LossyConversionsKeepTheRestAndLog) {
   std::u16string text;
   EXPECT_EQ(converter.EncodeByName(u"windows-1252", u"a\u4e2db", bytes), kConvertOk);
   EXPECT_EQ(bytes, "a?b");
-  EXPECT_EQ(converter.DecodeByName(u"UTF-8", "a\xFF" "b", text), kConvertOk);
-  EXPECT_EQ(text, u"a\uFFFD" "b");
+  EXPECT_EQ(converter.DecodeByName(u"UTF-8",
+                                   "a\xFF"
+                                   "b",
+                                   text),
+            kConvertOk);
+  EXPECT_EQ(text,
+            u"a\uFFFD"
+            "b");
   const auto records = log.Records();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].level, "warning");
@@ -216,8 +222,7 @@ const std::map<int32_t, std::u16string>& Samples() {
 TEST(ShippedEncodings, EveryListedCharsetConvertsASampleTextAndBack) {
   LogCapture quiet;
   mirelo::test::RecordingUserInterface ui;
-  LumoCharConverter converter(
-      SupportedEncodingsList(SupportedEncodingsList::DefaultFile(), ui));
+  LumoCharConverter converter(SupportedEncodingsList(SupportedEncodingsList::DefaultFile(), ui));
   ASSERT_TRUE(ui.messages.empty());
   LogCapture log;
   for (const auto& entry : converter.Encodings()) {

@@ -28,10 +28,8 @@ TEST(QuotedPrintable, BreaksSoftlyAfterTheByteThatPassesSixtyFourCharacters) {
   EXPECT_EQ(QuotedPrintableEncode(std::string(63, 'x') + "\xFF" + "y"),
             std::string(63, 'x') + "=FF=\r\ny");
   // Blanks late in a line are encoded, so no line ends in a blank.
-  EXPECT_EQ(QuotedPrintableEncode(std::string(64, 'x') + " z"),
-            std::string(64, 'x') + "=20=\r\nz");
-  EXPECT_EQ(QuotedPrintableEncode(std::string(63, 'x') + " yz"),
-            std::string(63, 'x') + " y=\r\nz");
+  EXPECT_EQ(QuotedPrintableEncode(std::string(64, 'x') + " z"), std::string(64, 'x') + "=20=\r\nz");
+  EXPECT_EQ(QuotedPrintableEncode(std::string(63, 'x') + " yz"), std::string(63, 'x') + " y=\r\nz");
 }
 
 TEST(QuotedPrintable, EveryByteRoundTripsInShortLines) {
@@ -59,9 +57,9 @@ TEST(QuotedPrintable, DecodesSequencesAndDropsLineBreaks) {
       {"a=3Db", "a=b"},
       {"=41=42=43", "ABC"},
       {"caf=c3=a9", "caf\xC3\xA9"},  // lower-case digits
-      {"a=\r\nb", "ab"},              // soft line break
+      {"a=\r\nb", "ab"},             // soft line break
       {"a=\r\n", "a"},
-      {"a\r\nb\nc\rd", "abcd"},       // bare line breaks are not part of the value
+      {"a\r\nb\nc\rd", "abcd"},  // bare line breaks are not part of the value
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -76,13 +74,9 @@ TEST(QuotedPrintable, BrokenSequencesFailOrAreRepairedWhenAsked) {
     std::optional<std::string> repaired;
   };
   const Case cases[] = {
-      {"x= y", "x= y"},
-      {"a=", "a="},
-      {"a=4", "a=4"},
-      {"=", "="},
-      {"50% =) =41", "50% =) A"},
-      {"a=\rb", std::nullopt},   // CR without LF: not repairable
-      {"=G1", std::nullopt},     // a letter, but not a hexadecimal digit
+      {"x= y", "x= y"},        {"a=", "a="}, {"a=4", "a=4"}, {"=", "="}, {"50% =) =41", "50% =) A"},
+      {"a=\rb", std::nullopt},  // CR without LF: not repairable
+      {"=G1", std::nullopt},    // a letter, but not a hexadecimal digit
       {"a=4x", std::nullopt},
   };
   for (const auto& c : cases) {

@@ -50,7 +50,9 @@ TEST(SupportedEncodingsList, ReadsEntriesInFileOrderWhateverTheLineEnds) {
 TEST(SupportedEncodingsList, NamesKeepTheirNonAsciiCharacters) {
   LogCapture quiet;
   TempDir dir;
-  mirelo::test::WriteFile(dir / "list.txt", "Kyrillisch (\xC3\x9C" "bersicht)|KOI8-R|20866\n");
+  mirelo::test::WriteFile(dir / "list.txt",
+                          "Kyrillisch (\xC3\x9C"
+                          "bersicht)|KOI8-R|20866\n");
   RecordingUserInterface ui;
   const SupportedEncodingsList list(dir / "list.txt", ui);
   ASSERT_EQ(list.Entries().size(), 1u);
@@ -143,10 +145,9 @@ TEST(SupportedEncodingsList, TheShippedListIsReadFromBesideTheProgram) {
   std::set<std::u16string> charsets;
   for (const auto& entry : list.Entries()) charsets.insert(entry.charsetName);
   for (const std::u16string expected :
-       {u"windows-1252", u"ISO-8859-1", u"windows-1250", u"ISO-8859-2", u"windows-1251",
-        u"KOI8-R", u"windows-1253", u"windows-1254", u"windows-1255", u"windows-1256",
-        u"windows-1257", u"windows-1258", u"Shift_JIS", u"GB2312", u"GBK", u"Big5",
-        u"EUC-KR"}) {
+       {u"windows-1252", u"ISO-8859-1", u"windows-1250", u"ISO-8859-2", u"windows-1251", u"KOI8-R",
+        u"windows-1253", u"windows-1254", u"windows-1255", u"windows-1256", u"windows-1257",
+        u"windows-1258", u"Shift_JIS", u"GB2312", u"GBK", u"Big5", u"EUC-KR"}) {
     EXPECT_EQ(charsets.count(expected), 1u) << std::string(expected.begin(), expected.end());
   }
 }

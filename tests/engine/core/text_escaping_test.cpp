@@ -32,10 +32,10 @@ TEST(TextEscaping, UnescapesInOnePassFromLeftToRight) {
   };
   const Case cases[] = {
       {"a\\,b\\;c\\\\d", "a,b;c\\d"},
-      {"C:\\\\new", "C:\\new"},       // an escaped backslash before "n" is no line break
+      {"C:\\\\new", "C:\\new"},  // an escaped backslash before "n" is no line break
       {"one\\ntwo\\NThree", "one\ntwo\nThree"},
       {"\\\\\\n", "\\\n"},
-      {"a\\tb\\\"c", "a\\tb\\\"c"},   // other escapes are kept as written
+      {"a\\tb\\\"c", "a\\tb\\\"c"},  // other escapes are kept as written
       {"end\\", "end\\"},
       {"\\", "\\"},
       {"", ""},

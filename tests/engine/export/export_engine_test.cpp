@@ -5,13 +5,13 @@
 
 #include "engine/core/calendar_date_text.h"
 #include "engine/core/lumo_char_converter.h"
-#include "engine/core/system_time_zone.h"
 #include "engine/core/outlook/application.h"
 #include "engine/core/outlook/explorer.h"
 #include "engine/core/outlook/selection.h"
+#include "engine/core/system_time_zone.h"
 #include "engine/export/vcal_export.h"
-#include "platform/registry.h"
 #include "platform/path_text.h"
+#include "platform/registry.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
 #include "tests/support/log_capture.h"
@@ -29,10 +29,11 @@ using mirelo::test::TempDir;
 
 class ExportEngine : public ::testing::Test {
  protected:
-  ExportEngine() : converter_(mirelo::SupportedEncodingsList({
-                       {u"UTF-8", u"UTF-8", 65001},
-                       {u"Western European (Windows)", u"windows-1252", 1252},
-                       {u"Japanese (Shift-JIS)", u"shift_jis", 932}})) {
+  ExportEngine()
+      : converter_(
+            mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001},
+                                            {u"Western European (Windows)", u"windows-1252", 1252},
+                                            {u"Japanese (Shift-JIS)", u"shift_jis", 932}})) {
     ui.options.folder = data.store->DefaultCalendar();
     ui.options.directory = Text(out.path());
     ui.options.encoding = u"UTF-8";
@@ -118,9 +119,9 @@ TEST_F(ExportEngine, ItemFilesAreNumberedAndNeverReplacedWithinARun) {
   data.Add(ExportTestStore::Item(u"A/B: c", At(2010, 3, 5, 9, 30)));
   ui.options.oneFile = false;
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"20100304093000_Meeting(1).ics",
-                                               "20100304093000_Meeting.ics",
-                                               "20100305093000_A_B_ c.ics"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"20100304093000_Meeting(1).ics", "20100304093000_Meeting.ics",
+                                      "20100305093000_A_B_ c.ics"}));
   EXPECT_EQ(ui.summary.files.size(), 3u);
   // A second run with overwrite replaces the earlier files and still keeps its own
   // two meetings apart.
@@ -188,24 +189,36 @@ TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
   data.Add(ExportTestStore::Item(u"Second", At(2010, 3, 5, 9)));
   const auto first = data.Find(u"First");
   // Two selection entries of one item: the second is skipped.
-  class Selected : public mirelo::outlook::Selection, public mirelo::outlook::Explorer,
+  class Selected : public mirelo::outlook::Selection,
+                   public mirelo::outlook::Explorer,
                    public mirelo::outlook::Application,
                    public std::enable_shared_from_this<Selected> {
    public:
-    explicit Selected(std::vector<std::shared_ptr<mirelo::outlook::Item>> items) : items_(std::move(items)) {}
+    explicit Selected(std::vector<std::shared_ptr<mirelo::outlook::Item>> items)
+        : items_(std::move(items)) {}
     int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
-    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(static_cast<size_t>(i - 1)); }
+    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override {
+      return items_.at(static_cast<size_t>(i - 1));
+    }
     std::shared_ptr<mirelo::outlook::Folder> CurrentFolder() override { return nullptr; }
-    std::shared_ptr<mirelo::outlook::Selection> GetSelection() override { return shared_from_this(); }
+    std::shared_ptr<mirelo::outlook::Selection> GetSelection() override {
+      return shared_from_this();
+    }
     std::shared_ptr<mirelo::outlook::NameSpace> GetNamespace() override { return nullptr; }
-    std::shared_ptr<mirelo::outlook::Explorer> ActiveExplorer() override { return shared_from_this(); }
-    std::shared_ptr<mirelo::outlook::Item> CreateItem(mirelo::outlook::ItemType) override { return nullptr; }
+    std::shared_ptr<mirelo::outlook::Explorer> ActiveExplorer() override {
+      return shared_from_this();
+    }
+    std::shared_ptr<mirelo::outlook::Item> CreateItem(mirelo::outlook::ItemType) override {
+      return nullptr;
+    }
 
    private:
     std::vector<std::shared_ptr<mirelo::outlook::Item>> items_;
   };
   ui.options.selectedOnly = true;
-  EXPECT_EQ(Run(std::make_shared<Selected>(std::vector<std::shared_ptr<mirelo::outlook::Item>>{first, first})), 0);
+  EXPECT_EQ(Run(std::make_shared<Selected>(
+                std::vector<std::shared_ptr<mirelo::outlook::Item>>{first, first})),
+            0);
   EXPECT_EQ(ui.summary.exported, 1);
   EXPECT_EQ(ui.summary.skipped, 1);
   const std::string file = OneFile();
@@ -227,7 +240,9 @@ TEST_F(ExportEngine, RunTakesItsOptionsAndReturnsTheSummary) {
     explicit ListSelection(std::vector<std::shared_ptr<mirelo::outlook::Item>> items)
         : items_(std::move(items)) {}
     int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
-    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override { return items_.at(static_cast<size_t>(i - 1)); }
+    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override {
+      return items_.at(static_cast<size_t>(i - 1));
+    }
 
    private:
     std::vector<std::shared_ptr<mirelo::outlook::Item>> items_;
@@ -295,15 +310,33 @@ struct PropertyCase {
 
 TEST_F(ExportEngine, EventProperties) {
   const PropertyCase cases[] = {
-      {"all-day in 2.0 is a date", 20,
-       [](auto& i) { i.allDay = true; i.start = At(2010, 3, 4); i.end = At(2010, 3, 5); },
-       {"DTSTART;VALUE=DATE:20100304", "DTEND;VALUE=DATE:20100305"}, {}},
-      {"all-day in 1.0 is a UTC time", 10,
-       [](auto& i) { i.allDay = true; i.start = At(2010, 3, 4); i.end = At(2010, 3, 5); },
-       {"DTSTART:" + Utc(At(2010, 3, 4)), "DTEND:" + Utc(At(2010, 3, 5))}, {"DTSTAMP"}},
-      {"normal importance", 20, [](auto& i) { i.importance = 1; },
-       {"PRIORITY:5", "X-MICROSOFT-CDO-IMPORTANCE:1"}, {}},
-      {"normal importance 1.0", 10, [](auto& i) { i.importance = 1; }, {"PRIORITY:3"},
+      {"all-day in 2.0 is a date",
+       20,
+       [](auto& i) {
+         i.allDay = true;
+         i.start = At(2010, 3, 4);
+         i.end = At(2010, 3, 5);
+       },
+       {"DTSTART;VALUE=DATE:20100304", "DTEND;VALUE=DATE:20100305"},
+       {}},
+      {"all-day in 1.0 is a UTC time",
+       10,
+       [](auto& i) {
+         i.allDay = true;
+         i.start = At(2010, 3, 4);
+         i.end = At(2010, 3, 5);
+       },
+       {"DTSTART:" + Utc(At(2010, 3, 4)), "DTEND:" + Utc(At(2010, 3, 5))},
+       {"DTSTAMP"}},
+      {"normal importance",
+       20,
+       [](auto& i) { i.importance = 1; },
+       {"PRIORITY:5", "X-MICROSOFT-CDO-IMPORTANCE:1"},
+       {}},
+      {"normal importance 1.0",
+       10,
+       [](auto& i) { i.importance = 1; },
+       {"PRIORITY:3"},
        {"X-MICROSOFT"}},
       {"low", 20, [](auto& i) { i.importance = 0; }, {"PRIORITY:9"}, {}},
       {"low 1.0", 10, [](auto& i) { i.importance = 0; }, {"PRIORITY:5"}, {}},
@@ -312,43 +345,67 @@ TEST_F(ExportEngine, EventProperties) {
       {"free 1.0", 10, [](auto& i) { i.busyStatus = 0; }, {"TRANSP:1"}, {}},
       {"busy", 20, [](auto& i) { i.busyStatus = 2; }, {"TRANSP:OPAQUE"}, {}},
       {"tentative 1.0", 10, [](auto& i) { i.busyStatus = 1; }, {"TRANSP:0"}, {}},
-      {"escaping", 20, [](auto& i) { i.subject = u"a;b,c\\d"; i.body = u"x\r\ny"; },
-       {"SUMMARY:a\\;b\\,c\\\\d", "DESCRIPTION:x\\ny"}, {}},
-      {"quoted-printable", 10, [](auto& i) { i.subject = u"Grüße=1"; },
-       {"SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe=3D1"}, {}},
-      {"categories each escaped, joined by a bare comma", 20,
+      {"escaping",
+       20,
+       [](auto& i) {
+         i.subject = u"a;b,c\\d";
+         i.body = u"x\r\ny";
+       },
+       {"SUMMARY:a\\;b\\,c\\\\d", "DESCRIPTION:x\\ny"},
+       {}},
+      {"quoted-printable",
+       10,
+       [](auto& i) { i.subject = u"Grüße=1"; },
+       {"SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe=3D1"},
+       {}},
+      {"categories each escaped, joined by a bare comma",
+       20,
        [](auto& i) { i.categories = u"Work, Home, R&D; Lab"; },
-       {"CATEGORIES:Work,Home,R&D\\; Lab"}, {}},
-      {"categories in 1.0", 10, [](auto& i) { i.categories = u"Work, Home"; },
-       {"CATEGORIES;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Work; Home"}, {}},
+       {"CATEGORIES:Work,Home,R&D\\; Lab"},
+       {}},
+      {"categories in 1.0",
+       10,
+       [](auto& i) { i.categories = u"Work, Home"; },
+       {"CATEGORIES;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Work; Home"},
+       {}},
       {"private", 20, [](auto& i) { i.sensitivity = 2; }, {"CLASS:PRIVATE"}, {}},
       {"confidential", 10, [](auto& i) { i.sensitivity = 3; }, {"CLASS:CONFIDENTIAL"}, {}},
       {"personal has no class", 20, [](auto& i) { i.sensitivity = 1; }, {}, {"CLASS"}},
-      {"alarm 2.0", 20, [](auto& i) { i.reminderMinutes = 15; },
+      {"alarm 2.0",
+       20,
+       [](auto& i) { i.reminderMinutes = 15; },
        {"BEGIN:VALARM", "TRIGGER:-PT15M", "ACTION:DISPLAY", "DESCRIPTION:Reminder", "END:VALARM"},
        {}},
-      {"alarm 1.0", 10, [](auto& i) { i.reminderMinutes = 15; },
-       {"DALARM:" + Utc(At(2010, 3, 4, 8, 45)) + "; ; ;Reminder", "DTSTART:" + Utc(At(2010, 3, 4, 9))},
+      {"alarm 1.0",
+       10,
+       [](auto& i) { i.reminderMinutes = 15; },
+       {"DALARM:" + Utc(At(2010, 3, 4, 8, 45)) + "; ; ;Reminder",
+        "DTSTART:" + Utc(At(2010, 3, 4, 9))},
        {}},
       {"no reminder", 20, [](auto&) {}, {}, {"BEGIN:VALARM", "DALARM", "LOCATION", "DESCRIPTION"}},
-      {"not a meeting: no organizer nor attendees", 20,
+      {"not a meeting: no organizer nor attendees",
+       20,
        [](auto& i) {
          i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"Boss"};
          i.recipients = {{1, u"a@example.com", u"A"}};
        },
-       {}, {"ORGANIZER", "ATTENDEE"}},
-      {"meeting: organizer once", 20,
+       {},
+       {"ORGANIZER", "ATTENDEE"}},
+      {"meeting: organizer once",
+       20,
        [](auto& i) {
          i.meetingStatus = 1;
          i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"The \"Boss\"\x01"};
-         i.recipients = {{1, u"boss@example.com", u"Boss"}, {2, u"a@example.com", u"A"},
+         i.recipients = {{1, u"boss@example.com", u"Boss"},
+                         {2, u"a@example.com", u"A"},
                          {3, u"room@example.com", u"Room"}};
        },
        {"ORGANIZER;CN=\"The 'Boss'\":MAILTO:boss@example.com",
         "ATTENDEE;CN=\"A\";ROLE=OPT-PARTICIPANT:MAILTO:a@example.com",
         "ATTENDEE;CN=\"Room\";ROLE=NON-PARTICIPANT:MAILTO:room@example.com"},
        {"ATTENDEE;CN=\"Boss\""}},
-      {"meeting 1.0", 10,
+      {"meeting 1.0",
+       10,
        [](auto& i) {
          i.meetingStatus = 1;
          i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"Boss"};
@@ -357,8 +414,14 @@ TEST_F(ExportEngine, EventProperties) {
        {"ATTENDEE;ROLE=ORGANIZER;ENCODING=QUOTED-PRINTABLE:boss@example.com",
         "ATTENDEE;ROLE=ATTENDEE;ENCODING=QUOTED-PRINTABLE:a@example.com"},
        {"ORGANIZER"}},
-      {"stored meeting id", 20,
-       [](auto& i) { i.meetingStatus = 1; i.globalObjectId = u"0400AB"; }, {"UID:0400AB"}, {}},
+      {"stored meeting id",
+       20,
+       [](auto& i) {
+         i.meetingStatus = 1;
+         i.globalObjectId = u"0400AB";
+       },
+       {"UID:0400AB"},
+       {}},
       {"no id in 1.0", 10, [](auto&) {}, {}, {"UID"}},
   };
   for (const auto& c : cases) {
@@ -384,7 +447,8 @@ TEST_F(ExportEngine, EventProperties) {
         EventLines(ReadFile(dir / (c.version == 20 ? "Calendar.ics" : "Calendar.vcs")));
     for (const auto& line : c.present) EXPECT_TRUE(HasLine(lines, line)) << c.name << ": " << line;
     for (const auto& prefix : c.absent)
-      for (const auto& line : lines) EXPECT_FALSE(line.starts_with(prefix)) << c.name << ": " << line;
+      for (const auto& line : lines)
+        EXPECT_FALSE(line.starts_with(prefix)) << c.name << ": " << line;
   }
 }
 
@@ -401,8 +465,9 @@ TEST_F(ExportEngine, CharsetParameterAndGeneratedIds) {
 
   ui.options.version = 10;
   EXPECT_EQ(Run(), 0);
-  EXPECT_NE(ReadFile(out / "Calendar.vcs").find("SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Plain"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadFile(out / "Calendar.vcs").find("SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Plain"),
+      std::string::npos);
 
   ui.options.version = 20;
   ui.options.overwrite = true;

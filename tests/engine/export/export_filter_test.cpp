@@ -19,7 +19,8 @@ struct FilterCase {
   bool exported;
 };
 
-mirelo::store::ItemInput With(mirelo::store::ItemInput item, void (*change)(mirelo::store::ItemInput&)) {
+mirelo::store::ItemInput With(mirelo::store::ItemInput item,
+                              void (*change)(mirelo::store::ItemInput&)) {
   change(item);
   return item;
 }
@@ -44,7 +45,8 @@ TEST(ExportFilter, RulesDecideInOrder) {
   const ExportFilter notLabel2{mirelo::kFilterExcludeLabels, u"", 1u << 1, {}, {}};
   const ExportFilter range{mirelo::kFilterDateRange, u"", 0, At(2010, 3, 4, 10), At(2010, 3, 5)};
   const ExportFilter rangeEnd{mirelo::kFilterDateRange, u"", 0, At(2010, 3, 1), At(2010, 3, 4, 9)};
-  const ExportFilter rangeInside{mirelo::kFilterDateRange, u"", 0, At(2010, 3, 4, 9, 30), At(2010, 3, 4, 9, 31)};
+  const ExportFilter rangeInside{mirelo::kFilterDateRange, u"", 0, At(2010, 3, 4, 9, 30),
+                                 At(2010, 3, 4, 9, 31)};
 
   const FilterCase cases[] = {
       {"no flags", noFilter, allDay, 0, true},
@@ -72,7 +74,8 @@ TEST(ExportFilter, RulesDecideInOrder) {
     const auto item = store.Find(c.item.subject);
     ASSERT_TRUE(item) << c.name;
     // The separator of the record is ";" here, as on many European systems.
-    const bool exported = FilterItem(c.filter, *item, [&] { return c.label; }, u";");
+    const bool exported = FilterItem(
+        c.filter, *item, [&] { return c.label; }, u";");
     EXPECT_EQ(exported, c.exported) << c.name;
   }
 }
@@ -81,10 +84,16 @@ TEST(ExportFilter, EmptyListsAreLoggedAndIgnored) {
   mirelo::test::LogCapture log;
   ExportTestStore store;
   store.Add(ExportTestStore::Item(u"Plain", At(2010, 3, 4, 9)));
-  const ExportFilter both{mirelo::kFilterIncludeCategories | mirelo::kFilterIncludeLabels, u"", 0,
-                          {}, {}};
+  const ExportFilter both{
+      mirelo::kFilterIncludeCategories | mirelo::kFilterIncludeLabels, u"", 0, {}, {}};
   bool asked = false;
-  EXPECT_TRUE(FilterItem(both, *store.Find(u"Plain"), [&] { asked = true; return 0; }, u";"));
+  EXPECT_TRUE(FilterItem(
+      both, *store.Find(u"Plain"),
+      [&] {
+        asked = true;
+        return 0;
+      },
+      u";"));
   EXPECT_FALSE(asked);
   const auto records = log.Records();
   ASSERT_EQ(records.size(), 2u);

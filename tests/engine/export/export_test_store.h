@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "store/seed/item_creation.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/folder.h"
@@ -10,6 +9,7 @@
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "store/calendar_store.h"
+#include "store/seed/item_creation.h"
 #include "tests/support/temp_dir.h"
 
 namespace mirelo::test {
@@ -35,7 +35,8 @@ class ExportTestStore {
   std::shared_ptr<outlook::AppointmentItem> Find(const std::u16string& subject) {
     const auto items = store->DefaultCalendar()->GetItems();
     for (auto item = items->GetFirst(); item; item = items->GetNext())
-      if (item->Subject() == subject) return std::dynamic_pointer_cast<outlook::AppointmentItem>(item);
+      if (item->Subject() == subject)
+        return std::dynamic_pointer_cast<outlook::AppointmentItem>(item);
     return nullptr;
   }
 

@@ -40,7 +40,8 @@ TEST(FileNaming, SanitisesReservedAndIllegalNames) {
 
 TEST(FileNaming, LongSubjectsGiveBoundedNames) {
   const std::u16string subject(300, u'x');
-  const auto name = MakeFileName(mirelo::ItemFileBaseName(*mirelo::MakeOleDate(2010, 3, 4, 9, 30), subject));
+  const auto name =
+      MakeFileName(mirelo::ItemFileBaseName(*mirelo::MakeOleDate(2010, 3, 4, 9, 30), subject));
   EXPECT_EQ(name.size(), mirelo::kMaxFileBaseName);
   EXPECT_EQ(name.substr(0, 15), u"20100304093000_");
   // A pair is never cut in half at the limit.

@@ -10,8 +10,8 @@
 #include "engine/core/time_zone_name.h"
 #include "engine/export/event_writer.h"
 #include "engine/export/vcal_export.h"
-#include "platform/registry.h"
 #include "platform/path_text.h"
+#include "platform/registry.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
 #include "tests/support/scripted_run.h"
@@ -44,7 +44,8 @@ std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile
   options.encoding = u"UTF-8";
   options.version = version;
   options.oneFile = oneFile;
-  mirelo::LumoCharConverter converter(mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
+  mirelo::LumoCharConverter converter(
+      mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
   mirelo::CvCalExport exporter;
   exporter.OutlookVersion = outlookVersion;
   exporter.Connect(*data.store->Redemption(), converter);
@@ -122,32 +123,65 @@ struct RuleCase {
 TEST(RecurrenceExport, RulesInBothGrammars) {
   const RuleCase cases[] = {
       {"every 2 weeks on Monday and Thursday, 10 times", At(2010, 3, 1, 9),
-       Pattern(1, [](auto& p) { p.interval = 2; p.dayOfWeekMask = 2 | 16; p.noEnd = false; p.occurrences = 10; }),
+       Pattern(1,
+               [](auto& p) {
+                 p.interval = 2;
+                 p.dayOfWeekMask = 2 | 16;
+                 p.noEnd = false;
+                 p.occurrences = 10;
+               }),
        "RRULE:FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,TH", "RRULE:W2 MO TH #10"},
       {"last Friday of every month", At(2010, 1, 29, 12),
-       Pattern(3, [](auto& p) { p.instance = 5; p.dayOfWeekMask = 32; }),
+       Pattern(3,
+               [](auto& p) {
+                 p.instance = 5;
+                 p.dayOfWeekMask = 32;
+               }),
        "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1", "RRULE:MP1 5+ FR #0"},
       {"yearly every 2 years still says INTERVAL=1", At(2010, 3, 15, 9),
-       Pattern(5, [](auto& p) { p.interval = 2; p.noEnd = false; p.occurrences = 5; }),
+       Pattern(5,
+               [](auto& p) {
+                 p.interval = 2;
+                 p.noEnd = false;
+                 p.occurrences = 5;
+               }),
        "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYMONTHDAY=15;BYMONTH=3", "RRULE:YM1 3 #5 MD1 15"},
       {"fourth Thursday of November", At(2010, 11, 25, 17),
-       Pattern(6, [](auto& p) { p.instance = 4; p.dayOfWeekMask = 16; p.monthOfYear = 11; p.noEnd = false; p.occurrences = 5; }),
+       Pattern(6,
+               [](auto& p) {
+                 p.instance = 4;
+                 p.dayOfWeekMask = 16;
+                 p.monthOfYear = 11;
+                 p.noEnd = false;
+                 p.occurrences = 5;
+               }),
        "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4",
        "RRULE:YM1 11 #5 MP1 4+ TH"},
       {"every weekday", At(2010, 3, 1, 9),
-       Pattern(0, [](auto& p) { p.interval = 0; p.dayOfWeekMask = 62; p.noEnd = false; p.occurrences = 40; }),
+       Pattern(0,
+               [](auto& p) {
+                 p.interval = 0;
+                 p.dayOfWeekMask = 62;
+                 p.noEnd = false;
+                 p.occurrences = 40;
+               }),
        "RRULE:FREQ=DAILY;COUNT=40;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR", "RRULE:W1 MO TU WE TH FR #40"},
       {"every 3 days", At(2010, 3, 1, 9), Pattern(0, [](auto& p) { p.interval = 3; }),
        "RRULE:FREQ=DAILY;INTERVAL=3", "RRULE:D3 #0"},
       {"monthly on the 15th, every 2 months", At(2010, 3, 15, 9),
-       Pattern(2, [](auto& p) { p.interval = 2; }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15", "RRULE:MD2 15 #0"},
+       Pattern(2, [](auto& p) { p.interval = 2; }), "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15",
+       "RRULE:MD2 15 #0"},
       // Outlook keeps "day 31" in shorter months on their last day.
       {"monthly on the 31st", At(2010, 1, 31, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 31; }),
        "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30,31;BYSETPOS=-1", "RRULE:MD1 31 #0"},
       {"29 February falls on the 28th in common years", At(2008, 2, 29, 8),
-       Pattern(5, [](auto& p) { p.dayOfMonth = 29; p.monthOfYear = 2; }),
-       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1", "RRULE:YM1 2 #0 MD1 29"},
+       Pattern(5,
+               [](auto& p) {
+                 p.dayOfMonth = 29;
+                 p.monthOfYear = 2;
+               }),
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1",
+       "RRULE:YM1 2 #0 MD1 29"},
   };
   for (const auto& c : cases) {
     ExportTestStore data;
@@ -201,7 +235,8 @@ TEST(RecurrenceExport, WeekStartFromOutlooksCalendarOptions) {
     EXPECT_EQ(Starting(Events(files[0]), "RRULE"), std::vector<std::string>{c.rule}) << c.name;
     // vCalendar 1.0 has no week start.
     EXPECT_EQ(Starting(Export(data, 10, true, c.outlookVersion)[0], "RRULE"),
-              std::vector<std::string>{"RRULE:W1 MO #0"}) << c.name;
+              std::vector<std::string>{"RRULE:W1 MO #0"})
+        << c.name;
   }
   key.DeleteValue(u"FirstDOW");
 }
@@ -241,7 +276,11 @@ TEST(RecurrenceExport, ExceptionDates) {
   };
   for (const auto& c : cases) {
     ExportTestStore data;
-    RecurrenceInput pattern = Pattern(0, [](auto& p) { p.interval = 1; p.noEnd = false; p.occurrences = 10; });
+    RecurrenceInput pattern = Pattern(0, [](auto& p) {
+      p.interval = 1;
+      p.noEnd = false;
+      p.occurrences = 10;
+    });
     pattern.exceptions = c.exceptions;
     data.Add(Series(u"Daily", At(2010, 3, 1, 9), pattern));
     const std::string ics = Export(data, 20)[0];
@@ -274,7 +313,11 @@ TEST(RecurrenceExport, ExceptionDates) {
 // occurrence's new day is not excluded with it.
 TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   ExportTestStore data;
-  RecurrenceInput pattern = Pattern(0, [](auto& p) { p.interval = 2; p.noEnd = false; p.occurrences = 5; });
+  RecurrenceInput pattern = Pattern(0, [](auto& p) {
+    p.interval = 2;
+    p.noEnd = false;
+    p.occurrences = 5;
+  });
   pattern.exceptions = {Deleted(At(2010, 3, 3)), Moved(At(2010, 3, 5), At(2010, 3, 6))};
   ItemInput input = Series(u"Holiday", At(2010, 3, 1), pattern);
   input.allDay = true;
@@ -302,21 +345,24 @@ struct ZoneCase {
 
 TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
   const ZoneCase cases[] = {
-      {"east of UTC", kCentralEurope,
+      {"east of UTC",
+       kCentralEurope,
        {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:19801026T030000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10", "TZOFFSETFROM:+0200",
         "TZOFFSETTO:+0100", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800330T020000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3", "TZOFFSETFROM:+0100",
         "TZOFFSETTO:+0200", "END:DAYLIGHT"},
        {"TZ:+01:00", "DAYLIGHT:TRUE;+02:00;19800330T020000;19801026T030000;;"}},
-      {"west of UTC", kEastern,
+      {"west of UTC",
+       kEastern,
        {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:19801102T020000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11", "TZOFFSETFROM:-0400",
         "TZOFFSETTO:-0500", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800309T020000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3", "TZOFFSETFROM:-0500",
         "TZOFFSETTO:-0400", "END:DAYLIGHT"},
        {"TZ:-05:00", "DAYLIGHT:TRUE;-04:00;19800309T020000;19801102T020000;;"}},
-      {"without daylight saving", kTokyo,
+      {"without daylight saving",
+       kTokyo,
        {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:16010101T000000", "TZOFFSETFROM:+0900",
         "TZOFFSETTO:+0900", "END:STANDARD"},
        {"TZ:+09:00", "DAYLIGHT:FALSE"}},
@@ -324,11 +370,16 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
   for (const auto& c : cases) {
     ExportTestStore data;
     ItemInput input = Series(u"Call", At(2010, 3, 4, 9),
-                             Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; p.noEnd = false; p.occurrences = 3; }),
+                             Pattern(1,
+                                     [](auto& p) {
+                                       p.dayOfWeekMask = 16;
+                                       p.noEnd = false;
+                                       p.occurrences = 3;
+                                     }),
                              &c.rule, u"Zone");
     input.reminderMinutes = 15;
-    input.recurrence->exceptions = {Moved(AddMinutes(input.start, 7 * 24 * 60),
-                                          AddMinutes(input.start, 7 * 24 * 60 + 60))};
+    input.recurrence->exceptions = {
+        Moved(AddMinutes(input.start, 7 * 24 * 60), AddMinutes(input.start, 7 * 24 * 60 + 60))};
     data.Add(input);
     data.Add(ExportTestStore::Item(u"Single", At(2010, 3, 5, 9)));
 
@@ -394,7 +445,12 @@ TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
   ExportTestStore data;
   // January: no zone of the tests changes its offset within the series.
   ItemInput input = Series(u"Standing call", At(2010, 1, 7, 9),
-                           Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; p.noEnd = false; p.occurrences = 4; }),
+                           Pattern(1,
+                                   [](auto& p) {
+                                     p.dayOfWeekMask = 16;
+                                     p.noEnd = false;
+                                     p.occurrences = 4;
+                                   }),
                            &zone, u"Far");
   input.reminderMinutes = 10;
   input.recurrence->exceptions = {Deleted(AddMinutes(input.start, 14 * 24 * 60))};
@@ -416,7 +472,8 @@ TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[3].substr(0, 3), "TZ:");
   EXPECT_EQ(Starting(one, "TZ:").size(), 1u);
-  EXPECT_EQ(Starting(one, "TZ:")[0], "TZ:" + mirelo::ZoneOffsetText(mirelo::StandardOffsetMinutes(system), 10));
+  EXPECT_EQ(Starting(one, "TZ:")[0],
+            "TZ:" + mirelo::ZoneOffsetText(mirelo::StandardOffsetMinutes(system), 10));
   EXPECT_TRUE(Has(one, "DTSTART:" + local(input.start)));
   EXPECT_TRUE(Has(one, "DTEND:" + local(input.end)));
   EXPECT_TRUE(Has(one, "DALARM:" + local(AddMinutes(input.start, -10)) + "; ; ;Reminder"));
