@@ -5,7 +5,6 @@
 
 #include "cli/command.h"
 #include "cli/iso_date.h"
-#include "cli/item_selection.h"
 #include "cli/store_option.h"
 #include "cli/terminal_run_interface.h"
 #include "engine/core/category_list.h"
@@ -14,6 +13,7 @@
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/item.h"
 #include "engine/core/outlook/items.h"
+#include "engine/core/outlook/list_selection.h"
 #include "engine/core/supported_encodings_list.h"
 #include "engine/export/export_filter.h"
 #include "engine/export/vcal_export.h"
@@ -184,7 +184,7 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   if (!ids.empty()) {
     auto selected = SelectedItems(options.folder, ids, err);
     if (!selected) return kExitItemsFailed;
-    selection = SelectionOf(std::move(*selected));
+    selection = outlook::SelectionOf(std::move(*selected));
   }
 
   LumoCharConverter converter(list);

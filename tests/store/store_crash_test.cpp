@@ -112,61 +112,47 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 #endif
 
 // A writer killed at any moment leaves whole items only: every item it saved has
-// all its recipients, and the store opens and takes new items.
+// all its recipients, every series all its exceptions, and the store opens and
+// takes new items.
 TEST(StoreCrash, KilledWriterLeavesNoHalfWrittenItem) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the killed-writer test runs in the native build";
+  GTEST_SKIP() << "the killed-writer tests run in the native build";
 #else
-  mirelo::test::TempDir dir;
-  const auto file = dir / "store.mirelo";
-  CalendarStore::Open(file);  // made before the writer starts, so both see one store
-
-  for (int round = 0; round < 3; ++round) {
-    // Let it write a while; the kill then lands inside some transaction or other.
-    ASSERT_TRUE(KillWriterAfter(file, WriteUntilKilled, round)) << "the writer stopped by itself";
-
-    EXPECT_EQ(IntegrityCheck(file), "ok");
-    const auto store = CalendarStore::Open(file);
-    const auto items = store->DefaultCalendar()->GetItems();
-    int count = 0;
-    for (auto item = items->GetFirst(); item; item = items->GetNext()) {
-      ++count;
-      const auto appointment = std::dynamic_pointer_cast<AppointmentItem>(item);
-      ASSERT_EQ(appointment->GetRecipients()->Count(), kRecipientsPerItem) << "item " << count;
-    }
-    EXPECT_GT(count, 0);
-    auto more = items->Add(ItemType::Appointment);
-    std::dynamic_pointer_cast<AppointmentItem>(more)->GetRecipients()->Add(u"x@example.com");
-    EXPECT_NO_THROW(more->Save());
-    more->Delete();
-  }
-#endif
-}
-
-// A series is saved with all its exceptions or not at all, wherever the writer is
-// killed.
-TEST(StoreCrash, KilledWriterLeavesNoSeriesWithoutSomeOfItsExceptions) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the killed-writer test runs in the native build";
-#else
-  mirelo::test::TempDir dir;
-  const auto file = dir / "store.mirelo";
-  CalendarStore::Open(file);
-  int series = 0;
-  for (int round = 0; round < 3; ++round) {
-    ASSERT_TRUE(KillWriterAfter(file, AddSeriesUntilKilled, round))
-        << "the writer stopped by itself";
-    EXPECT_EQ(IntegrityCheck(file), "ok");
-    const auto store = CalendarStore::Open(file);
-    const auto items = store->DefaultCalendar()->GetItems();
-    series = 0;
-    for (auto item = items->GetFirst(); item; item = items->GetNext()) {
-      ++series;
-      const auto pattern = std::dynamic_pointer_cast<AppointmentItem>(item)->GetRecurrencePattern();
-      ASSERT_EQ(pattern->Exceptions()->Count(), kExceptionsPerSeries) << "series " << series;
+  const struct {
+    const char* what;
+    void (*write)(const std::filesystem::path&);
+    int (*parts)(AppointmentItem&);  // what a whole item has `whole` of
+    int whole;
+  } cases[] = {
+      {"items with their recipients", WriteUntilKilled,
+       [](AppointmentItem& item) { return item.GetRecipients()->Count(); }, kRecipientsPerItem},
+      {"series with their exceptions", AddSeriesUntilKilled,
+       [](AppointmentItem& item) { return item.GetRecurrencePattern()->Exceptions()->Count(); },
+       kExceptionsPerSeries},
+  };
+  for (const auto& c : cases) {
+    mirelo::test::TempDir dir;
+    const auto file = dir / "store.mirelo";
+    CalendarStore::Open(file);  // made before the writer starts, so both see one store
+    for (int round = 0; round < 3; ++round) {
+      // Let it write a while; the kill then lands inside some transaction or other.
+      ASSERT_TRUE(KillWriterAfter(file, c.write, round)) << c.what << ": stopped by itself";
+      EXPECT_EQ(IntegrityCheck(file), "ok") << c.what;
+      const auto store = CalendarStore::Open(file);
+      const auto items = store->DefaultCalendar()->GetItems();
+      int count = 0;
+      for (auto item = items->GetFirst(); item; item = items->GetNext()) {
+        ++count;
+        ASSERT_EQ(c.parts(*std::dynamic_pointer_cast<AppointmentItem>(item)), c.whole)
+            << c.what << ", item " << count;
+      }
+      EXPECT_GT(count, 0) << c.what;
+      auto more = items->Add(ItemType::Appointment);
+      std::dynamic_pointer_cast<AppointmentItem>(more)->GetRecipients()->Add(u"x@example.com");
+      EXPECT_NO_THROW(more->Save()) << c.what;
+      more->Delete();
     }
   }
-  EXPECT_GT(series, 0);
 #endif
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/outlook/application.h"
 #include "engine/core/outlook/explorer.h"
+#include "engine/core/outlook/list_selection.h"
 #include "engine/core/outlook/selection.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/export/vcal_export.h"
@@ -189,21 +190,15 @@ TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
   data.Add(ExportTestStore::Item(u"Second", At(2010, 3, 5, 9)));
   const auto first = data.Find(u"First");
   // Two selection entries of one item: the second is skipped.
-  class Selected : public mirelo::outlook::Selection,
-                   public mirelo::outlook::Explorer,
+  // An Outlook whose active explorer has the items selected.
+  class Selected : public mirelo::outlook::Explorer,
                    public mirelo::outlook::Application,
                    public std::enable_shared_from_this<Selected> {
    public:
     explicit Selected(std::vector<std::shared_ptr<mirelo::outlook::Item>> items)
-        : items_(std::move(items)) {}
-    int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
-    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override {
-      return items_.at(static_cast<size_t>(i - 1));
-    }
+        : selection_(mirelo::outlook::SelectionOf(std::move(items))) {}
     std::shared_ptr<mirelo::outlook::Folder> CurrentFolder() override { return nullptr; }
-    std::shared_ptr<mirelo::outlook::Selection> GetSelection() override {
-      return shared_from_this();
-    }
+    std::shared_ptr<mirelo::outlook::Selection> GetSelection() override { return selection_; }
     std::shared_ptr<mirelo::outlook::NameSpace> GetNamespace() override { return nullptr; }
     std::shared_ptr<mirelo::outlook::Explorer> ActiveExplorer() override {
       return shared_from_this();
@@ -213,7 +208,7 @@ TEST_F(ExportEngine, SelectedItemsAreExportedOnce) {
     }
 
    private:
-    std::vector<std::shared_ptr<mirelo::outlook::Item>> items_;
+    std::shared_ptr<mirelo::outlook::Selection> selection_;
   };
   ui.options.selectedOnly = true;
   EXPECT_EQ(Run(std::make_shared<Selected>(
@@ -235,28 +230,14 @@ TEST_F(ExportEngine, RunTakesItsOptionsAndReturnsTheSummary) {
   data.Add(ExportTestStore::Item(u"First", At(2010, 3, 4, 9)));
   data.Add(ExportTestStore::Item(u"Second", At(2010, 3, 5, 9)));
   data.Add(ExportTestStore::Item(u"Third", At(2010, 3, 20, 9)));
-  class ListSelection : public mirelo::outlook::Selection {
-   public:
-    explicit ListSelection(std::vector<std::shared_ptr<mirelo::outlook::Item>> items)
-        : items_(std::move(items)) {}
-    int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
-    std::shared_ptr<mirelo::outlook::Item> Item(int32_t i) override {
-      return items_.at(static_cast<size_t>(i - 1));
-    }
-
-   private:
-    std::vector<std::shared_ptr<mirelo::outlook::Item>> items_;
-  };
   mirelo::ExportFilter until10March;
   until10March.flags = mirelo::kFilterDateRange;
   until10March.to = At(2010, 3, 10);
   engine.Connect(*data.store->Redemption(), converter_);
   mirelo::test::ScriptedRun run;
-  const auto summary = engine.Run(
-      ui.options, until10March,
-      std::make_shared<ListSelection>(std::vector<std::shared_ptr<mirelo::outlook::Item>>{
-          data.Find(u"Second"), data.Find(u"Third")}),
-      run);
+  const auto summary =
+      engine.Run(ui.options, until10March,
+                 mirelo::outlook::SelectionOf({data.Find(u"Second"), data.Find(u"Third")}), run);
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->exported, 1);
   EXPECT_EQ(summary->skipped, 1);
