@@ -58,13 +58,17 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
     err << "mirelo: add: '" << *fileName << "' is not valid JSON (at byte " << error.byte
         << "); nothing added\n";
     return kExitItemsFailed;
+  } catch (const nlohmann::json::exception&) {
+    // Well-formed text can still hold what no item can: a number beyond a double.
+    err << "mirelo: add: '" << *fileName << "' holds a number out of range; nothing added\n";
+    return kExitItemsFailed;
   }
   if (!items.is_array()) {
     err << "mirelo: add: '" << *fileName << "' must hold a JSON array of items; nothing added\n";
     return kExitItemsFailed;
   }
 
-  const auto store = OpenStore(arguments, err);
+  const auto store = OpenStore(arguments, StoreUse::kWrite, err);
   if (!store) return kExitItemsFailed;
   const auto mapi = store->Redemption()->CreateMapiUtils();
   size_t added = 0, failed = 0;

@@ -169,7 +169,7 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   }
   options.directory = platform::PathToText(directory);
 
-  const auto store = OpenStore(arguments, err);
+  const auto store = OpenStore(arguments, StoreUse::kRead, err);
   if (!store) return kExitItemsFailed;
   if (const auto path = arguments.Value("folder")) {
     options.folder = store->FolderByPath(platform::FromUtf8(*path));

@@ -114,6 +114,7 @@ TEST(StoreCommands, BadFilesAddNothing) {
   } cases[] = {
       {"[{\"subject\":\"a\",\"start\":\"2010-01-01\"}", "is not valid JSON"},
       {"{\"subject\":\"a\"}", "must hold a JSON array"},
+      {R"([{"subject":"a","start":"2010-03-04T09:30","label":1e400}])", "out of range"},
   };
   for (const auto& c : cases) {
     WriteFile(dir / "in.json", c.content);
@@ -124,6 +125,45 @@ TEST(StoreCommands, BadFilesAddNothing) {
   EXPECT_EQ(RunTool({"add", "--json", (dir / "missing.json").string(), "--store", store}).status,
             1);
   EXPECT_EQ(RunTool({"add", "--store", store}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(store));
+}
+
+// An item that fails is not half written: the folder made for it goes with it.
+TEST(StoreCommands, AFailedItemLeavesNoNewFolderBehind) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json",
+            R"([{"subject":"a","start":"2010-03-04T09:00:00","folder":"Calendar\\New",)"
+            R"("recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-12T09:00:00",)"
+            R"("deleted":true}]}}])");
+  const auto outcome = RunTool({"add", "--json", (dir / "in.json").string(), "--store", store});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("no occurrence"), std::string::npos) << outcome.err;
+  const auto folders = RunTool({"folders", "--store", store});
+  ASSERT_EQ(folders.status, 0) << folders.err;
+  EXPECT_EQ(folders.out.find("New"), std::string::npos) << folders.out;
+}
+
+// A mistyped path must not read as an empty calendar: only commands that write make
+// a store that is not there.
+TEST(StoreCommands, ReadingCommandsRefuseAStoreThatIsNotThere) {
+  TempDir dir;
+  const std::string store = (dir / "typo.mirelo").string();
+  const std::vector<std::vector<std::string>> reads = {
+      {"list", "--store", store},
+      {"list", "--json", "--store", store},
+      {"list", "--occurrences", "--from", "2010-01-01", "--to", "2010-02-01", "--store", store},
+      {"folders", "--store", store},
+      {"export", "--out", dir.path().string(), "--store", store}};
+  for (const auto& args : reads) {
+    const auto outcome = RunTool(args);
+    EXPECT_EQ(outcome.status, 1) << args[0];
+    EXPECT_NE(outcome.err.find("there is no calendar store"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    EXPECT_FALSE(std::filesystem::exists(store)) << args[0];
+  }
+  WriteFile(dir / "none.json", "[]");
+  EXPECT_EQ(RunTool({"add", "--json", (dir / "none.json").string(), "--store", store}).status, 0);
   EXPECT_EQ(RunTool({"list", "--json", "--store", store}).out, "[]\n");
 }
 
@@ -138,6 +178,11 @@ TEST(StoreCommands, AFileThatIsNotAStoreIsRefusedAndKept) {
 
 TEST(StoreCommands, FoldersListsPathsWithTheirItemTypes) {
   TempDir dir;
+  WriteFile(dir / "none.json", "[]");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "none.json").string(), "--store",
+                     (dir / "s.mirelo").string()})
+                .status,
+            0);
   const auto outcome = RunTool({"folders", "--store", (dir / "s.mirelo").string()});
   ASSERT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("calendar\t\\\\Personal Folders\\Calendar\n"), std::string::npos);
