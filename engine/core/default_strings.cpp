@@ -11,6 +11,7 @@ std::u16string DefaultString(std::string_view key) {
       {"IDS_APP_TITLE", u"Mirelo"},
       {"IDS_ERR_TITLE", u"Mirelo - Error"},
       {"IDS_ERR_CREATE_FILE", u"The file \"%s\" cannot be written: %s"},
+      {"IDS_ERR_ITEM_DATE", u"An item has a date that a calendar file cannot hold"},
       {"IDS_PROGR_EXPORT", u"Exporting calendar events..."},
       {"IDS_EVENT_LABEL1", u"Important"},
       {"IDS_EVENT_LABEL2", u"Business"},

@@ -3,6 +3,12 @@
 #include <filesystem>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,6 +18,7 @@ using mirelo::test::ReadFile;
 using mirelo::test::RunTool;
 using mirelo::test::TempDir;
 using mirelo::test::ToolOutcome;
+using mirelo::test::WriteFile;
 
 // Seventeen single appointments (two in a subfolder) in many scripts, kept apart from
 // the bundled sample so that the counts below stay what they are.
@@ -114,5 +121,63 @@ TEST_F(ExportCommand, SelectedItemsByEntryId) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out.starts_with("total 2, exported 1, failed 0, skipped 1\n")) << result.out;
 }
+
+#ifndef _WIN32
+// Files may grow to `bytes` while it lives, as on a disk that is nearly full: a write
+// beyond fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A disk that fills up: the tool says why on its error stream, once, and stops
+// rather than failing every later item with the same words.
+TEST(ExportCommandFullDisk, AFailedWriteIsToldOnceAndEndsTheRun) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  std::string items =
+      R"([{"subject":"big","start":"2010-01-01T09:00","body":")" + std::string(60000, 'x') + "\"}";
+  for (int i = 0; i < 20; ++i) items += R"(,{"subject":"small","start":"2010-01-02T09:00"})";
+  WriteFile(dir / "in.json", items + "]");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  std::filesystem::create_directory(dir / "out");
+
+  for (const char* mode : {"--one-file", "--file-per-item"}) {
+    ToolOutcome result;
+    {
+      const FileSizeLimit limit(40000);
+      result = RunTool({"export", "--store", store, "--out", (dir / "out").string(), mode});
+    }
+    EXPECT_EQ(result.status, 1) << mode;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "total 21, exported 0, failed 21, skipped 0")
+        << mode;
+    EXPECT_EQ(CountOf(result.err, "cannot be written"), 1u) << mode << ": " << result.err;
+    EXPECT_EQ(CountOf(result.err, "\n"), 1u) << mode << ": " << result.err;
+  }
+}
+#endif
 
 }  // namespace
