@@ -44,6 +44,24 @@ TEST(StoreOpen, CreatesAStoreWithItsDefaultFoldersOnce) {
   EXPECT_EQ(store->DefaultCalendar()->GetItems()->Count(), 1);
 }
 
+// While one process writes, another opens the store and reads what was committed,
+// without waiting for the writer and without failing as locked.
+TEST(StoreOpen, AReaderOpensAndReadsWhileAnotherWrites) {
+  TempDir dir;
+  const auto file = dir / "busy.mirelo";
+  const auto writer = CalendarStore::Open(file);
+  auto batch = writer->BeginWrites();
+  auto item = writer->DefaultCalendar()->GetItems()->Add(mirelo::outlook::ItemType::Appointment);
+  item->SetSubject(u"not yet");
+  item->Save();
+
+  std::shared_ptr<CalendarStore> reader;
+  ASSERT_NO_THROW(reader = CalendarStore::Open(file));
+  EXPECT_EQ(reader->DefaultCalendar()->GetItems()->Count(), 0);
+  batch.Commit();
+  EXPECT_EQ(reader->DefaultCalendar()->GetItems()->Count(), 1);
+}
+
 TEST(StoreOpen, AnEmptyFileBecomesAStore) {
   TempDir dir;
   WriteFile(dir / "empty", "");
