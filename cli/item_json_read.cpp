@@ -190,6 +190,10 @@ store::ItemInput ReadItemJson(const json& item) {
     // As Outlook makes a new item: half an hour, or the whole day.
     input.end = input.allDay ? AddDays(input.start, 1) : AddMinutes(input.start, 30);
   }
+  // What is added must list again: an end past the last day a date can be written
+  // would be listed empty, and that list could not be added back.
+  if (!end && !SplitOleDate(input.end))
+    throw ItemJsonError("start", "leaves no room for the default end before the year 10000");
   const auto startSeconds = OleDateToSeconds(input.start);
   const auto endSeconds = OleDateToSeconds(input.end);
   if (end && startSeconds && endSeconds && *endSeconds < *startSeconds)

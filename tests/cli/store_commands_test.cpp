@@ -85,6 +85,8 @@ TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
       {R"({"subject":"a","start":"2010-03-04T09:00:00","folder":"\\\\Personal Folders\\Inbox"})",
        "not a calendar folder"},
       {R"("just text")", "an item must be an object"},
+      {R"({"subject":"a","start":"9999-12-31T23:59"})", "member 'start': leaves no room"},
+      {R"({"subject":"a","start":"9999-12-31","allDay":true})", "member 'start': leaves no room"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"name":"x"}})",
        "member 'timeZone.bias': is missing"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"bias":0,"daylightDate":{"month":3,"day":6}}})",
@@ -126,6 +128,27 @@ TEST(StoreCommands, BadFilesAddNothing) {
             1);
   EXPECT_EQ(RunTool({"add", "--store", store}).status, 2);
   EXPECT_FALSE(std::filesystem::exists(store));
+}
+
+// Items at the ends of the range of dates list as they were added, and what is
+// listed adds again.
+TEST(StoreCommands, ItemsAtTheEndsOfTheDateRangeRoundTrip) {
+  TempDir dir;
+  const std::string first = (dir / "first.mirelo").string();
+  const std::string second = (dir / "second.mirelo").string();
+  WriteFile(dir / "in.json",
+            R"([{"subject":"last","start":"9999-12-31T23:00","end":"9999-12-31T23:59"},)"
+            R"({"subject":"last day","start":"9999-12-30","allDay":true},)"
+            R"({"subject":"half hour","start":"9999-12-31T23:29"}])");
+  const auto added = RunTool({"add", "--json", (dir / "in.json").string(), "--store", first});
+  ASSERT_EQ(added.status, 0) << added.err;
+  const auto listed = RunTool({"list", "--json", "--store", first});
+  EXPECT_EQ(listed.out.find("\"end\":\"\""), std::string::npos) << listed.out;
+  WriteFile(dir / "listed.json", listed.out);
+  const auto again = RunTool({"add", "--json", (dir / "listed.json").string(), "--store", second});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(WithoutEntryIds(RunTool({"list", "--json", "--store", second}).out),
+            WithoutEntryIds(listed.out));
 }
 
 // An item that fails is not half written: the folder made for it goes with it.
