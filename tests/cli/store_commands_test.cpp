@@ -151,6 +151,26 @@ TEST(StoreCommands, ItemsAtTheEndsOfTheDateRangeRoundTrip) {
             WithoutEntryIds(listed.out));
 }
 
+// Before 1899-12-30 the stored numbers run backwards within a day; items are listed
+// in time all the same, and a range there is taken as it reads.
+TEST(StoreCommands, TimesBeforeTheOleEpochAreInOrder) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json", R"([{"subject":"noon","start":"1850-06-01T12:00"},)"
+                             R"({"subject":"six","start":"1850-06-01T06:00"},)"
+                             R"({"subject":"eighteen","start":"1850-06-01T18:00"}])");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  const auto listed = RunTool({"list", "--json", "--store", store});
+  const auto six = listed.out.find("\"six\""), noon = listed.out.find("\"noon\"");
+  const auto eighteen = listed.out.find("\"eighteen\"");
+  EXPECT_TRUE(six < noon && noon < eighteen) << listed.out;
+
+  const auto exported = RunTool({"export", "--store", store, "--out", dir.path().string(), "--from",
+                                 "1850-06-01T10:00", "--to", "1850-06-01T13:00"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_TRUE(exported.out.starts_with("total 3, exported 1, failed 0, skipped 2")) << exported.out;
+}
+
 // An item that fails is not half written: the folder made for it goes with it.
 TEST(StoreCommands, AFailedItemLeavesNoNewFolderBehind) {
   TempDir dir;
