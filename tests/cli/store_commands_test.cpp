@@ -171,6 +171,35 @@ TEST(StoreCommands, TimesBeforeTheOleEpochAreInOrder) {
   EXPECT_TRUE(exported.out.starts_with("total 3, exported 1, failed 0, skipped 2")) << exported.out;
 }
 
+#ifndef _WIN32
+// 02:30 on the night the clocks go forward does not exist: the item moves forward
+// with the clocks and keeps its length, never back an hour.
+TEST(StoreCommands, ATimeInTheSkippedHourMovesForward) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/Berlin");
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  const struct {
+    const char* item;
+    const char* listed;
+  } cases[] = {
+      {R"({"subject":"gap","start":"2010-03-28T02:30","end":"2010-03-28T03:30"})",
+       R"("start":"2010-03-28T03:30:00","end":"2010-03-28T04:30:00")"},
+      {R"({"subject":"gap","start":"2010-03-28T02:15"})",
+       R"("start":"2010-03-28T03:15:00","end":"2010-03-28T03:45:00")"},
+      {R"({"subject":"gap","start":"2010-03-28T01:30","end":"2010-03-28T02:30"})",
+       R"("start":"2010-03-28T01:30:00","end":"2010-03-28T03:30:00")"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(store);
+    WriteFile(dir / "in.json", std::string("[") + c.item + "]");
+    const auto added = RunTool({"add", "--json", (dir / "in.json").string(), "--store", store});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const auto listed = RunTool({"list", "--json", "--store", store});
+    EXPECT_NE(listed.out.find(c.listed), std::string::npos) << c.item << "\n" << listed.out;
+  }
+}
+#endif
+
 // An item that fails is not half written: the folder made for it goes with it.
 TEST(StoreCommands, AFailedItemLeavesNoNewFolderBehind) {
   TempDir dir;
