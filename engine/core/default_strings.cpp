@@ -23,9 +23,11 @@ std::u16string DefaultString(std::string_view key) {
       {"IDS_EVENT_LABEL8", u"Birthday"},
       {"IDS_EVENT_LABEL9", u"Anniversary"},
       {"IDS_EVENT_LABEL10", u"Phone Call"},
+      {"IDS_ERR_ENC_UNAVAILABLE",
+       u"These character sets cannot be converted on this system and are not offered: %s"},
       {"IDS_ERR_ENC_FILE_NOT_FOUND",
-       u"The list of character sets (supportedEncodings.txt) is missing, cannot be read or "
-       u"contains an invalid line. Only UTF-8 is offered until the file is repaired."},
+       u"The list of character sets (supportedEncodings.txt) is missing, empty, cannot be read "
+       u"or contains an invalid line. Only UTF-8 is offered until the file is repaired."},
   };
   const auto found = texts.find(key);
   if (found != texts.end()) return std::u16string(found->second);
