@@ -1,6 +1,7 @@
 #include "store/calendar_store.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/outlook/com_error.h"
@@ -110,12 +111,25 @@ std::shared_ptr<outlook::Folder> CalendarStore::FolderByPath(const std::u16strin
 std::shared_ptr<outlook::Folder> CalendarStore::EnsureFolder(const std::u16string& path,
                                                              outlook::ItemType type) const {
   if (auto existing = FolderByPath(path)) return existing;
+  // Every read of a folder's path walks it: a path without bounds would make each
+  // of them slow, and no calendar needs one.
+  const auto names = PathNames(*context_, path);
+  if (names.size() > kMaxFolderDepth)
+    throw outlook::ComError(outlook::kEInvalidArg,
+                            u"A folder path may have at most " +
+                                platform::FromUtf8(std::to_string(kMaxFolderDepth)) + u" levels: " +
+                                path.substr(0, 200));
+  if (path.size() > kMaxFolderPathLength)
+    throw outlook::ComError(outlook::kEInvalidArg,
+                            u"A folder path may be at most " +
+                                platform::FromUtf8(std::to_string(kMaxFolderPathLength)) +
+                                u" characters long: " + path.substr(0, 200));
   // Another process may make the same folder between a look-up and an insert; under
   // the write lock the look-up and the insert are one step, and a folder just made
   // elsewhere is found and used.
   Transaction transaction(context_->database);
   int64_t id = context_->rootFolderId;
-  for (const auto& name : PathNames(*context_, path)) {
+  for (const auto& name : names) {
     const auto children = ChildFolders(*context_, id);
     const auto match = std::find_if(children.begin(), children.end(), [&](const FolderRecord& f) {
       return Folded(f.name) == Folded(name);

@@ -103,6 +103,26 @@ TEST_F(StoreFolders, FoldersMadeAtOnceByTwoWritersAreShared) {
   EXPECT_EQ(store_->DefaultCalendar()->GetFolders()->Count(), kFolders);
 }
 
+// Every read of a path walks it, so a path to be made is bounded in depth and length;
+// within the bounds the path reads back whole.
+TEST_F(StoreFolders, NewPathsAreBoundedInDepthAndLength) {
+  const auto deep = [](size_t levels) {
+    std::u16string path = u"Calendar";
+    for (size_t i = 1; i < levels; ++i) path += u"\\d";
+    return path;
+  };
+  const auto deepest =
+      store_->EnsureFolder(deep(CalendarStore::kMaxFolderDepth), ItemType::Appointment);
+  EXPECT_EQ(deepest->FolderPath(),
+            u"\\\\Personal Folders\\" + deep(CalendarStore::kMaxFolderDepth));
+  EXPECT_THROW(
+      store_->EnsureFolder(deep(CalendarStore::kMaxFolderDepth + 1), ItemType::Appointment),
+      ComError);
+  const std::u16string longName(CalendarStore::kMaxFolderPathLength, u'n');
+  EXPECT_THROW(store_->EnsureFolder(u"Calendar\\" + longName, ItemType::Appointment), ComError);
+  EXPECT_EQ(store_->FolderByPath(u"Calendar\\" + longName), nullptr);
+}
+
 TEST_F(StoreFolders, EntryIdsAreUniqueAndLeadBackToTheFolder) {
   const auto ns = store_->Application()->GetNamespace();
   const auto calendar = ns->GetDefaultFolder(kFolderCalendar);
