@@ -8,6 +8,7 @@
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/redemption_factory.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "store/seed/item_creation.h"
 #include "store/store_error.h"
@@ -32,7 +33,7 @@ std::string ItemName(size_t index, const nlohmann::json& item) {
 int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const auto fileName = arguments.Value("json");
   if (!fileName || fileName->empty()) throw UsageError("give the items with --json FILE");
-  const std::filesystem::path file(platform::FromUtf8(*fileName));
+  const std::filesystem::path file = platform::PathFromArgument(*fileName);
   std::error_code sizeError;
   const auto size = std::filesystem::file_size(file, sizeError);
   if (sizeError) {

@@ -20,7 +20,7 @@ std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, Stor
   std::filesystem::path file;
   if (const auto value = arguments.Value("store")) {
     if (value->empty()) throw UsageError("option '--store' needs a file name");
-    file = std::filesystem::path(platform::FromUtf8(*value));
+    file = platform::PathFromArgument(*value);
     std::error_code error;
     if (use == StoreUse::kRead &&
         std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found) {

@@ -200,6 +200,23 @@ TEST(StoreCommands, ATimeInTheSkippedHourMovesForward) {
 }
 #endif
 
+#ifndef _WIN32
+// A file name on POSIX is bytes: one that is not UTF-8 names the same file when it
+// is made and when it is read again.
+TEST(StoreCommands, AStoreNameThatIsNotUtf8IsKeptAsItsBytes) {
+  TempDir dir;
+  const std::string store = (dir / "caf\xE9.mirelo").string();
+  WriteFile(dir / "in.json", R"([{"subject":"a","start":"2010-03-04T09:30"}])");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(store)));
+  const auto listed = RunTool({"list", "--store", store});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1) << listed.out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().find("\xEF\xBF\xBD"), std::string::npos);
+}
+#endif
+
 // An item that fails is not half written: the folder made for it goes with it.
 TEST(StoreCommands, AFailedItemLeavesNoNewFolderBehind) {
   TempDir dir;
