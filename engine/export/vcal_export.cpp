@@ -135,6 +135,7 @@ std::optional<ExportSummary> CvCalExport::Run(const ExportOptions& options,
     return true;
   });
   if (!started) return std::nullopt;
+  ExportFile::RemoveLeftovers(Directory(), std::filesystem::file_time_type::clock::now());
   if (WalkItems(selection.get(), items.get(), count, ui) < 0) return std::nullopt;
   return summary_;
 }
