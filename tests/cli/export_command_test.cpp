@@ -178,6 +178,36 @@ TEST(ExportCommandFullDisk, AFailedWriteIsToldOnceAndEndsTheRun) {
     EXPECT_EQ(CountOf(result.err, "\n"), 1u) << mode << ": " << result.err;
   }
 }
+
+// A file of an earlier run that a failed write was to replace stays as it was.
+TEST(ExportCommandFullDisk, AFailedOverwriteKeepsTheEarlierFile) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json", R"([{"subject":"big","start":"2010-01-01T09:00","body":")" +
+                                 std::string(60000, 'x') + "\"}]");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  std::filesystem::create_directory(dir / "out");
+  const std::vector<std::string> args = {
+      "export",          "--store",    store, "--out", (dir / "out").string(),
+      "--file-per-item", "--overwrite"};
+  ASSERT_EQ(RunTool(args).status, 0);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+    files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  const std::string before = ReadFile(files[0]);
+
+  ToolOutcome failed;
+  {
+    const FileSizeLimit limit(40000);
+    failed = RunTool(args);
+  }
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(ReadFile(files[0]), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
 #endif
 
 }  // namespace
