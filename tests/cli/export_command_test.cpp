@@ -9,6 +9,7 @@
 #include <csignal>
 #endif
 
+#include "tests/support/environment.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -177,6 +178,22 @@ TEST(ExportCommandFullDisk, AFailedWriteIsToldOnceAndEndsTheRun) {
     EXPECT_EQ(CountOf(result.err, "cannot be written"), 1u) << mode << ": " << result.err;
     EXPECT_EQ(CountOf(result.err, "\n"), 1u) << mode << ": " << result.err;
   }
+}
+
+// Items that cannot be written are named by their cause on the error stream, once.
+TEST(ExportCommandFailures, ItemsThatCannotBeWrittenAreToldOncePerCause) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Asia/Tokyo");
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  // Midnight of the first day a date can hold is before it in UTC.
+  WriteFile(dir / "in.json", R"([{"subject":"old","start":"0100-01-01T00:00"},)"
+                             R"({"subject":"older","start":"0100-01-01T01:00"},)"
+                             R"({"subject":"fine","start":"2010-01-01T09:00"}])");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  const auto result = RunTool({"export", "--store", store, "--out", dir.path().string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.out.starts_with("total 3, exported 1, failed 2, skipped 0\n")) << result.out;
+  EXPECT_EQ(result.err, "mirelo: error: An item has a date that a calendar file cannot hold\n");
 }
 
 // A file of an earlier run that a failed write was to replace stays as it was.
