@@ -87,6 +87,8 @@ TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
       {R"("just text")", "an item must be an object"},
       {R"({"subject":"a","start":"9999-12-31T23:59"})", "member 'start': leaves no room"},
       {R"({"subject":"a","start":"9999-12-31","allDay":true})", "member 'start': leaves no room"},
+      {R"({"subject":"a","start":"9999-12-30T10:00","recurrence":{"type":0}})",
+       "cannot start after the last day a pattern can reach"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"name":"x"}})",
        "member 'timeZone.bias': is missing"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"bias":0,"daylightDate":{"month":3,"day":6}}})",
@@ -139,7 +141,8 @@ TEST(StoreCommands, ItemsAtTheEndsOfTheDateRangeRoundTrip) {
   WriteFile(dir / "in.json",
             R"([{"subject":"last","start":"9999-12-31T23:00","end":"9999-12-31T23:59"},)"
             R"({"subject":"last day","start":"9999-12-30","allDay":true},)"
-            R"({"subject":"half hour","start":"9999-12-31T23:29"}])");
+            R"({"subject":"half hour","start":"9999-12-31T23:29"},)"
+            R"({"subject":"late series","start":"4500-12-30T10:00","recurrence":{"type":0}}])");
   const auto added = RunTool({"add", "--json", (dir / "in.json").string(), "--store", first});
   ASSERT_EQ(added.status, 0) << added.err;
   const auto listed = RunTool({"list", "--json", "--store", first});
