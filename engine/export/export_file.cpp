@@ -59,7 +59,9 @@ void ExportFile::RemoveLeftovers(const std::filesystem::path& directory,
   if (error) return;
   for (const auto& entry : entries) {
     std::error_code ignored;
-    if (!entry.is_regular_file(ignored) || !IsTemporaryName(entry.path().filename().string()))
+    // Other files of the folder may have names the narrow code page cannot hold.
+    if (!entry.is_regular_file(ignored) ||
+        !IsTemporaryName(platform::PathToUtf8(entry.path().filename())))
       continue;
     const auto written = entry.last_write_time(ignored);
     if (ignored || written > runStart - kLeftoverAge) continue;
