@@ -247,7 +247,7 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
   // WAL: readers never block the writer, and a writer killed mid-transaction leaves
   // its uncommitted frames behind, which the next opener ignores. Every store is in
   // WAL already but a new one; asking again would need the file's lock.
-  if (PragmaText(database, "PRAGMA journal_mode") != "wal")
+  if (!database.IsReadOnly() && PragmaText(database, "PRAGMA journal_mode") != "wal")
     database.Execute("PRAGMA journal_mode = WAL");
   database.Execute("PRAGMA synchronous = NORMAL");
   database.Execute("PRAGMA foreign_keys = ON");
