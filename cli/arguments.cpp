@@ -3,14 +3,37 @@
 #include <algorithm>
 
 namespace mirelo::cli {
+namespace {
+
+bool IsOption(const std::string& arg) { return arg.rfind("--", 0) == 0; }
+
+// A forgotten value must not swallow the next option ("--store --json" would make a
+// store named "--json"), so a value that looks like an option is refused; a value
+// that really starts so follows "--" ("--store -- --json") or an equals sign.
+std::string NextValue(const std::vector<std::string>& args, size_t& i, const std::string& name) {
+  if (i + 1 < args.size() && args[i + 1] == "--") {
+    ++i;
+    if (i + 1 < args.size()) return args[++i];
+  } else if (i + 1 < args.size() && !IsOption(args[i + 1])) {
+    return args[++i];
+  }
+  throw UsageError("option '--" + name + "' needs a value");
+}
+
+}  // namespace
 
 Arguments Arguments::Parse(const std::vector<std::string>& args,
                            const std::vector<FlagSpec>& flags) {
   Arguments parsed;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0 || arg == "--") {
+    if (optionsEnded || !IsOption(arg)) {
       parsed.positional_.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
       continue;
     }
     std::string name = arg.substr(2);
@@ -28,8 +51,7 @@ Arguments Arguments::Parse(const std::vector<std::string>& args,
     } else if (inlineValue) {
       parsed.values_[name] = *inlineValue;
     } else {
-      if (i + 1 >= args.size()) throw UsageError("option '--" + name + "' needs a value");
-      parsed.values_[name] = args[++i];
+      parsed.values_[name] = NextValue(args, i, name);
     }
   }
   return parsed;

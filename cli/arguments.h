@@ -21,7 +21,9 @@ struct FlagSpec {
 };
 
 // The flags a command was given. Flags that take a value accept "--name VALUE" and
-// "--name=VALUE"; a repeated flag keeps its last value.
+// "--name=VALUE"; a repeated flag keeps its last value. A value that starts with
+// "--" is given as "--name -- VALUE" or "--name=VALUE"; a "--" elsewhere makes every
+// later argument positional.
 class Arguments {
  public:
   static Arguments Parse(const std::vector<std::string>& args, const std::vector<FlagSpec>& flags);

@@ -8,6 +8,7 @@
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/redemption_factory.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "store/seed/item_creation.h"
 #include "store/store_error.h"
@@ -32,7 +33,7 @@ std::string ItemName(size_t index, const nlohmann::json& item) {
 int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const auto fileName = arguments.Value("json");
   if (!fileName || fileName->empty()) throw UsageError("give the items with --json FILE");
-  const std::filesystem::path file(platform::FromUtf8(*fileName));
+  const std::filesystem::path file = platform::PathFromArgument(*fileName);
   std::error_code sizeError;
   const auto size = std::filesystem::file_size(file, sizeError);
   if (sizeError) {
@@ -58,13 +59,17 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
     err << "mirelo: add: '" << *fileName << "' is not valid JSON (at byte " << error.byte
         << "); nothing added\n";
     return kExitItemsFailed;
+  } catch (const nlohmann::json::exception&) {
+    // Well-formed text can still hold what no item can: a number beyond a double.
+    err << "mirelo: add: '" << *fileName << "' holds a number out of range; nothing added\n";
+    return kExitItemsFailed;
   }
   if (!items.is_array()) {
     err << "mirelo: add: '" << *fileName << "' must hold a JSON array of items; nothing added\n";
     return kExitItemsFailed;
   }
 
-  const auto store = OpenStore(arguments, err);
+  const auto store = OpenStore(arguments, StoreUse::kWrite, err);
   if (!store) return kExitItemsFailed;
   const auto mapi = store->Redemption()->CreateMapiUtils();
   size_t added = 0, failed = 0;

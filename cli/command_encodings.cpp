@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/stream_user_interface.h"
 #include "engine/core/supported_encodings_list.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 
 namespace mirelo::cli {
@@ -20,7 +21,7 @@ int RunEncodings(const Arguments& arguments, std::ostream& out, std::ostream& er
   StreamUserInterface ui(err);
   std::filesystem::path file = SupportedEncodingsList::DefaultFile();
   if (const auto given = arguments.Value("file")) {
-    file = std::filesystem::path(std::u8string(given->begin(), given->end()));
+    file = platform::PathFromArgument(*given);
   }
   const SupportedEncodingsList list(file, ui);
 

@@ -9,6 +9,7 @@
 #include "cli/terminal_run_interface.h"
 #include "engine/core/category_list.h"
 #include "engine/core/lumo_char_converter.h"
+#include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/item.h"
@@ -90,7 +91,9 @@ std::optional<ExportFilter> FilterFlags(const Arguments& arguments) {
   if (arguments.Has("from")) filter.from = DateFlag(arguments, "from");
   if (arguments.Has("to")) filter.to = DateFlag(arguments, "to");
   if (filter.from || filter.to) {
-    if (filter.from && filter.to && !(*filter.from < *filter.to))
+    // Dates before 1899-12-30 do not order as numbers: compare the points in time.
+    if (filter.from && filter.to &&
+        !(OleDateToSeconds(*filter.from) < OleDateToSeconds(*filter.to)))
       throw UsageError("the date range ends before it starts ('--to' must be after '--from')");
     filter.flags |= kFilterDateRange;
     given = true;
@@ -169,7 +172,7 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   }
   options.directory = platform::PathToText(directory);
 
-  const auto store = OpenStore(arguments, err);
+  const auto store = OpenStore(arguments, StoreUse::kRead, err);
   if (!store) return kExitItemsFailed;
   if (const auto path = arguments.Value("folder")) {
     options.folder = store->FolderByPath(platform::FromUtf8(*path));

@@ -29,7 +29,7 @@ void Print(const std::shared_ptr<outlook::Folder>& folder, std::ostream& out) {
 }
 
 int RunFoldersChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  const auto store = OpenStore(arguments, err);
+  const auto store = OpenStore(arguments, StoreUse::kRead, err);
   if (!store) return kExitItemsFailed;
   Print(store->FolderByPath(u""), out);
   return kExitSuccess;

@@ -77,7 +77,7 @@ int RunListChecked(const Arguments& arguments, std::ostream& out, std::ostream& 
     err << "mirelo: list: --from and --to belong to --occurrences\n";
     return kExitUsage;
   }
-  const auto store = OpenStore(arguments, err);
+  const auto store = OpenStore(arguments, StoreUse::kRead, err);
   if (!store) return kExitItemsFailed;
   std::vector<std::shared_ptr<outlook::Folder>> folders;
   if (const auto path = arguments.Value("folder")) {

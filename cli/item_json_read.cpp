@@ -6,6 +6,7 @@
 #include "cli/item_json.h"
 #include "cli/recurrence_json.h"
 #include "engine/core/ole_date.h"
+#include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
 #include "platform/utf.h"
 
@@ -122,6 +123,14 @@ bool IsMidnight(double date) {
   return text.size() == 19 && text.compare(11, 8, "00:00:00") == 0;
 }
 
+// How far a local time of the system zone lies inside the hour skipped when the
+// clocks go forward: 0 for a time that exists. Such a time names no moment, and
+// read as it stands it would land an hour early.
+int64_t SkippedSeconds(double local) {
+  const double kept = UtcToLocalSystem(LocalToUtcSystem(local));
+  return std::max<int64_t>(0, SecondsBetween(kept, local));
+}
+
 }  // namespace
 
 store::ItemInput ReadItemJson(const json& item) {
@@ -190,6 +199,22 @@ store::ItemInput ReadItemJson(const json& item) {
     // As Outlook makes a new item: half an hour, or the whole day.
     input.end = input.allDay ? AddDays(input.start, 1) : AddMinutes(input.start, 30);
   }
+  // What is added must list again: an end past the last day a date can be written
+  // would be listed empty, and that list could not be added back.
+  if (!end && !SplitOleDate(input.end))
+    throw ItemJsonError("start", "leaves no room for the default end before the year 10000");
+  // A time in the skipped hour goes forward as the clocks do (02:30 becomes 03:30);
+  // an end goes with its start, so the item keeps its length.
+  if (const int64_t skipped = SkippedSeconds(input.start)) {
+    if (input.allDay) throw ItemJsonError("start", "falls in the hour the clocks skip");
+    input.start = AddSeconds(input.start, skipped);
+    input.end = AddSeconds(input.end, skipped);
+  } else if (const int64_t endSkipped = SkippedSeconds(input.end)) {
+    if (input.allDay) throw ItemJsonError("end", "falls in the hour the clocks skip");
+    input.end = AddSeconds(input.end, endSkipped);
+  }
+  if (!SplitOleDate(input.start) || !SplitOleDate(input.end))
+    throw ItemJsonError("start", "leaves no room for the end before the year 10000");
   const auto startSeconds = OleDateToSeconds(input.start);
   const auto endSeconds = OleDateToSeconds(input.end);
   if (end && startSeconds && endSeconds && *endSeconds < *startSeconds)

@@ -1,7 +1,9 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/command.h"
 #include "cli/run.h"
 
 #ifdef _WIN32
@@ -35,6 +37,15 @@ static std::vector<std::string> Arguments(int argc, char** argv) {
 }
 #endif
 
+// Whatever a command did not foresee still ends in a message and a failure status,
+// never in an abort that leaves the user without a word.
 int main(int argc, char** argv) {
-  return mirelo::cli::RunMirelo(Arguments(argc, argv), std::cout, std::cerr);
+  try {
+    return mirelo::cli::RunMirelo(Arguments(argc, argv), std::cout, std::cerr);
+  } catch (const std::exception& error) {
+    std::cerr << "mirelo: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "mirelo: an unexpected error ended the command\n";
+  }
+  return mirelo::cli::kExitItemsFailed;
 }

@@ -15,11 +15,18 @@ std::filesystem::path DefaultStorePath() {
   return platform::UserDataDirectory() / "calendar.mirelo";
 }
 
-std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, std::ostream& err) {
+std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, StoreUse use,
+                                                std::ostream& err) {
   std::filesystem::path file;
   if (const auto value = arguments.Value("store")) {
     if (value->empty()) throw UsageError("option '--store' needs a file name");
-    file = std::filesystem::path(platform::FromUtf8(*value));
+    file = platform::PathFromArgument(*value);
+    std::error_code error;
+    if (use == StoreUse::kRead &&
+        std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found) {
+      err << "mirelo: there is no calendar store '" << *value << "'\n";
+      return nullptr;
+    }
   } else {
     file = DefaultStorePath();
     std::error_code error;

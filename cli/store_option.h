@@ -14,7 +14,14 @@ namespace mirelo::cli {
 FlagSpec StoreFlag();
 std::filesystem::path DefaultStorePath();
 
+// Whether a command may make the store it is given. Only commands that write make a
+// "--store" file that is missing; a command that only reads refuses it, so that a
+// mistyped path is not listed as an empty calendar. The embedded store is made by
+// either on first use.
+enum class StoreUse { kRead, kWrite };
+
 // Opens the chosen store; on failure writes the reason to `err` and returns null.
-std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, std::ostream& err);
+std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, StoreUse use,
+                                                std::ostream& err);
 
 }  // namespace mirelo::cli

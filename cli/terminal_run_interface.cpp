@@ -70,6 +70,10 @@ void TerminalRunInterface::ShowMessage(std::u16string_view text, std::u16string_
   messages_.ShowMessage(text, title, kind);
 }
 
+void TerminalRunInterface::ShowItemFailure(std::u16string_view cause) {
+  messages_.ShowMessage(cause, {}, MessageKind::kError);
+}
+
 std::unique_ptr<ProgressWindow> TerminalRunInterface::ShowProgress(int) {
   return std::make_unique<TerminalProgress>(err_, progressBar_);
 }

@@ -15,6 +15,7 @@ class TerminalRunInterface : public RunInterface {
 
   void ShowMessage(std::u16string_view text, std::u16string_view title, MessageKind kind) override;
   std::unique_ptr<ProgressWindow> ShowProgress(int templateId) override;
+  void ShowItemFailure(std::u16string_view cause) override;
 
  private:
   std::ostream& err_;

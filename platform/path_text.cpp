@@ -26,4 +26,12 @@ std::filesystem::path PathFromText(const std::u16string& text) {
 #endif
 }
 
+std::filesystem::path PathFromArgument(const std::string& argument) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
+#else
+  return std::filesystem::path(argument);
+#endif
+}
+
 }  // namespace platform

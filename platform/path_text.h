@@ -10,5 +10,9 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // A path as the UTF-16 text Windows and the engines hold, and back.
 std::u16string PathToText(const std::filesystem::path& path);
 std::filesystem::path PathFromText(const std::u16string& text);
+// A path given on the command line. On POSIX a file name is bytes in no particular
+// encoding and is taken as it came, so a name that is not UTF-8 still names its
+// file; on Windows the tool hands its arguments over as UTF-8.
+std::filesystem::path PathFromArgument(const std::string& argument);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "store/calendar_store.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/outlook/com_error.h"
@@ -16,8 +17,17 @@
 namespace mirelo::store {
 namespace {
 
+std::u16string Folded(std::u16string text) {
+  for (auto& c : text)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return text;
+}
+
 // The names along a path, without the store's own name. Empty segments (doubled
-// or trailing backslashes) are passed over.
+// or trailing backslashes) are passed over. A path that starts with a backslash
+// names the store first, whether written \\Personal Folders as Outlook does or
+// with one backslash as people type it; the store's name is matched as folder names
+// are, without regard to case.
 std::vector<std::u16string> PathNames(const StoreContext& context, const std::u16string& path) {
   std::vector<std::u16string> names;
   size_t begin = 0;
@@ -27,19 +37,13 @@ std::vector<std::u16string> PathNames(const StoreContext& context, const std::u1
     if (end > begin) names.push_back(path.substr(begin, end - begin));
     begin = end + 1;
   }
-  const bool rooted = path.rfind(u"\\\\", 0) == 0;
+  const bool rooted = !path.empty() && path.front() == u'\\';
   if (rooted) {
-    if (names.empty() || names.front() != context.name)
+    if (names.empty() || Folded(names.front()) != Folded(context.name))
       throw outlook::ComError(outlook::kMapiNotFound, u"No store is named in " + path);
     names.erase(names.begin());
   }
   return names;
-}
-
-std::u16string Folded(std::u16string text) {
-  for (auto& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return text;
 }
 
 }  // namespace
@@ -106,14 +110,33 @@ std::shared_ptr<outlook::Folder> CalendarStore::FolderByPath(const std::u16strin
 
 std::shared_ptr<outlook::Folder> CalendarStore::EnsureFolder(const std::u16string& path,
                                                              outlook::ItemType type) const {
+  if (auto existing = FolderByPath(path)) return existing;
+  // Every read of a folder's path walks it: a path without bounds would make each
+  // of them slow, and no calendar needs one.
+  const auto names = PathNames(*context_, path);
+  if (names.size() > kMaxFolderDepth)
+    throw outlook::ComError(outlook::kEInvalidArg,
+                            u"A folder path may have at most " +
+                                platform::FromUtf8(std::to_string(kMaxFolderDepth)) + u" levels: " +
+                                path.substr(0, 200));
+  if (path.size() > kMaxFolderPathLength)
+    throw outlook::ComError(outlook::kEInvalidArg,
+                            u"A folder path may be at most " +
+                                platform::FromUtf8(std::to_string(kMaxFolderPathLength)) +
+                                u" characters long: " + path.substr(0, 200));
+  // Another process may make the same folder between a look-up and an insert; under
+  // the write lock the look-up and the insert are one step, and a folder just made
+  // elsewhere is found and used.
+  Transaction transaction(context_->database);
   int64_t id = context_->rootFolderId;
-  for (const auto& name : PathNames(*context_, path)) {
+  for (const auto& name : names) {
     const auto children = ChildFolders(*context_, id);
     const auto match = std::find_if(children.begin(), children.end(), [&](const FolderRecord& f) {
       return Folded(f.name) == Folded(name);
     });
     id = match != children.end() ? match->id : AddFolder(*context_, id, name, type);
   }
+  transaction.Commit();
   return std::make_shared<StoreFolder>(context_, id);
 }
 

@@ -47,7 +47,11 @@ class CalendarStore {
   // A folder by its path, "\\\\Personal Folders\\Calendar\\Sub" (the store's name may
   // be left out: "Calendar\\Sub"); null when there is none.
   std::shared_ptr<outlook::Folder> FolderByPath(const std::u16string& path) const;
-  // As FolderByPath, creating the missing folders below the root with `type`.
+  // As FolderByPath, creating the missing folders below the root with `type`. A path
+  // to be made has at most kMaxFolderDepth names below the store and
+  // kMaxFolderPathLength characters; a longer one throws ComError.
+  static constexpr size_t kMaxFolderDepth = 64;
+  static constexpr size_t kMaxFolderPathLength = 1024;
   std::shared_ptr<outlook::Folder> EnsureFolder(const std::u16string& path,
                                                 outlook::ItemType type) const;
 

@@ -15,16 +15,39 @@ namespace {
       platform::FromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code)));
 }
 
+// "file:" URI of a path: the characters a URI gives meaning to are escaped, the
+// rest (UTF-8 included) stays as it is.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
+
+bool Database::IsReadOnly() const { return sqlite3_db_readonly(connection_.Get(), "main") == 1; }
 
 void Database::ConnectionTraits::Close(Type connection) noexcept { sqlite3_close_v2(connection); }
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file, Access access) {
   // SQLite takes UTF-8 file names on every system. It hands out a connection even
   // when opening fails, to carry the message; the owner closes that one too.
   const std::string name = platform::PathToUtf8(file);
-  const int code = sqlite3_open_v2(name.c_str(), connection_.Put(),
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = access == Access::kReadWrite
+                       ? sqlite3_open_v2(name.c_str(), connection_.Put(),
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                       : sqlite3_open_v2(ImmutableUri(name).c_str(), connection_.Put(),
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   if (code != SQLITE_OK) Fail(connection_.Get(), code);
   // Another process (a second mirelo, the add-in) may hold a write lock briefly.
   sqlite3_busy_timeout(connection_.Get(), 5000);

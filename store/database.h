@@ -24,9 +24,14 @@ namespace mirelo::store {
 // there is no item to fail yet, only a file that cannot be used.
 class Database {
  public:
-  explicit Database(const std::filesystem::path& file);
+  // How a file is opened. kReadOnlySnapshot is for a store in a folder this process
+  // cannot write: SQLite cannot make the files WAL readers share there, so the store
+  // is read as a file no one changes, and every write fails.
+  enum class Access { kReadWrite, kReadOnlySnapshot };
+  explicit Database(const std::filesystem::path& file, Access access = Access::kReadWrite);
   void Execute(const char* sql);
   int64_t LastInsertId() const;
+  bool IsReadOnly() const;
   sqlite3* Handle() const { return connection_.Get(); }
   // Whether a Transaction is open; what is read then may still be rolled back.
   bool InTransaction() const { return transactionDepth_ > 0; }

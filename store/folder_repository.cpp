@@ -39,6 +39,22 @@ std::optional<int64_t> DefaultFolderId(StoreContext& context, int32_t which) {
   return row.Int(0);
 }
 
+std::vector<std::u16string> FolderPathNames(StoreContext& context, int64_t id) {
+  // The depth bound stops a damaged file whose parents form a ring.
+  Statement rows(context.database,
+                 "WITH RECURSIVE up(id, parent_id, name, depth) AS ("
+                 "SELECT id, parent_id, name, 0 FROM folders WHERE id = ? UNION ALL "
+                 "SELECT folders.id, folders.parent_id, folders.name, up.depth + 1 FROM folders "
+                 "JOIN up ON folders.id = up.parent_id WHERE up.depth < 100000) "
+                 "SELECT name FROM up ORDER BY depth DESC");
+  rows.Bind(1, id);
+  std::vector<std::u16string> names;
+  while (rows.Step()) names.push_back(platform::FromUtf8(rows.Text(0)));
+  if (names.empty())
+    throw outlook::ComError(outlook::kMapiNotFound, u"The folder has been moved or deleted.");
+  return names;
+}
+
 int64_t AddFolder(StoreContext& context, int64_t parentId, const std::u16string& name,
                   outlook::ItemType type) {
   if (name.empty() || name.find(u'\\') != std::u16string::npos)

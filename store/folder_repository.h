@@ -21,6 +21,9 @@ struct FolderRecord {
 FolderRecord LoadFolder(StoreContext& context, int64_t id);
 std::vector<FolderRecord> ChildFolders(StoreContext& context, int64_t parentId);
 std::optional<int64_t> DefaultFolderId(StoreContext& context, int32_t which);
+// The names from the root down to the folder, read in one query: a path costs one
+// pass however deep the folder lies.
+std::vector<std::u16string> FolderPathNames(StoreContext& context, int64_t id);
 int64_t AddFolder(StoreContext& context, int64_t parentId, const std::u16string& name,
                   outlook::ItemType type);
 

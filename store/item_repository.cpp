@@ -263,12 +263,22 @@ void DeleteItem(StoreContext& context, int64_t row) {
 
 namespace {
 
+// A stored date as a point on a line. Before 1899-12-30 an OLE date is negative but
+// its fraction counts forward from the start of its day (-1.25 is 06:00 of
+// 1899-12-29, after -1.0), so the raw numbers do not sort in time: the day, cut
+// toward zero, plus the time of day does.
+std::string LinearDate(const char* column) {
+  const std::string c = column;
+  return "(CASE WHEN " + c + " < 0 THEN CAST(" + c + " AS INTEGER) + abs(" + c + " - CAST(" + c +
+         " AS INTEGER)) ELSE " + c + " END)";
+}
+
 std::string OrderBy(ItemOrder order, bool descending) {
   std::string sql = " ORDER BY ";
   switch (order) {
     case ItemOrder::Added: break;
-    case ItemOrder::Start: sql += "start_utc"; break;
-    case ItemOrder::End: sql += "end_utc"; break;
+    case ItemOrder::Start: sql += LinearDate("start_utc"); break;
+    case ItemOrder::End: sql += LinearDate("end_utc"); break;
     case ItemOrder::Subject: sql += "subject"; break;
   }
   if (order != ItemOrder::Added) sql += descending ? " DESC, " : ", ";

@@ -146,7 +146,15 @@ int64_t PragmaValue(Database& database, const char* sql) {
   return statement.Step() ? statement.Int(0) : 0;
 }
 
-bool IsEmptyDatabase(Database& database) {
+std::string PragmaText(Database& database, const char* sql) {
+  Statement statement(database, sql);
+  return statement.Step() ? statement.Text(0) : std::string();
+}
+
+bool IsNewDatabase(Database& database) {
+  if (PragmaValue(database, "PRAGMA application_id") != 0 ||
+      PragmaValue(database, "PRAGMA user_version") != 0)
+    return false;
   Statement statement(database, "SELECT count(*) FROM sqlite_schema");
   statement.Step();
   return statement.Int(0) == 0;
@@ -207,13 +215,18 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
   std::string name = "'";
   name += platform::PathToUtf8(file);
   name += "'";
-  {
+  // Only a new store takes the write lock: a reader of a store that another process
+  // is writing reads the last committed state, as WAL allows, and does not wait.
+  if (IsNewDatabase(database)) {
     Transaction transaction(database);
+    // Another process may have made the store while this one waited for the lock.
+    if (IsNewDatabase(database)) CreateSchema(database);
+    transaction.Commit();
+  }
+  {
     const int64_t application = PragmaValue(database, "PRAGMA application_id");
     const int64_t version = PragmaValue(database, "PRAGMA user_version");
-    if (application == 0 && version == 0 && IsEmptyDatabase(database)) {
-      CreateSchema(database);
-    } else if (application != kApplicationId) {
+    if (application != kApplicationId) {
       throw StoreError(name + " is not a Mirelo calendar store");
     } else if (version > kSchemaVersion) {
       throw StoreError(name + " is a calendar store of schema version " + std::to_string(version) +
@@ -230,11 +243,12 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
           ", older than this program's (" + std::to_string(kSchemaVersion) +
           "); list its items with the program that made it and add them to a new store");
     }
-    transaction.Commit();
   }
   // WAL: readers never block the writer, and a writer killed mid-transaction leaves
-  // its uncommitted frames behind, which the next opener ignores.
-  database.Execute("PRAGMA journal_mode = WAL");
+  // its uncommitted frames behind, which the next opener ignores. Every store is in
+  // WAL already but a new one; asking again would need the file's lock.
+  if (!database.IsReadOnly() && PragmaText(database, "PRAGMA journal_mode") != "wal")
+    database.Execute("PRAGMA journal_mode = WAL");
   database.Execute("PRAGMA synchronous = NORMAL");
   database.Execute("PRAGMA foreign_keys = ON");
 }

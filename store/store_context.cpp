@@ -1,5 +1,10 @@
 #include "store/store_context.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/named_properties.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
@@ -9,9 +14,32 @@
 namespace mirelo::store {
 namespace {
 
+bool FolderIsWritable(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+#ifdef _WIN32
+  // Windows lets a process write the shared files of a store wherever it can read it
+  // but for read-only media, which the first read reports as any other failure.
+  (void)folder;
+  return true;
+#else
+  return access(folder.c_str(), W_OK) == 0;
+#endif
+}
+
 Database OpenChecked(const std::filesystem::path& file) {
   CheckDatabaseHeader(file);
-  Database database(file);
+  try {
+    Database database(file);
+    PrepareSchema(database, file);
+    return database;
+  } catch (const outlook::ComError&) {
+    // Readers of a WAL store share two files beside it, which a folder this process
+    // cannot write does not let it make. A store that is there is read as it stands.
+    std::error_code error;
+    if (FolderIsWritable(file) || std::filesystem::file_size(file, error) == 0 || error) throw;
+  }
+  Database database(file, Database::Access::kReadOnlySnapshot);
   PrepareSchema(database, file);
   return database;
 }

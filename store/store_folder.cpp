@@ -11,13 +11,9 @@ namespace mirelo::store {
 std::u16string StoreFolder::Name() const { return LoadFolder(*context_, id_).name; }
 
 std::u16string StoreFolder::FolderPath() const {
-  std::u16string path;
-  for (int64_t id = id_; id != 0;) {
-    const FolderRecord folder = LoadFolder(*context_, id);
-    path = u"\\" + folder.name + path;
-    id = folder.parentId;
-  }
-  return u"\\" + path;
+  std::u16string path = u"\\";
+  for (const auto& name : FolderPathNames(*context_, id_)) path += u"\\" + name;
+  return path;
 }
 
 std::u16string StoreFolder::EntryID() const {

@@ -37,6 +37,11 @@ RecurrenceRecord DefaultPattern(const StoreContext& context, const ItemRecord& r
       OleDateToSeconds(UtcToLocal(ItemZone(context, record), record.startUtc)).value_or(0);
   pattern.type = 1;
   pattern.startDay = DayOfSeconds(start);
+  // Its first day must be one a pattern can name, or the series would list a start
+  // that could not be given back.
+  if (pattern.startDay > LastPatternDay())
+    throw outlook::ComError(outlook::kEInvalidArg,
+                            u"A series cannot start after the last day a pattern can reach.");
   ApplyTypeDefaults(pattern, pattern.startDay);
   pattern.noEnd = true;
   return pattern;

@@ -11,6 +11,7 @@ std::u16string DefaultString(std::string_view key) {
       {"IDS_APP_TITLE", u"Mirelo"},
       {"IDS_ERR_TITLE", u"Mirelo - Error"},
       {"IDS_ERR_CREATE_FILE", u"The file \"%s\" cannot be written: %s"},
+      {"IDS_ERR_ITEM_DATE", u"An item has a date that a calendar file cannot hold"},
       {"IDS_PROGR_EXPORT", u"Exporting calendar events..."},
       {"IDS_EVENT_LABEL1", u"Important"},
       {"IDS_EVENT_LABEL2", u"Business"},
@@ -22,9 +23,11 @@ std::u16string DefaultString(std::string_view key) {
       {"IDS_EVENT_LABEL8", u"Birthday"},
       {"IDS_EVENT_LABEL9", u"Anniversary"},
       {"IDS_EVENT_LABEL10", u"Phone Call"},
+      {"IDS_ERR_ENC_UNAVAILABLE",
+       u"These character sets cannot be converted on this system and are not offered: %s"},
       {"IDS_ERR_ENC_FILE_NOT_FOUND",
-       u"The list of character sets (supportedEncodings.txt) is missing, cannot be read or "
-       u"contains an invalid line. Only UTF-8 is offered until the file is repaired."},
+       u"The list of character sets (supportedEncodings.txt) is missing, empty, cannot be read "
+       u"or contains an invalid line. Only UTF-8 is offered until the file is repaired."},
   };
   const auto found = texts.find(key);
   if (found != texts.end()) return std::u16string(found->second);

@@ -6,6 +6,7 @@
 
 #include "engine/core/default_strings.h"
 #include "engine/core/log.h"
+#include "platform/code_page.h"
 #include "platform/library.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
@@ -91,6 +92,12 @@ std::optional<SupportedEncoding> ParseLine(std::string_view line) {
   return SupportedEncoding{platform::FromUtf8(tokens[0]), platform::FromUtf8(tokens[1]), *codePage};
 }
 
+std::u16string FormatUnavailable(const std::u16string& names) {
+  std::u16string text = DefaultString("IDS_ERR_ENC_UNAVAILABLE");
+  if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, names);
+  return text;
+}
+
 }  // namespace
 
 std::filesystem::path SupportedEncodingsList::DefaultFile() {
@@ -105,6 +112,7 @@ SupportedEncodingsList::SupportedEncodingsList(std::vector<SupportedEncoding> en
 SupportedEncodingsList::SupportedEncodingsList(const std::filesystem::path& file,
                                                UserInterface& ui) {
   std::string reason;
+  std::vector<std::u16string> unavailable;
   const auto content = ReadListFile(file, reason);
   if (content) {
     std::string_view text(*content);
@@ -127,9 +135,28 @@ SupportedEncodingsList::SupportedEncodingsList(const std::filesystem::path& file
         reason = "has a bad line " + std::to_string(lineNumber) + ": '" + std::string(line) + "'";
         break;
       }
+      // An entry the system cannot convert with would write every text empty and
+      // call it success; it is left out, and the user told.
+      if (!platform::IsCodePageAvailable(static_cast<uint32_t>(entry->codePage))) {
+        LogWarning(kSource, 0,
+                   "The character set '%s' (code page %d) of '%s' cannot be converted "
+                   "here; it is not offered",
+                   platform::ToUtf8(entry->listName).c_str(), entry->codePage,
+                   platform::PathToUtf8(file).c_str());
+        unavailable.push_back(entry->listName);
+        continue;
+      }
       entries_.push_back(std::move(*entry));
     }
+    // Every user of the list takes its first entry: an empty list cannot stand.
+    if (reason.empty() && entries_.empty()) reason = "offers no character set";
     if (reason.empty()) {
+      if (!unavailable.empty()) {
+        std::u16string names;
+        for (const auto& name : unavailable) names += (names.empty() ? u"" : u", ") + name;
+        ui.ShowMessage(FormatUnavailable(names), DefaultString("IDS_APP_TITLE"),
+                       MessageKind::kWarning);
+      }
       LogInfo(kDetailNormal, kSource, "%lu character sets from '%s'",
               static_cast<unsigned long>(entries_.size()), platform::PathToUtf8(file).c_str());
       return;

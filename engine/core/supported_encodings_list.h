@@ -21,9 +21,10 @@ struct SupportedEncoding {
 // The character sets of "supportedEncodings.txt", in file order. One entry a line:
 // list name, charset name and decimal code page separated by "|" (runs of "|" count
 // as one); lines end with CR, LF or both; empty lines are skipped. When the file
-// cannot be read or any line is bad, the list is the single UTF-8 entry and the user
-// is warned: a half-read list would offer some character sets and silently drop
-// others.
+// cannot be read, any line is bad or no entry is left, the list is the single UTF-8
+// entry and the user is warned: a half-read list would offer some character sets
+// and silently drop others. An entry whose code page the system cannot convert with
+// is left out with a warning.
 class SupportedEncodingsList {
  public:
   static constexpr const char* kFileName = "supportedEncodings.txt";

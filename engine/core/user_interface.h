@@ -46,6 +46,10 @@ class RunInterface : public UserInterface {
   // `templateId` names the engine's progress dialog. Null when the window cannot be
   // created.
   virtual std::unique_ptr<ProgressWindow> ShowProgress(int templateId) = 0;
+  // Why items failed, each cause once a run (it is in the log as well). The tool
+  // prints it; a window has nowhere to put it but a box per cause, so by default it
+  // is left to the log.
+  virtual void ShowItemFailure(std::u16string_view cause) { (void)cause; }
 };
 
 }  // namespace mirelo

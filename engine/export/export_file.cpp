@@ -1,6 +1,9 @@
 #include "engine/export/export_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/export/file_naming.h"
 #include "platform/guid.h"
@@ -30,7 +33,41 @@ std::string HexTag() {
   return tag;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".mirelo-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kTagLength = 32;  // HexTag of a GUID's 16 bytes
+
+// A file another export is writing is written to again within moments; one left
+// alone this long belongs to no running export.
+constexpr std::chrono::minutes kLeftoverAge{1};
+
+bool IsTemporaryName(const std::string& name) {
+  if (name.size() != kTemporaryPrefix.size() + kTagLength + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
+    return false;
+  const std::string_view tag(name.data() + kTemporaryPrefix.size(), kTagLength);
+  return std::all_of(tag.begin(), tag.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 }  // namespace
+
+void ExportFile::RemoveLeftovers(const std::filesystem::path& directory,
+                                 std::filesystem::file_time_type runStart) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  if (error) return;
+  for (const auto& entry : entries) {
+    std::error_code ignored;
+    // Other files of the folder may have names the narrow code page cannot hold.
+    if (!entry.is_regular_file(ignored) ||
+        !IsTemporaryName(platform::PathToUtf8(entry.path().filename())))
+      continue;
+    const auto written = entry.last_write_time(ignored);
+    if (ignored || written > runStart - kLeftoverAge) continue;
+    std::filesystem::remove(entry.path(), ignored);
+  }
+}
 
 ExportFile::~ExportFile() { Discard(); }
 

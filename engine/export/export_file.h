@@ -46,6 +46,14 @@ class ExportFile {
   // Closes and removes the temporary file; nothing when none is open.
   void Discard();
 
+  // Removes from `directory` the temporary files that exports killed while writing
+  // left behind: only names of the form this class makes, and only files last
+  // written well before `runStart`, so that a file another export is writing in the
+  // same folder right now is left alone. Failures are ignored: a leftover is untidy,
+  // not harmful.
+  static void RemoveLeftovers(const std::filesystem::path& directory,
+                              std::filesystem::file_time_type runStart);
+
  private:
   platform::OutputFile file_;
   std::filesystem::path temporary_;

@@ -52,6 +52,12 @@ std::u16string FormatMessage(std::u16string text, std::initializer_list<std::u16
   return text;
 }
 
+// A disk that is full, read-only or failing fails every later file as well.
+bool IsDiskFailure(const std::error_code& error) {
+  return error == std::errc::no_space_on_device || error == std::errc::file_too_large ||
+         error == std::errc::read_only_file_system || error == std::errc::io_error;
+}
+
 }  // namespace
 
 CvCalExport::CvCalExport() = default;
@@ -129,6 +135,7 @@ std::optional<ExportSummary> CvCalExport::Run(const ExportOptions& options,
     return true;
   });
   if (!started) return std::nullopt;
+  ExportFile::RemoveLeftovers(Directory(), std::filesystem::file_time_type::clock::now());
   if (WalkItems(selection.get(), items.get(), count, ui) < 0) return std::nullopt;
   return summary_;
 }
@@ -155,6 +162,8 @@ void CvCalExport::StartRun(const ExportOptions& options,
   fileName_.clear();
   fileBroken_ = false;
   fileErrorShown_ = false;
+  diskFailed_ = false;
+  failureCauses_.clear();
   writtenNames_.clear();
   exportedIds_.clear();
   summary_ = ExportSummary();
@@ -186,11 +195,19 @@ int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items,
           break;
         }
         using Taken = std::optional<std::shared_ptr<outlook::AppointmentItem>>;
+        std::u16string cause;
         const Taken appointment =
-            MIRELO_GUARDED("CvCalExport::ExportItem", std::nullopt,
-                           [&]() -> Taken { return TakeItem(selection, items, i); });
+            MIRELO_GUARDED("CvCalExport::ExportItem", std::nullopt, [&]() -> Taken {
+              try {
+                return TakeItem(selection, items, i);
+              } catch (const outlook::ComError& error) {
+                cause = error.Description();
+                throw;
+              }
+            });
         if (!appointment) {
           ++summary_.failed;
+          ReportItemFailure(ui, cause);
           progress->Step();
           continue;
         }
@@ -201,7 +218,8 @@ int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items,
         const int result = ExportItem(*appointment, ui);
         if (result < 0) {
           ++summary_.failed;
-          if (result == kExportNoFile && options_.oneFile) {
+          // Every later item would fail alike and say so again: the run ends here.
+          if ((result == kExportNoFile && options_.oneFile) || diskFailed_) {
             summary_.failed += count - i;
             break;
           }
@@ -270,7 +288,7 @@ bool CvCalExport::BeforeExport(RunInterface& ui) {
       LogError("CvCalExport::BeforeExport", 0, "Cant get System Timezone Information");
     }
   }
-  const bool written = WriteToFile(header_);
+  const bool written = WriteToFile(header_, ui);
   header_.clear();
   if (!written) {
     file_.Discard();
@@ -308,19 +326,27 @@ bool CvCalExport::CommitFile(RunInterface& ui) {
   return true;
 }
 
-bool CvCalExport::WriteToFile(const std::string& bytes) {
+bool CvCalExport::WriteToFile(const std::string& bytes, RunInterface& ui) {
   std::error_code error;
   if (file_.Write(bytes, error)) return true;
-  LogError("CvCalExport::ExportItem", error.value(), "cannot write '%s': %s",
-           platform::PathToUtf8(file_.TemporaryPath()).c_str(), error.message().c_str());
+  ReportFileError(ui, "write",
+                  Directory() / platform::PathFromText(NumberedFileName(
+                                    fileName_, FileExtension(options_.version), 0)),
+                  error);
   fileBroken_ = true;
   return false;
+}
+
+void CvCalExport::ReportItemFailure(RunInterface& ui, const std::u16string& cause) {
+  if (cause.empty() || !failureCauses_.insert(cause).second) return;
+  ui.ShowItemFailure(cause);
 }
 
 void CvCalExport::ReportFileError(RunInterface& ui, const char* action,
                                   const std::filesystem::path& path, const std::error_code& error) {
   LogError("CvCalExport::ExportItem", error.value(), "cannot %s '%s': %s", action,
            platform::PathToUtf8(path).c_str(), error.message().c_str());
+  if (IsDiskFailure(error)) diskFailed_ = true;
   // One message a run: a folder that cannot be written fails every item alike.
   if (fileErrorShown_) return;
   fileErrorShown_ = true;
@@ -331,14 +357,21 @@ void CvCalExport::ReportFileError(RunInterface& ui, const char* action,
 
 int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item,
                             RunInterface& ui) {
+  std::u16string cause;
   const int result = MIRELO_GUARDED("CvCalExport::ExportItem", kExportFailed, [&] {
-    if (!file_.IsOpen() &&
-        !CreateFile(MakeFileName(ItemFileBaseName(item->Start(), item->Subject())), ui))
-      return kExportNoFile;
-    const int written = WriteItem(item);
-    if (options_.oneFile || written != kExportOk) return written;
-    return CommitFile(ui) ? kExportOk : kExportFailed;
+    try {
+      if (!file_.IsOpen() &&
+          !CreateFile(MakeFileName(ItemFileBaseName(item->Start(), item->Subject())), ui))
+        return kExportNoFile;
+      const int written = WriteItem(item, ui);
+      if (options_.oneFile || written != kExportOk) return written;
+      return CommitFile(ui) ? kExportOk : kExportFailed;
+    } catch (const outlook::ComError& error) {
+      cause = error.Description();
+      throw;
+    }
   });
+  ReportItemFailure(ui, cause);
   if (result == kExportNoFile) return result;
   event_.clear();
   if (options_.oneFile) {
@@ -353,7 +386,8 @@ int CvCalExport::ExportItem(const std::shared_ptr<outlook::AppointmentItem>& ite
 
 // The item's blocks into the open file: outside one-file mode the header first and
 // the trailer last. Outlook failures arrive as ComError.
-int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item) {
+int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item,
+                           RunInterface& ui) {
   if (!options_.oneFile) {
     header_.clear();
     WriteHeader(options_.version, header_);
@@ -361,7 +395,7 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
     zoneMap_.Clear();
     zoneIdentifier_.clear();
     zoneRule_ = TimeZoneRule();
-    const bool written = WriteToFile(header_);
+    const bool written = WriteToFile(header_, ui);
     header_.clear();
     if (!written) return kExportFailed;
   }
@@ -389,16 +423,18 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
       if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system))
         zone = EventZone{kSystemZoneIdentifier, system};
     }
-    const bool written = zones_.empty() || WriteToFile(zones_);
+    const bool written = zones_.empty() || WriteToFile(zones_, ui);
     zones_.clear();
     if (!written) return kExportFailed;
   }
   event_.clear();
   if (writer_->WriteEvent(options_.version, item, outlook::Require(safeItem_), mapiUtils_,
-                          zone ? &*zone : nullptr, event_) < 0)
+                          zone ? &*zone : nullptr, event_) < 0) {
+    ReportItemFailure(ui, DefaultString("IDS_ERR_ITEM_DATE"));
     return kExportFailed;
-  if (!WriteToFile(event_)) return kExportFailed;
-  if (!options_.oneFile && !WriteToFile(kTrailer)) return kExportFailed;
+  }
+  if (!WriteToFile(event_, ui)) return kExportFailed;
+  if (!options_.oneFile && !WriteToFile(kTrailer, ui)) return kExportFailed;
   return kExportOk;
 }
 
@@ -443,7 +479,7 @@ bool CvCalExport::AfterExport(RunInterface& ui) {
   zoneMap_.Clear();
   event_.clear();
   if (!options_.oneFile || !file_.IsOpen()) return true;
-  if (fileBroken_ || !WriteToFile(kTrailer)) {
+  if (fileBroken_ || !WriteToFile(kTrailer, ui)) {
     file_.Discard();
     return false;
   }

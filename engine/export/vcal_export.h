@@ -83,7 +83,7 @@ class CvCalExport {
                                                      outlook::Items* items, int32_t i);
   bool BeforeExport(RunInterface& ui);
   int ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item, RunInterface& ui);
-  int WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item);
+  int WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item, RunInterface& ui);
   bool AfterExport(RunInterface& ui);
   // The zone a recurring item is written in: sets the item's zone identifier and
   // record and says whether it has one.
@@ -92,12 +92,14 @@ class CvCalExport {
 
   bool CreateFile(const std::u16string& name, RunInterface& ui);
   bool CommitFile(RunInterface& ui);
-  bool WriteToFile(const std::string& bytes);
-  // Logs that the file at `path` could not be created or completed (`action`) and
-  // tells the user, once a run.
+  bool WriteToFile(const std::string& bytes, RunInterface& ui);
+  // Logs that the file at `path` could not be created, written or completed
+  // (`action`) and tells the user, once a run.
   void ReportFileError(RunInterface& ui, const char* action, const std::filesystem::path& path,
                        const std::error_code& error);
   std::filesystem::path Directory() const;
+  // Tells the user why an item failed, the first time this run that cause appears.
+  void ReportItemFailure(RunInterface& ui, const std::u16string& cause);
 
   // Connected objects.
   std::shared_ptr<outlook::SafeAppointmentItem> safeItem_;
@@ -121,10 +123,12 @@ class CvCalExport {
   std::u16string zoneIdentifier_;  // the current item's zone
   TimeZoneRule zoneRule_;
   ExportFile file_;
-  std::u16string fileName_;                // the name the open file will take
-  bool fileBroken_ = false;                // a write to the one file failed
-  bool fileErrorShown_ = false;            // the user has been told once this run
-  std::set<std::u16string> writtenNames_;  // case-folded names: never replaced in a run
+  std::u16string fileName_;                 // the name the open file will take
+  bool fileBroken_ = false;                 // a write to the one file failed
+  bool fileErrorShown_ = false;             // the user has been told once this run
+  bool diskFailed_ = false;                 // no later file can be written either
+  std::set<std::u16string> failureCauses_;  // the causes told this run
+  std::set<std::u16string> writtenNames_;   // case-folded names: never replaced in a run
   std::set<std::u16string> exportedIds_;
 
   ExportSummary summary_;

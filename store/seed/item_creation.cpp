@@ -29,6 +29,10 @@ std::u16string RecipientText(const PersonInput& person) {
 
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
                          const ItemInput& input) {
+  // The item, a series' exceptions and a folder made for it are one write: an item
+  // whose exceptions cannot all be applied, or a program killed between them, leaves
+  // nothing behind, not even its new folder.
+  WriteBatch batch = store.BeginWrites();
   std::shared_ptr<outlook::Folder> folder;
   if (input.folder.empty()) {
     folder = store.DefaultCalendar();
@@ -77,10 +81,6 @@ void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& 
   }
   // After the zone: a series keeps the wall-clock times of the item's own zone.
   if (input.recurrence) ApplyRecurrencePattern(*item, *input.recurrence);
-  // The series and its exceptions are one write: an item whose exceptions cannot all
-  // be applied, or a program killed between them, leaves no item behind (a folder
-  // made for it stays).
-  WriteBatch batch = store.BeginWrites();
   item->Save();
   if (input.recurrence) ApplyRecurrenceExceptions(*item, *input.recurrence);
   batch.Commit();

@@ -7,8 +7,9 @@
 namespace mirelo::store {
 
 // Creates and saves one appointment from a checked input, in one transaction. The
-// folder is made when missing; a folder of another item type fails with a
-// ComError before anything is written.
+// folder is made when missing, in the same transaction, so an item that fails
+// leaves no folder behind; a folder of another item type fails with a ComError
+// before anything is written.
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
                          const ItemInput& input);
 

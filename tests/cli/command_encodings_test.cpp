@@ -49,6 +49,17 @@ TEST(EncodingsCommand, ABrokenListGivesAWarningLineAndUtf8Only) {
   EXPECT_NE(errors[0].find("supportedEncodings.txt"), std::string::npos) << errors[0];
 }
 
+TEST(EncodingsCommand, AnEmptyListGivesAWarningLineAndUtf8Only) {
+  mirelo::test::TempDir dir;
+  mirelo::test::WriteFile(dir / "list.txt", "");
+  const auto outcome = RunTool({"encodings", "--file", platform::PathToUtf8(dir / "list.txt")});
+  EXPECT_EQ(outcome.status, 0);
+  const auto lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind("UTF-8 ", 0), 0u);
+  EXPECT_EQ(Lines(outcome.err).size(), 1u) << outcome.err;
+}
+
 TEST(EncodingsCommand, TakesNoArguments) {
   EXPECT_EQ(RunTool({"encodings", "extra"}).status, 2);
   EXPECT_EQ(RunTool({"encodings", "--file"}).status, 2);

@@ -3,6 +3,13 @@
 #include <filesystem>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include "tests/support/environment.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,6 +19,7 @@ using mirelo::test::ReadFile;
 using mirelo::test::RunTool;
 using mirelo::test::TempDir;
 using mirelo::test::ToolOutcome;
+using mirelo::test::WriteFile;
 
 // Seventeen single appointments (two in a subfolder) in many scripts, kept apart from
 // the bundled sample so that the counts below stay what they are.
@@ -114,5 +122,109 @@ TEST_F(ExportCommand, SelectedItemsByEntryId) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out.starts_with("total 2, exported 1, failed 0, skipped 1\n")) << result.out;
 }
+
+#ifndef _WIN32
+// Files may grow to `bytes` while it lives, as on a disk that is nearly full: a write
+// beyond fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A disk that fills up: the tool says why on its error stream, once, and stops
+// rather than failing every later item with the same words.
+TEST(ExportCommandFullDisk, AFailedWriteIsToldOnceAndEndsTheRun) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  std::string items =
+      R"([{"subject":"big","start":"2010-01-01T09:00","body":")" + std::string(60000, 'x') + "\"}";
+  for (int i = 0; i < 20; ++i) items += R"(,{"subject":"small","start":"2010-01-02T09:00"})";
+  WriteFile(dir / "in.json", items + "]");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  std::filesystem::create_directory(dir / "out");
+
+  for (const char* mode : {"--one-file", "--file-per-item"}) {
+    ToolOutcome result;
+    {
+      const FileSizeLimit limit(40000);
+      result = RunTool({"export", "--store", store, "--out", (dir / "out").string(), mode});
+    }
+    EXPECT_EQ(result.status, 1) << mode;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "total 21, exported 0, failed 21, skipped 0")
+        << mode;
+    EXPECT_EQ(CountOf(result.err, "cannot be written"), 1u) << mode << ": " << result.err;
+    EXPECT_EQ(CountOf(result.err, "\n"), 1u) << mode << ": " << result.err;
+  }
+}
+
+// Items that cannot be written are named by their cause on the error stream, once.
+TEST(ExportCommandFailures, ItemsThatCannotBeWrittenAreToldOncePerCause) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Asia/Tokyo");
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  // Midnight of the first day a date can hold is before it in UTC.
+  WriteFile(dir / "in.json", R"([{"subject":"old","start":"0100-01-01T00:00"},)"
+                             R"({"subject":"older","start":"0100-01-01T01:00"},)"
+                             R"({"subject":"fine","start":"2010-01-01T09:00"}])");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  const auto result = RunTool({"export", "--store", store, "--out", dir.path().string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.out.starts_with("total 3, exported 1, failed 2, skipped 0\n")) << result.out;
+  EXPECT_EQ(result.err, "mirelo: error: An item has a date that a calendar file cannot hold\n");
+}
+
+// A file of an earlier run that a failed write was to replace stays as it was.
+TEST(ExportCommandFullDisk, AFailedOverwriteKeepsTheEarlierFile) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json", R"([{"subject":"big","start":"2010-01-01T09:00","body":")" +
+                                 std::string(60000, 'x') + "\"}]");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  std::filesystem::create_directory(dir / "out");
+  const std::vector<std::string> args = {
+      "export",          "--store",    store, "--out", (dir / "out").string(),
+      "--file-per-item", "--overwrite"};
+  ASSERT_EQ(RunTool(args).status, 0);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+    files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  const std::string before = ReadFile(files[0]);
+
+  ToolOutcome failed;
+  {
+    const FileSizeLimit limit(40000);
+    failed = RunTool(args);
+  }
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(ReadFile(files[0]), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+#endif
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "cli/arguments.h"
@@ -56,6 +57,32 @@ TEST(MireloToolArguments, ValuesBothWaysFlagsAndPositionals) {
 
   const std::vector<std::vector<std::string>> bad = {{"--nope"}, {"--out"}, {"--overwrite=yes"}};
   for (const auto& args : bad) EXPECT_THROW(Arguments::Parse(args, flags), UsageError) << args[0];
+}
+
+// A value left out must not take the next option as the value.
+TEST(MireloToolArguments, AValueThatLooksLikeAnOptionIsRefused) {
+  const std::vector<FlagSpec> flags = {{"out", true, ""}, {"overwrite", false, ""}};
+  const std::vector<std::vector<std::string>> bad = {
+      {"--out", "--overwrite"}, {"--out", "--"}, {"--out", "--odd"}};
+  for (const auto& args : bad) EXPECT_THROW(Arguments::Parse(args, flags), UsageError) << args[1];
+
+  const struct {
+    std::vector<std::string> args;
+    std::string value;
+  } good[] = {
+      {{"--out", "--", "--odd"}, "--odd"}, {{"--out=--odd"}, "--odd"}, {{"--out", "-"}, "-"}};
+  for (const auto& c : good) EXPECT_EQ(Arguments::Parse(c.args, flags).Value("out"), c.value);
+
+  const auto ended = Arguments::Parse({"--", "--overwrite"}, flags);
+  EXPECT_FALSE(ended.Has("overwrite"));
+  EXPECT_EQ(ended.Positional(), std::vector<std::string>{"--overwrite"});
+}
+
+TEST(MireloTool, AStoreOptionWithoutItsValueMakesNoStore) {
+  const auto outcome = RunTool({"list", "--store", "--json"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_NE(outcome.err.find("'--store' needs a value"), std::string::npos) << outcome.err;
+  EXPECT_FALSE(std::filesystem::exists("--json"));
 }
 
 }  // namespace

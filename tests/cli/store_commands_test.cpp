@@ -85,6 +85,10 @@ TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
       {R"({"subject":"a","start":"2010-03-04T09:00:00","folder":"\\\\Personal Folders\\Inbox"})",
        "not a calendar folder"},
       {R"("just text")", "an item must be an object"},
+      {R"({"subject":"a","start":"9999-12-31T23:59"})", "member 'start': leaves no room"},
+      {R"({"subject":"a","start":"9999-12-31","allDay":true})", "member 'start': leaves no room"},
+      {R"({"subject":"a","start":"9999-12-30T10:00","recurrence":{"type":0}})",
+       "cannot start after the last day a pattern can reach"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"name":"x"}})",
        "member 'timeZone.bias': is missing"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","timeZone":{"bias":0,"daylightDate":{"month":3,"day":6}}})",
@@ -114,6 +118,7 @@ TEST(StoreCommands, BadFilesAddNothing) {
   } cases[] = {
       {"[{\"subject\":\"a\",\"start\":\"2010-01-01\"}", "is not valid JSON"},
       {"{\"subject\":\"a\"}", "must hold a JSON array"},
+      {R"([{"subject":"a","start":"2010-03-04T09:30","label":1e400}])", "out of range"},
   };
   for (const auto& c : cases) {
     WriteFile(dir / "in.json", c.content);
@@ -124,6 +129,133 @@ TEST(StoreCommands, BadFilesAddNothing) {
   EXPECT_EQ(RunTool({"add", "--json", (dir / "missing.json").string(), "--store", store}).status,
             1);
   EXPECT_EQ(RunTool({"add", "--store", store}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(store));
+}
+
+// Items at the ends of the range of dates list as they were added, and what is
+// listed adds again.
+TEST(StoreCommands, ItemsAtTheEndsOfTheDateRangeRoundTrip) {
+  TempDir dir;
+  const std::string first = (dir / "first.mirelo").string();
+  const std::string second = (dir / "second.mirelo").string();
+  WriteFile(dir / "in.json",
+            R"([{"subject":"last","start":"9999-12-31T23:00","end":"9999-12-31T23:59"},)"
+            R"({"subject":"last day","start":"9999-12-30","allDay":true},)"
+            R"({"subject":"half hour","start":"9999-12-31T23:29"},)"
+            R"({"subject":"late series","start":"4500-12-30T10:00","recurrence":{"type":0}}])");
+  const auto added = RunTool({"add", "--json", (dir / "in.json").string(), "--store", first});
+  ASSERT_EQ(added.status, 0) << added.err;
+  const auto listed = RunTool({"list", "--json", "--store", first});
+  EXPECT_EQ(listed.out.find("\"end\":\"\""), std::string::npos) << listed.out;
+  WriteFile(dir / "listed.json", listed.out);
+  const auto again = RunTool({"add", "--json", (dir / "listed.json").string(), "--store", second});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(WithoutEntryIds(RunTool({"list", "--json", "--store", second}).out),
+            WithoutEntryIds(listed.out));
+}
+
+// Before 1899-12-30 the stored numbers run backwards within a day; items are listed
+// in time all the same, and a range there is taken as it reads.
+TEST(StoreCommands, TimesBeforeTheOleEpochAreInOrder) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json", R"([{"subject":"noon","start":"1850-06-01T12:00"},)"
+                             R"({"subject":"six","start":"1850-06-01T06:00"},)"
+                             R"({"subject":"eighteen","start":"1850-06-01T18:00"}])");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  const auto listed = RunTool({"list", "--json", "--store", store});
+  const auto six = listed.out.find("\"six\""), noon = listed.out.find("\"noon\"");
+  const auto eighteen = listed.out.find("\"eighteen\"");
+  EXPECT_TRUE(six < noon && noon < eighteen) << listed.out;
+
+  const auto exported = RunTool({"export", "--store", store, "--out", dir.path().string(), "--from",
+                                 "1850-06-01T10:00", "--to", "1850-06-01T13:00"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_TRUE(exported.out.starts_with("total 3, exported 1, failed 0, skipped 2")) << exported.out;
+}
+
+#ifndef _WIN32
+// 02:30 on the night the clocks go forward does not exist: the item moves forward
+// with the clocks and keeps its length, never back an hour.
+TEST(StoreCommands, ATimeInTheSkippedHourMovesForward) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/Berlin");
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  const struct {
+    const char* item;
+    const char* listed;
+  } cases[] = {
+      {R"({"subject":"gap","start":"2010-03-28T02:30","end":"2010-03-28T03:30"})",
+       R"("start":"2010-03-28T03:30:00","end":"2010-03-28T04:30:00")"},
+      {R"({"subject":"gap","start":"2010-03-28T02:15"})",
+       R"("start":"2010-03-28T03:15:00","end":"2010-03-28T03:45:00")"},
+      {R"({"subject":"gap","start":"2010-03-28T01:30","end":"2010-03-28T02:30"})",
+       R"("start":"2010-03-28T01:30:00","end":"2010-03-28T03:30:00")"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(store);
+    WriteFile(dir / "in.json", std::string("[") + c.item + "]");
+    const auto added = RunTool({"add", "--json", (dir / "in.json").string(), "--store", store});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const auto listed = RunTool({"list", "--json", "--store", store});
+    EXPECT_NE(listed.out.find(c.listed), std::string::npos) << c.item << "\n" << listed.out;
+  }
+}
+#endif
+
+#ifndef _WIN32
+// A file name on POSIX is bytes: one that is not UTF-8 names the same file when it
+// is made and when it is read again.
+TEST(StoreCommands, AStoreNameThatIsNotUtf8IsKeptAsItsBytes) {
+  TempDir dir;
+  const std::string store = (dir / "caf\xE9.mirelo").string();
+  WriteFile(dir / "in.json", R"([{"subject":"a","start":"2010-03-04T09:30"}])");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "in.json").string(), "--store", store}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(store)));
+  const auto listed = RunTool({"list", "--store", store});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1) << listed.out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().find("\xEF\xBF\xBD"), std::string::npos);
+}
+#endif
+
+// An item that fails is not half written: the folder made for it goes with it.
+TEST(StoreCommands, AFailedItemLeavesNoNewFolderBehind) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json",
+            R"([{"subject":"a","start":"2010-03-04T09:00:00","folder":"Calendar\\New",)"
+            R"("recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-12T09:00:00",)"
+            R"("deleted":true}]}}])");
+  const auto outcome = RunTool({"add", "--json", (dir / "in.json").string(), "--store", store});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("no occurrence"), std::string::npos) << outcome.err;
+  const auto folders = RunTool({"folders", "--store", store});
+  ASSERT_EQ(folders.status, 0) << folders.err;
+  EXPECT_EQ(folders.out.find("New"), std::string::npos) << folders.out;
+}
+
+// A mistyped path must not read as an empty calendar: only commands that write make
+// a store that is not there.
+TEST(StoreCommands, ReadingCommandsRefuseAStoreThatIsNotThere) {
+  TempDir dir;
+  const std::string store = (dir / "typo.mirelo").string();
+  const std::vector<std::vector<std::string>> reads = {
+      {"list", "--store", store},
+      {"list", "--json", "--store", store},
+      {"list", "--occurrences", "--from", "2010-01-01", "--to", "2010-02-01", "--store", store},
+      {"folders", "--store", store},
+      {"export", "--out", dir.path().string(), "--store", store}};
+  for (const auto& args : reads) {
+    const auto outcome = RunTool(args);
+    EXPECT_EQ(outcome.status, 1) << args[0];
+    EXPECT_NE(outcome.err.find("there is no calendar store"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    EXPECT_FALSE(std::filesystem::exists(store)) << args[0];
+  }
+  WriteFile(dir / "none.json", "[]");
+  EXPECT_EQ(RunTool({"add", "--json", (dir / "none.json").string(), "--store", store}).status, 0);
   EXPECT_EQ(RunTool({"list", "--json", "--store", store}).out, "[]\n");
 }
 
@@ -138,6 +270,11 @@ TEST(StoreCommands, AFileThatIsNotAStoreIsRefusedAndKept) {
 
 TEST(StoreCommands, FoldersListsPathsWithTheirItemTypes) {
   TempDir dir;
+  WriteFile(dir / "none.json", "[]");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "none.json").string(), "--store",
+                     (dir / "s.mirelo").string()})
+                .status,
+            0);
   const auto outcome = RunTool({"folders", "--store", (dir / "s.mirelo").string()});
   ASSERT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("calendar\t\\\\Personal Folders\\Calendar\n"), std::string::npos);

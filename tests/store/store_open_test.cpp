@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+#include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/item.h"
 #include "engine/core/outlook/items.h"
@@ -43,6 +51,80 @@ TEST(StoreOpen, CreatesAStoreWithItsDefaultFoldersOnce) {
   const auto store = CalendarStore::Open(file);
   EXPECT_EQ(store->DefaultCalendar()->GetItems()->Count(), 1);
 }
+
+// While one process writes, another opens the store and reads what was committed,
+// without waiting for the writer and without failing as locked.
+TEST(StoreOpen, AReaderOpensAndReadsWhileAnotherWrites) {
+  TempDir dir;
+  const auto file = dir / "busy.mirelo";
+  const auto writer = CalendarStore::Open(file);
+  auto batch = writer->BeginWrites();
+  auto item = writer->DefaultCalendar()->GetItems()->Add(mirelo::outlook::ItemType::Appointment);
+  item->SetSubject(u"not yet");
+  item->Save();
+
+  std::shared_ptr<CalendarStore> reader;
+  ASSERT_NO_THROW(reader = CalendarStore::Open(file));
+  EXPECT_EQ(reader->DefaultCalendar()->GetItems()->Count(), 0);
+  batch.Commit();
+  EXPECT_EQ(reader->DefaultCalendar()->GetItems()->Count(), 1);
+}
+
+#ifndef _WIN32
+// A folder this process cannot write, as a shared or archived calendar lies in one.
+// Root writes wherever the mode bits say not, so for it the folder is made immutable.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
+    std::filesystem::permissions(folder_,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    if (access(folder_.c_str(), W_OK) == 0) immutable_ = SetImmutable(true);
+  }
+  ~ReadOnlyFolder() {
+    if (immutable_) SetImmutable(false);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+  bool Holds() const { return access(folder_.c_str(), W_OK) != 0 || immutable_; }
+
+ private:
+  bool SetImmutable(bool on) {
+    const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+  }
+
+  std::filesystem::path folder_;
+  bool immutable_ = false;
+};
+
+TEST(StoreOpen, AStoreInAFolderThatCannotBeWrittenIsRead) {
+  TempDir dir;
+  const auto folder = dir / "archive";
+  std::filesystem::create_directory(folder);
+  {
+    const auto store = CalendarStore::Open(folder / "old.mirelo");
+    auto item = store->DefaultCalendar()->GetItems()->Add(mirelo::outlook::ItemType::Appointment);
+    item->SetSubject(u"kept");
+    item->Save();
+  }
+  const ReadOnlyFolder readOnly(folder);
+  if (!readOnly.Holds()) GTEST_SKIP() << "no folder can be made read-only here";
+  std::shared_ptr<CalendarStore> store;
+  ASSERT_NO_THROW(store = CalendarStore::Open(folder / "old.mirelo"));
+  EXPECT_EQ(store->DefaultCalendar()->GetItems()->Count(), 1);
+  auto item = store->DefaultCalendar()->GetItems()->Add(mirelo::outlook::ItemType::Appointment);
+  EXPECT_THROW(item->Save(), mirelo::outlook::ComError);
+}
+#endif
 
 TEST(StoreOpen, AnEmptyFileBecomesAStore) {
   TempDir dir;

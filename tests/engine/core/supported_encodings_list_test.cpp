@@ -59,21 +59,6 @@ TEST(SupportedEncodingsList, NamesKeepTheirNonAsciiCharacters) {
   EXPECT_EQ(list.Entries()[0].listName, u"Kyrillisch (\u00dcbersicht)");
 }
 
-TEST(SupportedEncodingsList, AnEmptyFileGivesAnEmptyListAndNoMessage) {
-  LogCapture quiet;
-  // The largest file still read: a list that size is empty lines only.
-  const std::string largest(SupportedEncodingsList::kMaxFileBytes, '\n');
-  for (const std::string& content : {std::string(), std::string("\r\n\n\r"), largest}) {
-    TempDir dir;
-    mirelo::test::WriteFile(dir / "list.txt", content);
-    RecordingUserInterface ui;
-    const SupportedEncodingsList list(dir / "list.txt", ui);
-    EXPECT_TRUE(list.Entries().empty());
-    EXPECT_FALSE(list.IsFallback());
-    EXPECT_TRUE(ui.messages.empty());
-  }
-}
-
 void ExpectFallback(const SupportedEncodingsList& list, const RecordingUserInterface& ui,
                     const LogCapture& log, const std::string& reason) {
   EXPECT_TRUE(list.IsFallback());
@@ -116,6 +101,39 @@ TEST(SupportedEncodingsList, ABadLineMakesTheWholeListFallBackToUtf8) {
     const SupportedEncodingsList list(dir / "list.txt", ui);
     ExpectFallback(list, ui, log, "bad line 3");
   }
+}
+
+// Whoever uses the list takes its first entry: a list without one falls back as a
+// missing file does.
+TEST(SupportedEncodingsList, AnEmptyFileFallsBackToUtf8) {
+  // The largest file still read: a list that size is empty lines only.
+  const std::string largest(SupportedEncodingsList::kMaxFileBytes, '\n');
+  for (const std::string& content : {std::string(), std::string("\r\n\n\r"), largest}) {
+    TempDir dir;
+    mirelo::test::WriteFile(dir / "list.txt", content);
+    LogCapture log;
+    RecordingUserInterface ui;
+    const SupportedEncodingsList list(dir / "list.txt", ui);
+    ExpectFallback(list, ui, log, "offers no character set");
+  }
+}
+
+// A code page the system cannot convert with would write every text empty.
+TEST(SupportedEncodingsList, AnEntryThatCannotConvertIsLeftOutWithAWarning) {
+  TempDir dir;
+  mirelo::test::WriteFile(
+      dir / "list.txt",
+      "Western|windows-1252|1252\nNowhere|x-nowhere|99999\nUnicode|UTF-8|65001\n");
+  LogCapture log;
+  RecordingUserInterface ui;
+  const SupportedEncodingsList list(dir / "list.txt", ui);
+  EXPECT_FALSE(list.IsFallback());
+  ASSERT_EQ(list.Entries().size(), 2u);
+  EXPECT_EQ(list.Entries()[0].codePage, 1252);
+  EXPECT_EQ(list.Entries()[1].codePage, 65001);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, mirelo::MessageKind::kWarning);
+  EXPECT_NE(ui.messages[0].text.find(u"Nowhere"), std::u16string::npos);
 }
 
 TEST(SupportedEncodingsList, AnUnreadableFileFallsBackToUtf8) {

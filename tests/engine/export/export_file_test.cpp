@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -114,6 +115,26 @@ TEST(ExportFile, AMovedFileBelongsToItsNewOwner) {
   const auto path = kept.Commit(dir.path(), u"Calendar", u".ics", false, runNames, error);
   ASSERT_FALSE(path.empty()) << error.message();
   EXPECT_EQ(ReadFile(path), "moved");
+}
+
+// An export killed while writing leaves its temporary file; the next one removes
+// it, but nothing that is not ours and nothing being written now.
+TEST(ExportFile, LeftoversOfKilledExportsAreRemoved) {
+  TempDir dir;
+  const std::string tag(32, 'a');
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  const std::string kept[] = {".mirelo-" + std::string(32, 'b') + ".tmp",  // being written
+                              ".mirelo-notours.tmp", "notes.tmp",
+                              ".mirelo-" + std::string(32, 'G') + ".tmp", "Calendar.ics"};
+  WriteFile(dir / (".mirelo-" + tag + ".tmp"), "BEGIN:VCALENDAR\r\n");
+  std::filesystem::last_write_time(dir / (".mirelo-" + tag + ".tmp"), old);
+  for (const auto& name : kept) {
+    WriteFile(dir / name, "x");
+    if (name != kept[0]) std::filesystem::last_write_time(dir / name, old);
+  }
+  ExportFile::RemoveLeftovers(dir.path(), std::filesystem::file_time_type::clock::now());
+  EXPECT_FALSE(std::filesystem::exists(dir / (".mirelo-" + tag + ".tmp")));
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
 
 TEST(ExportFile, AFolderThatCannotBeWrittenIsReported) {
