@@ -26,4 +26,12 @@ std::filesystem::path PathFromText(const std::u16string& text) {
 #endif
 }
 
+size_t FileNameUnits(std::u16string_view name) {
+#ifdef _WIN32
+  return name.size();
+#else
+  return ToUtf8(name).size();
+#endif
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -10,5 +11,9 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // A path as the UTF-16 text Windows and the engines hold, and back.
 std::u16string PathToText(const std::filesystem::path& path);
 std::filesystem::path PathFromText(const std::u16string& text);
+// The length of a file name in the unit the file system bounds names by (255 of
+// them): UTF-16 units on Windows, octets of UTF-8 elsewhere, where a character of
+// Chinese or Japanese takes three.
+size_t FileNameUnits(std::u16string_view name);
 
 }  // namespace platform

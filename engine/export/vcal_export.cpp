@@ -23,11 +23,14 @@
 #include "engine/core/outlook/selection.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/text_case.h"
+#include "engine/core/text_escaping.h"
 #include "engine/core/time_zone_name.h"
 #include "engine/export/calendar_header.h"
 #include "engine/export/export_filter.h"
 #include "engine/export/file_naming.h"
+#include "engine/export/line_folding.h"
 #include "engine/export/recurrence_writer.h"
+#include "platform/code_page.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
 
@@ -146,7 +149,7 @@ void CvCalExport::StartRun(const ExportOptions& options,
     charsetSuffix_ = ";CHARSET=" + platform::ToUtf8(charset);
   listSeparator_ = UserListSeparator();
   folderName_ = options_.oneFile && options_.folder ? options_.folder->Name() : u"";
-  writer_.emplace(*converter_, charsetSuffix_, listSeparator_, ReadFirstDayOfWeek(OutlookVersion));
+  writer_.emplace(*converter_, charsetSuffix_, listSeparator_);
   labels_ = AppointmentLabelReader();
   header_.reserve(kHeaderCapacity);
   zones_.reserve(kBlockCapacity);
@@ -370,8 +373,9 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
     zones_.clear();
     if (options_.version == kICalendar20) {
       if (!zoneMap_.Contains(zoneIdentifier_)) {
+        // The TZID property is text; its parameter twin in the events is not.
         std::string identifier;
-        converter_->ToBytes(zoneIdentifier_, identifier);
+        converter_->ToBytes(EscapeText(zoneIdentifier_), identifier);
         WriteVTimezone(identifier, zoneRule_, zones_);
         zoneMap_.Add(zoneIdentifier_, zoneRule_);
       }
@@ -389,7 +393,7 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
       if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system))
         zone = EventZone{kSystemZoneIdentifier, system};
     }
-    const bool written = zones_.empty() || WriteToFile(zones_);
+    const bool written = zones_.empty() || WriteToFile(Folded(zones_));
     zones_.clear();
     if (!written) return kExportFailed;
   }
@@ -397,9 +401,17 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
   if (writer_->WriteEvent(options_.version, item, outlook::Require(safeItem_), mapiUtils_,
                           zone ? &*zone : nullptr, event_) < 0)
     return kExportFailed;
-  if (!WriteToFile(event_)) return kExportFailed;
+  if (!WriteToFile(Folded(event_))) return kExportFailed;
   if (!options_.oneFile && !WriteToFile(kTrailer)) return kExportFailed;
   return kExportOk;
+}
+
+std::string CvCalExport::Folded(const std::string& block) const {
+  if (options_.version != kICalendar20) return block;
+  int32_t codePage = converter_->CurrentCodePage();
+  // Without an entry of the list the text is in the ANSI code page.
+  if (codePage < 0) codePage = static_cast<int32_t>(platform::AnsiCodePage());
+  return FoldLines(block, codePage);
 }
 
 std::optional<TimeZoneRule> CvCalExport::ItemZoneRule(
@@ -432,6 +444,8 @@ bool CvCalExport::GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& 
     }
   }
   if (name.empty()) name = GmtDisplayName(rule);
+  // The name stands between the quotes of every TZID parameter of the file.
+  name = CleanParameterValue(name);
   zoneIdentifier_ = zoneMap_.NameFor(rule, name);
   zoneRule_ = rule;
   return true;

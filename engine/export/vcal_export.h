@@ -90,6 +90,9 @@ class CvCalExport {
   bool GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& item);
   std::optional<TimeZoneRule> ItemZoneRule(const std::shared_ptr<outlook::AppointmentItem>& item);
 
+  // A block of the file as it is written: iCalendar lines folded.
+  std::string Folded(const std::string& block) const;
+
   bool CreateFile(const std::u16string& name, RunInterface& ui);
   bool CommitFile(RunInterface& ui);
   bool WriteToFile(const std::string& bytes);

@@ -130,22 +130,23 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.noEnd = false;
                  p.occurrences = 10;
                }),
-       "RRULE:FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,TH", "RRULE:W2 MO TH #10"},
+       "RRULE:FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,TH;WKST=SU", "RRULE:W2 MO TH #10"},
       {"last Friday of every month", At(2010, 1, 29, 12),
        Pattern(3,
                [](auto& p) {
                  p.instance = 5;
                  p.dayOfWeekMask = 32;
                }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1", "RRULE:MP1 5+ FR #0"},
-      {"yearly every 2 years still says INTERVAL=1", At(2010, 3, 15, 9),
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;WKST=SU", "RRULE:MP1 5+ FR #0"},
+      {"yearly every 2 years", At(2010, 3, 15, 9),
        Pattern(5,
                [](auto& p) {
                  p.interval = 2;
                  p.noEnd = false;
                  p.occurrences = 5;
                }),
-       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYMONTHDAY=15;BYMONTH=3", "RRULE:YM1 3 #5 MD1 15"},
+       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3;WKST=SU",
+       "RRULE:YM1 3 #5 MD1 15"},
       {"fourth Thursday of November", At(2010, 11, 25, 17),
        Pattern(6,
                [](auto& p) {
@@ -155,7 +156,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.noEnd = false;
                  p.occurrences = 5;
                }),
-       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4",
+       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4;WKST=SU",
        "RRULE:YM1 11 #5 MP1 4+ TH"},
       {"every weekday", At(2010, 3, 1, 9),
        Pattern(0,
@@ -165,22 +166,41 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.noEnd = false;
                  p.occurrences = 40;
                }),
-       "RRULE:FREQ=DAILY;COUNT=40;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR", "RRULE:W1 MO TU WE TH FR #40"},
+       "RRULE:FREQ=DAILY;COUNT=40;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR;WKST=SU",
+       "RRULE:W1 MO TU WE TH FR #40"},
       {"every 3 days", At(2010, 3, 1, 9), Pattern(0, [](auto& p) { p.interval = 3; }),
-       "RRULE:FREQ=DAILY;INTERVAL=3", "RRULE:D3 #0"},
+       "RRULE:FREQ=DAILY;INTERVAL=3;WKST=SU", "RRULE:D3 #0"},
       {"monthly on the 15th, every 2 months", At(2010, 3, 15, 9),
-       Pattern(2, [](auto& p) { p.interval = 2; }), "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15",
-       "RRULE:MD2 15 #0"},
-      // Outlook keeps "day 31" in shorter months on their last day.
+       Pattern(2, [](auto& p) { p.interval = 2; }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15;WKST=SU", "RRULE:MD2 15 #0"},
+      // Outlook keeps "day 31" in shorter months on their last day: every month's
+      // last day, which every reader understands as one day a month.
       {"monthly on the 31st", At(2010, 1, 31, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 31; }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30,31;BYSETPOS=-1", "RRULE:MD1 31 #0"},
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;WKST=SU", "RRULE:MD1 31 #0"},
+      {"monthly on the 30th", At(2010, 1, 30, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 30; }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", "RRULE:MD1 30 #0"},
+      {"yearly on 31 April is its last day", At(2010, 4, 30, 8),
+       Pattern(5,
+               [](auto& p) {
+                 p.dayOfMonth = 31;
+                 p.monthOfYear = 4;
+               }),
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=-1;BYMONTH=4;WKST=SU", "RRULE:YM1 4 #0 MD1 31"},
+      // Without weekdays "every 0 days" falls on every day, and no list is empty.
+      {"daily interval 0 without weekdays", At(2010, 3, 1, 9),
+       Pattern(0,
+               [](auto& p) {
+                 p.interval = 0;
+                 p.dayOfWeekMask = 0;
+               }),
+       "RRULE:FREQ=DAILY;INTERVAL=1;WKST=SU", "RRULE:D1 #0"},
       {"29 February falls on the 28th in common years", At(2008, 2, 29, 8),
        Pattern(5,
                [](auto& p) {
                  p.dayOfMonth = 29;
                  p.monthOfYear = 2;
                }),
-       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1",
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;BYMONTH=2;WKST=SU",
        "RRULE:YM1 2 #0 MD1 29"},
   };
   for (const auto& c : cases) {
@@ -201,7 +221,9 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
   }
 }
 
-TEST(RecurrenceExport, WeekStartFromOutlooksCalendarOptions) {
+// Weeks of a series are counted from Sunday, as the store expands them; Outlook's
+// own week start in its options does not move them.
+TEST(RecurrenceExport, WeekStartIsTheSeriesOwnWhateverOutlooksOptionsSay) {
   const std::u16string path = u"Software\\Microsoft\\Office\\12.0\\Outlook\\Options\\Calendar";
   std::error_code error;
   const auto key = platform::RegistryKey::Create(platform::RegistryRoot::CurrentUser, path,
@@ -216,17 +238,17 @@ TEST(RecurrenceExport, WeekStartFromOutlooksCalendarOptions) {
     std::string rule;
   } cases[] = {
       {"Monday", [](const auto& k) { k.WriteDword(u"FirstDOW", 1); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"Saturday", [](const auto& k) { k.WriteDword(u"FirstDOW", 6); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SA"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"another Outlook's options", [](const auto& k) { k.WriteDword(u"FirstDOW", 1); }, 9,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"out of range", [](const auto& k) { k.WriteDword(u"FirstDOW", 7); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"text", [](const auto& k) { k.WriteString(u"FirstDOW", u"1"); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"missing", [](const auto& k) { k.DeleteValue(u"FirstDOW"); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
   };
   for (const auto& c : cases) {
     c.set(key);
@@ -257,21 +279,22 @@ TEST(RecurrenceExport, ExceptionDates) {
        {Deleted(At(2010, 3, 2, 9)), Deleted(At(2010, 3, 4, 9))},
        {"EXDATE;TZID=\"%Z\":20100302T090000,20100304T090000"},
        {"EXDATE:20100302T090000;20100304T090000"}},
+      // iCalendar writes moved occurrences as events of their own.
       {"moved within its day",
        {Moved(At(2010, 3, 3, 9), At(2010, 3, 3, 11))},
-       {"EXDATE;TZID=\"%Z\":20100303T090000", "RDATE;TZID=\"%Z\":20100303T110000"},
+       {},
        {"EXDATE:20100303T090000", "RDATE:20100303T110000"}},
       // The scheduled time on the new day is excluded too; here it is the deleted
       // occurrence's, and is written once.
       {"moved onto the day of a deleted occurrence",
        {Deleted(At(2010, 3, 5, 9)), Moved(At(2010, 3, 4, 9), At(2010, 3, 5, 14))},
-       {"EXDATE;TZID=\"%Z\":20100304T090000,20100305T090000", "RDATE;TZID=\"%Z\":20100305T140000"},
+       {"EXDATE;TZID=\"%Z\":20100305T090000"},
        {"EXDATE:20100304T090000;20100305T090000", "RDATE:20100305T140000"}},
       // Excluding the scheduled time on the new day would exclude the moved
       // occurrence itself: EXDATE removes RDATE values too.
       {"moved to the next day at the same time",
        {Deleted(At(2010, 3, 4, 9)), Moved(At(2010, 3, 3, 9), At(2010, 3, 4, 9))},
-       {"EXDATE;TZID=\"%Z\":20100303T090000", "RDATE;TZID=\"%Z\":20100304T090000"},
+       {"EXDATE;TZID=\"%Z\":20100304T090000"},
        {"EXDATE:20100303T090000", "RDATE:20100304T090000"}},
   };
   for (const auto& c : cases) {
@@ -309,8 +332,93 @@ TEST(RecurrenceExport, ExceptionDates) {
   }
 }
 
-// An all-day series lists dates in iCalendar, as its DTSTART is a date; a moved
-// occurrence's new day is not excluded with it.
+// The lines of each VEVENT of a file.
+std::vector<std::vector<std::string>> EventBlocks(const std::string& text) {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (const auto& line : Lines(text)) {
+    if (line == "BEGIN:VEVENT") {
+      blocks.emplace_back();
+      inside = true;
+    } else if (line == "END:VEVENT") {
+      inside = false;
+    } else if (inside) {
+      blocks.back().push_back(line);
+    }
+  }
+  return blocks;
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& lines,
+                              const std::vector<std::string>& prefixes) {
+  std::vector<std::string> found;
+  for (const auto& line : lines)
+    for (const auto& prefix : prefixes)
+      if (line.starts_with(prefix)) found.push_back(line);
+  return found;
+}
+
+// A moved occurrence keeps its own end in every reader: it is an event of the
+// series (the same UID) that names the start it replaces.
+TEST(RecurrenceExport, MovedOccurrencesAreEventsOfTheirOwn) {
+  const struct {
+    const char* name;
+    const TimeZoneRule* rule;
+    mirelo::OleDate moved;  // the new start (wall clock of the zone), for 30 minutes
+    std::string zone;       // the TZID parameter
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"later the same day, in the system's zone",
+       nullptr,
+       At(2010, 3, 3, 11),
+       "",
+       {"DTEND;TZID=%Z:20100303T113000", "DTSTART;TZID=%Z:20100303T110000",
+        "RECURRENCE-ID;TZID=%Z:20100303T090000", "SUMMARY:Daily"}},
+      {"to the next day, in a zone of its own",
+       &kEastern,
+       At(2010, 3, 4, 7),
+       "\"Eastern\"",
+       {"DTEND;TZID=%Z:20100304T073000", "DTSTART;TZID=%Z:20100304T070000",
+        "RECURRENCE-ID;TZID=%Z:20100303T090000", "SUMMARY:Daily"}},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore data;
+    // Every other day: an occurrence cannot share its day with another one.
+    RecurrenceInput pattern = Pattern(0, [](auto& p) {
+      p.interval = 2;
+      p.noEnd = false;
+      p.occurrences = 5;
+    });
+    const auto local = [&](mirelo::OleDate wall) {
+      return c.rule ? mirelo::UtcToLocalSystem(mirelo::LocalToUtc(*c.rule, wall)) : wall;
+    };
+    pattern.exceptions = {Moved(local(At(2010, 3, 3, 9)), local(c.moved)),
+                          Deleted(local(At(2010, 3, 5, 9)))};
+    data.Add(Series(u"Daily", At(2010, 3, 1, 9), pattern, c.rule, u"Eastern"));
+    const std::string ics = Export(data, 20)[0];
+    std::string zone = c.zone;
+    if (zone.empty()) zone = "\"" + Starting(ics, "TZID:").at(0).substr(5) + "\"";
+    const auto blocks = EventBlocks(ics);
+    ASSERT_EQ(blocks.size(), 2u) << c.name;
+    std::vector<std::string> expected;
+    for (std::string line : c.lines) {
+      if (const size_t at = line.find("%Z"); at != std::string::npos) line.replace(at, 2, zone);
+      expected.push_back(line);
+    }
+    EXPECT_EQ(Only(blocks[1],
+                   {"DTSTART", "DTEND", "RECURRENCE-ID", "SUMMARY", "RRULE", "EXDATE", "RDATE"}),
+              expected)
+        << c.name;
+    EXPECT_EQ(Only(blocks[0], {"UID:"}), Only(blocks[1], {"UID:"})) << c.name;
+    // The series excludes only what was deleted.
+    EXPECT_EQ(Only(blocks[0], {"EXDATE", "RDATE"}),
+              std::vector<std::string>{"EXDATE;TZID=" + zone + ":20100305T090000"})
+        << c.name;
+  }
+}
+
+// An all-day series lists dates in iCalendar, as its DTSTART is a date, and dates
+// have no zone; a moved occurrence is an all-day event of its own.
 TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   ExportTestStore data;
   RecurrenceInput pattern = Pattern(0, [](auto& p) {
@@ -327,9 +435,13 @@ TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   data.Add(input);
   const std::string ics = Export(data, 20)[0];
   const std::string zone = Starting(ics, "TZID:").at(0).substr(5);
-  EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE;TZID=\"" + zone + "\":20100301"));
-  EXPECT_TRUE(Has(ics, "EXDATE;VALUE=DATE;TZID=\"" + zone + "\":20100303,20100305"));
-  EXPECT_TRUE(Has(ics, "RDATE;VALUE=DATE;TZID=\"" + zone + "\":20100306"));
+  EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE:20100301"));
+  EXPECT_TRUE(Has(ics, "EXDATE;VALUE=DATE:20100303"));
+  EXPECT_TRUE(Starting(ics, "RDATE").empty());
+  EXPECT_TRUE(Has(ics, "RECURRENCE-ID;VALUE=DATE:20100305"));
+  EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE:20100306"));
+  EXPECT_TRUE(Has(ics, "DTEND;VALUE=DATE:20100307"));
+  EXPECT_EQ(ics.find(";TZID=" + zone), std::string::npos);
   // vCalendar 1.0 knows no all-day events: times of day throughout.
   const std::string vcs = Export(data, 10, false)[0];
   EXPECT_TRUE(Has(vcs, "EXDATE:20100303T000000;20100305T000000"));
@@ -392,8 +504,10 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
     // The series in its zone's wall clock, the single item in UTC.
     EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Zone\":20100304T090000")) << c.name;
     EXPECT_TRUE(Has(ics, "DTEND;TZID=\"Zone\":20100304T093000")) << c.name;
-    EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Zone\":20100311T090000")) << c.name;
-    EXPECT_TRUE(Has(ics, "RDATE;TZID=\"Zone\":20100311T100000")) << c.name;
+    EXPECT_TRUE(Has(ics, "RECURRENCE-ID;TZID=\"Zone\":20100311T090000")) << c.name;
+    EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Zone\":20100311T100000")) << c.name;
+    EXPECT_TRUE(Has(ics, "DTEND;TZID=\"Zone\":20100311T103000")) << c.name;
+    EXPECT_TRUE(Starting(ics, "EXDATE").empty()) << c.name;
     EXPECT_TRUE(Has(ics, "DTSTART:" + *mirelo::FormatDateTime(
                                           mirelo::LocalToUtcSystem(At(2010, 3, 5, 9)), true)))
         << c.name;
@@ -434,6 +548,42 @@ TEST(RecurrenceExport, OneDescriptionForTwoZonesInOneFile) {
   }
 }
 
+// The zone's name stands between the quotes of the TZID parameter and is text in the
+// VTIMEZONE: a quote cannot stay, a comma is escaped where text escapes it.
+TEST(RecurrenceExport, ZoneNamesWithQuotesAndCommas) {
+  ExportTestStore data;
+  data.Add(Series(u"A", At(2010, 3, 4, 9), Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; }),
+                  &kEastern, u"Pacific \"West\", Coast; US"));
+  const std::string ics = Export(data, 20)[0];
+  EXPECT_EQ(Starting(ics, "TZID:"), std::vector<std::string>{"TZID:Pacific 'West'\\, Coast\\; US"});
+  EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Pacific 'West', Coast; US\":20100304T090000"));
+}
+
+// An all-day series is a run of calendar days as Outlook shows them, whatever zone
+// the item carries: dates without a zone, never shifted into the item's zone.
+TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
+  for (const TimeZoneRule* rule : {&kEastern, &kTokyo}) {
+    ExportTestStore data;
+    RecurrenceInput pattern = Pattern(1, [](auto& p) {
+      p.dayOfWeekMask = 2;
+      p.noEnd = false;
+      p.occurrences = 4;
+    });
+    pattern.exceptions = {Deleted(At(2010, 3, 8))};
+    ItemInput input = ExportTestStore::Item(u"Off", At(2010, 3, 1), 0);
+    input.allDay = true;
+    input.end = At(2010, 3, 2);
+    input.timeZone = TimeZoneInput{u"Own", *rule};
+    input.recurrence = pattern;
+    data.Add(input);
+    const std::string ics = Export(data, 20)[0];
+    const auto master = EventBlocks(ics).at(0);
+    EXPECT_EQ(Only(master, {"DTSTART", "DTEND", "EXDATE"}),
+              (std::vector<std::string>{"DTEND;VALUE=DATE:20100302", "DTSTART;VALUE=DATE:20100301",
+                                        "EXDATE;VALUE=DATE:20100308"}));
+  }
+}
+
 // One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series
 // of another zone is written in that zone's terms, that is in the local times
 // Outlook shows, so that every reader places it where the store does.
@@ -459,7 +609,7 @@ TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
 
   const std::string ics = Export(data, 20)[0];
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Far\":20100107T090000"));
-  EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=4;INTERVAL=1;BYDAY=TH"));
+  EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=4;INTERVAL=1;BYDAY=TH;WKST=SU"));
   EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Far\":20100121T090000"));
 
   const std::string own = Export(data, 10, false)[0];
