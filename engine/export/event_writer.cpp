@@ -284,6 +284,12 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
   buffer += kCrLf;
   if (recurrenceId) {
     if (!WriteTime("RECURRENCE-ID", *recurrenceId, allDay, buffer)) return false;
+  } else if (item.IsRecurring() && !ics && !VCalendarCanSay(*item.GetRecurrencePattern())) {
+    LogError(kSource, 0,
+             "'%s': the n-th of several weekdays of a month cannot be written in vCalendar 1.0; "
+             "export it to iCalendar (.ics)",
+             platform::ToUtf8(item.Subject()).c_str());
+    return false;
   } else if (item.IsRecurring() &&
              !WriteRecurrence(version_, *item.GetRecurrencePattern(), allDay, zone_,
                               zone_ ? Bytes(zone_->identifier) : std::string(), buffer)) {

@@ -92,29 +92,29 @@ std::string ICalendarRule(outlook::RecurrencePattern& pattern) {
   return rule + kWeekStart;
 }
 
+// vCalendar 1.0 says "the last" as "1-" (from the end): "5+" would be a fifth week
+// that most months lack. A yearly pattern is a monthly one every 12 months from the
+// first occurrence's month, which holds its interval too; "YM1" with a second rule
+// reads in most programs as every day or week of that month.
 std::string VCalendarRule(outlook::RecurrencePattern& pattern) {
   const int32_t interval = pattern.Interval();
   const int32_t every = interval < 1 ? 1 : interval;
   const std::string days = WeekdayList(pattern.DayOfWeekMask(), false);
-  const int32_t instance = pattern.Instance();
-  std::string main, second;
+  const std::string nth = pattern.Instance() == 5 ? "1-" : Format("%d+", pattern.Instance());
+  // Day 31 is every month's last day, as Outlook keeps it in shorter months.
+  const std::string monthDay =
+      pattern.DayOfMonth() >= 31 ? std::string("1-") : Format("%d", pattern.DayOfMonth());
+  std::string main;
   switch (pattern.RecurrenceType()) {
     case 0: main = interval != 0 || days.empty() ? Format("D%d", every) : "W1" + days; break;
     case 1: main = Format("W%d", every) + days; break;
-    case 2: main = Format("MD%d %d", every, pattern.DayOfMonth()); break;
-    case 3: main = Format("MP%d %d+", every, instance) + days; break;
-    case 5:
-      main = Format("YM1 %d", pattern.MonthOfYear());
-      second = Format("MD1 %d", pattern.DayOfMonth());
-      break;
-    case 6:
-      main = Format("YM1 %d", pattern.MonthOfYear());
-      second = Format("MP1 %d+", instance) + days;
-      break;
+    case 2: main = Format("MD%d ", every) + monthDay; break;
+    case 3: main = Format("MP%d ", every) + nth + days; break;
+    case 5: main = Format("MD%d ", 12 * every) + monthDay; break;
+    case 6: main = Format("MP%d ", 12 * every) + nth + days; break;
     default: break;
   }
-  main += pattern.NoEndDate() ? std::string(" #0") : Format(" #%d", pattern.Occurrences());
-  return second.empty() ? main : main + " " + second;
+  return main + (pattern.NoEndDate() ? std::string(" #0") : Format(" #%d", pattern.Occurrences()));
 }
 
 // The exception and added-date lists of a series. iCalendar writes a moved
@@ -207,6 +207,15 @@ class ExceptionDates {
 };
 
 }  // namespace
+
+bool VCalendarCanSay(outlook::RecurrencePattern& pattern) {
+  const int32_t type = pattern.RecurrenceType();
+  if (type != 3 && type != 6) return true;
+  // "The second Monday or Tuesday" is "MP1 2+ MO TU" in no reader: that is the
+  // second Monday and the second Tuesday.
+  const int32_t mask = pattern.DayOfWeekMask() & 0x7F;
+  return (mask & (mask - 1)) == 0;
+}
 
 bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool allDay,
                      const EventZone* zone, const std::string& zoneIdentifier,

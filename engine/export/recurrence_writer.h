@@ -11,6 +11,9 @@ namespace outlook {
 class RecurrencePattern;
 }
 
+// Whether vCalendar 1.0 can say the pattern: not a month's n-th of several weekdays.
+bool VCalendarCanSay(outlook::RecurrencePattern& pattern);
+
 // Writes the RRULE and EXDATE lines of a series (version 10 or 20), and in 1.0 the
 // RDATE line of its moved occurrences (2.0 writes those as events of their own).
 // With a zone the times are local times of that zone (with its TZID in 2.0), else

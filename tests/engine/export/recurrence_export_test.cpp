@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scripted_run.h"
 #include "tests/support/zone_rules.h"
 
@@ -137,7 +138,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.instance = 5;
                  p.dayOfWeekMask = 32;
                }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;WKST=SU", "RRULE:MP1 5+ FR #0"},
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;WKST=SU", "RRULE:MP1 1- FR #0"},
       {"yearly every 2 years", At(2010, 3, 15, 9),
        Pattern(5,
                [](auto& p) {
@@ -145,8 +146,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.noEnd = false;
                  p.occurrences = 5;
                }),
-       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3;WKST=SU",
-       "RRULE:YM1 3 #5 MD1 15"},
+       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3;WKST=SU", "RRULE:MD24 15 #5"},
       {"fourth Thursday of November", At(2010, 11, 25, 17),
        Pattern(6,
                [](auto& p) {
@@ -157,7 +157,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.occurrences = 5;
                }),
        "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4;WKST=SU",
-       "RRULE:YM1 11 #5 MP1 4+ TH"},
+       "RRULE:MP12 4+ TH #5"},
       {"every weekday", At(2010, 3, 1, 9),
        Pattern(0,
                [](auto& p) {
@@ -176,7 +176,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
       // Outlook keeps "day 31" in shorter months on their last day: every month's
       // last day, which every reader understands as one day a month.
       {"monthly on the 31st", At(2010, 1, 31, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 31; }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;WKST=SU", "RRULE:MD1 31 #0"},
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;WKST=SU", "RRULE:MD1 1- #0"},
       {"monthly on the 30th", At(2010, 1, 30, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 30; }),
        "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", "RRULE:MD1 30 #0"},
       {"yearly on 31 April is its last day", At(2010, 4, 30, 8),
@@ -185,7 +185,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.dayOfMonth = 31;
                  p.monthOfYear = 4;
                }),
-       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=-1;BYMONTH=4;WKST=SU", "RRULE:YM1 4 #0 MD1 31"},
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=-1;BYMONTH=4;WKST=SU", "RRULE:MD12 1- #0"},
       // Without weekdays "every 0 days" falls on every day, and no list is empty.
       {"daily interval 0 without weekdays", At(2010, 3, 1, 9),
        Pattern(0,
@@ -201,7 +201,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.monthOfYear = 2;
                }),
        "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;BYMONTH=2;WKST=SU",
-       "RRULE:YM1 2 #0 MD1 29"},
+       "RRULE:MD12 29 #0"},
   };
   for (const auto& c : cases) {
     ExportTestStore data;
@@ -223,6 +223,42 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
 
 // Weeks of a series are counted from Sunday, as the store expands them; Outlook's
 // own week start in its options does not move them.
+// "The second Monday or Tuesday of the month" has no vCalendar 1.0 form: "MP1 2+ MO
+// TU" is the second Monday and the second Tuesday. Such a series fails in 1.0 with a
+// message that names it; iCalendar says it.
+TEST(RecurrenceExport, NthOfSeveralWeekdaysFailsInVCalendar) {
+  for (const int32_t type : {3, 6}) {
+    ExportTestStore data;
+    data.Add(Series(u"Either day", At(2010, 3, 8, 9), Pattern(type, [](auto& p) {
+                      p.instance = 2;
+                      p.dayOfWeekMask = 2 | 4;
+                      p.monthOfYear = 3;
+                    })));
+    data.Add(ExportTestStore::Item(u"Single", At(2010, 3, 5, 9)));
+    TempDir dir;
+    mirelo::ExportOptions options;
+    options.folder = data.store->DefaultCalendar();
+    options.directory = platform::PathToText(dir.path());
+    options.encoding = u"UTF-8";
+    options.version = 10;
+    mirelo::LumoCharConverter converter(
+        mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
+    mirelo::CvCalExport exporter;
+    exporter.Connect(*data.store->Redemption(), converter);
+    mirelo::test::ScriptedRun ui;
+    mirelo::test::LogCapture log;
+    const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->failed, 1);
+    EXPECT_EQ(summary->exported, 1);
+    EXPECT_NE(log.Raw().find("'Either day'"), std::string::npos) << type;
+    EXPECT_NE(log.Raw().find("(.ics)"), std::string::npos) << type;
+    const auto ics = Export(data, 20);
+    ASSERT_EQ(ics.size(), 1u);
+    EXPECT_EQ(Starting(Events(ics[0]), "RRULE:").size(), 1u);
+  }
+}
+
 TEST(RecurrenceExport, WeekStartIsTheSeriesOwnWhateverOutlooksOptionsSay) {
   const std::u16string path = u"Software\\Microsoft\\Office\\12.0\\Outlook\\Options\\Calendar";
   std::error_code error;
