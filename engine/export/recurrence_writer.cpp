@@ -96,16 +96,31 @@ std::string ICalendarRule(outlook::RecurrencePattern& pattern) {
 // that most months lack. A yearly pattern is a monthly one every 12 months from the
 // first occurrence's month, which holds its interval too; "YM1" with a second rule
 // reads in most programs as every day or week of that month.
-std::string VCalendarRule(outlook::RecurrencePattern& pattern) {
+// The weekdays of a mask moved by `shift` days, Saturday turning into Sunday.
+int32_t ShiftedMask(int32_t mask, int shift) {
+  int32_t shifted = 0;
+  for (int day = 0; day < 7; ++day)
+    if ((mask >> day) & 1) shifted |= 1 << (((day + shift) % 7 + 7) % 7);
+  return shifted;
+}
+
+std::string VCalendarRule(outlook::RecurrencePattern& pattern, int dayShift) {
   const int32_t interval = pattern.Interval();
   const int32_t every = interval < 1 ? 1 : interval;
-  const std::string days = WeekdayList(pattern.DayOfWeekMask(), false);
+  const int32_t type = pattern.RecurrenceType();
+  // A series written in another zone than its own falls on other days there. The
+  // n-th weekday of a month and the month's last days cannot move with it exactly;
+  // they stay as they are.
+  const bool weekdays = type == 0 || type == 1;
+  const int32_t mask = pattern.DayOfWeekMask();
+  const std::string days = WeekdayList(weekdays ? ShiftedMask(mask, dayShift) : mask, false);
+  int32_t dayOfMonth = pattern.DayOfMonth();
+  if (dayOfMonth + dayShift >= 1 && dayOfMonth + dayShift <= 28) dayOfMonth += dayShift;
   const std::string nth = pattern.Instance() == 5 ? "1-" : Format("%d+", pattern.Instance());
   // Day 31 is every month's last day, as Outlook keeps it in shorter months.
-  const std::string monthDay =
-      pattern.DayOfMonth() >= 31 ? std::string("1-") : Format("%d", pattern.DayOfMonth());
+  const std::string monthDay = dayOfMonth >= 31 ? std::string("1-") : Format("%d", dayOfMonth);
   std::string main;
-  switch (pattern.RecurrenceType()) {
+  switch (type) {
     case 0: main = interval != 0 || days.empty() ? Format("D%d", every) : "W1" + days; break;
     case 1: main = Format("W%d", every) + days; break;
     case 2: main = Format("MD%d ", every) + monthDay; break;
@@ -221,7 +236,9 @@ bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool 
                      const EventZone* zone, const std::string& zoneIdentifier,
                      std::string& buffer) {
   const bool ics = version == kICalendar20;
-  buffer += "RRULE:" + (ics ? ICalendarRule(pattern) : VCalendarRule(pattern)) + "\r\n";
+  buffer += "RRULE:" +
+            (ics ? ICalendarRule(pattern) : VCalendarRule(pattern, zone ? zone->dayShift : 0)) +
+            "\r\n";
   // The dates of an all-day series are dates, as its DTSTART is: a reader matches
   // exceptions to occurrences by value and type. A date has no zone.
   const bool dates = allDay && ics;

@@ -390,8 +390,20 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
       // offsets in every reader. It goes out in the file's zone instead, as the
       // system's local times Outlook shows. Without a zone line: UTC.
       TimeZoneRule system;
-      if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system))
+      if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system)) {
         zone = EventZone{kSystemZoneIdentifier, system};
+        // Its rule moves with it by the days between its own first day and the
+        // system's.
+        const auto own =
+            SplitOleDate(ShiftToZone(EventZone{zoneIdentifier_, zoneRule_}, item->Start()));
+        const auto here = SplitOleDate(item->Start());
+        if (own && here) {
+          const auto day = [](const OleDateParts& d) {
+            return DaysFromCivil(d.year, d.month, d.day);
+          };
+          zone->dayShift = static_cast<int>(day(*here) - day(*own));
+        }
+      }
     }
     const bool written = zones_.empty() || WriteToFile(Folded(zones_));
     zones_.clear();

@@ -620,6 +620,29 @@ TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
   }
 }
 
+// In one vCalendar 1.0 file a series of another zone is written in the system's
+// local times, and its weekdays move with it: Monday 07:00 in Tokyo is Sunday
+// evening in Europe and America.
+TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
+  TimeZoneRule system;
+  if (!mirelo::GetSystemTimezone(system)) GTEST_SKIP() << "the system reports no zone";
+  ExportTestStore data;
+  data.Add(Series(u"Early call", At(2010, 1, 4, 7),
+                  Pattern(1,
+                          [](auto& p) {
+                            p.dayOfWeekMask = 2;
+                            p.noEnd = false;
+                            p.occurrences = 3;
+                          }),
+                  &kTokyo, u"Tokyo"));
+  const mirelo::OleDate local =
+      mirelo::UtcToLocalSystem(mirelo::LocalToUtc(kTokyo, At(2010, 1, 4, 7)));
+  const char* const codes[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  const std::string one = Export(data, 10, true)[0];
+  EXPECT_TRUE(Has(one, "DTSTART:" + *mirelo::FormatDateTime(local, false)));
+  EXPECT_TRUE(Has(one, std::string("RRULE:W1 ") + codes[*mirelo::OleDateWeekday(local)] + " #3"));
+}
+
 // One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series
 // of another zone is written in that zone's terms, that is in the local times
 // Outlook shows, so that every reader places it where the store does.
