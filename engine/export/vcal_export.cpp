@@ -1,5 +1,7 @@
 #include "engine/export/vcal_export.h"
 
+#include <algorithm>
+
 #include "engine/core/appointment_time_zone.h"
 #include "engine/core/category_list.h"
 #include "engine/core/default_strings.h"
@@ -7,6 +9,7 @@
 #include "engine/core/lib_tavrin.h"
 #include "engine/core/log.h"
 #include "engine/core/lumo_char_converter.h"
+#include "engine/core/ole_date.h"
 #include "engine/core/outlook/application.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
@@ -53,6 +56,22 @@ std::u16string FormatMessage(std::u16string text, std::initializer_list<std::u16
     at += value.size();
   }
   return text;
+}
+
+// The years an item's times fall in: a series' up to its end, or without end as far
+// as the DAYLIGHT lines of a file go.
+YearSpan ItemYears(outlook::AppointmentItem& item) {
+  const auto year = [](OleDate date) {
+    const auto parts = SplitOleDate(date);
+    return parts ? parts->year : YearSpan().first;
+  };
+  YearSpan span{year(item.Start()), year(item.End())};
+  if (item.IsRecurring()) {
+    const auto pattern = item.GetRecurrencePattern();
+    span.last = pattern->NoEndDate() ? span.first + kMaxDaylightYears - 1
+                                     : std::max(span.last, year(pattern->PatternEndDate()));
+  }
+  return span;
 }
 
 }  // namespace
@@ -171,7 +190,7 @@ std::filesystem::path CvCalExport::Directory() const {
 int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items, int32_t count,
                            RunInterface& ui) {
   if (count > 0) {
-    if (!BeforeExport(ui)) {
+    if (!BeforeExport(selection, items, count, ui)) {
       summary_.failed = count;
     } else {
       const auto progress = ui.ShowProgress(kProgressExportTemplate);
@@ -254,7 +273,8 @@ std::shared_ptr<outlook::AppointmentItem> CvCalExport::TakeItem(outlook::Selecti
   return appointment;
 }
 
-bool CvCalExport::BeforeExport(RunInterface& ui) {
+bool CvCalExport::BeforeExport(outlook::Selection* selection, outlook::Items* items, int32_t count,
+                               RunInterface& ui) {
   header_.clear();
   event_.clear();
   zones_.clear();
@@ -267,7 +287,7 @@ bool CvCalExport::BeforeExport(RunInterface& ui) {
     // system's, in which every series of another zone is then written as well.
     TimeZoneRule system;
     if (GetSystemTimezone(system)) {
-      WriteVCalendarZone(system, header_);
+      WriteVCalendarZone(system, RunYears(selection, items, count), header_);
       zoneMap_.Add(kSystemZoneIdentifier, system);
     } else {
       LogError("CvCalExport::BeforeExport", 0, "Cant get System Timezone Information");
@@ -280,6 +300,25 @@ bool CvCalExport::BeforeExport(RunInterface& ui) {
     return false;
   }
   return true;
+}
+
+YearSpan CvCalExport::RunYears(outlook::Selection* selection, outlook::Items* items,
+                               int32_t count) {
+  std::optional<YearSpan> span;
+  for (int32_t i = 1; i <= count; ++i) {
+    try {
+      const auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
+          selection ? selection->Item(i) : items->Item(i));
+      if (!item) continue;
+      const YearSpan years = ItemYears(*item);
+      if (!span) span = years;
+      span->first = std::min(span->first, years.first);
+      span->last = std::max(span->last, years.last);
+    } catch (const outlook::ComError&) {
+      // The item fails when it is written; its years do not matter.
+    }
+  }
+  return span.value_or(YearSpan{});
 }
 
 bool CvCalExport::CreateFile(const std::u16string& name, RunInterface& ui) {
@@ -381,7 +420,7 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
       }
       zone = EventZone{zoneIdentifier_, zoneRule_};
     } else if (!options_.oneFile) {
-      WriteVCalendarZone(zoneRule_, zones_);
+      WriteVCalendarZone(zoneRule_, ItemYears(*item), zones_);
       zoneMap_.Add(zoneIdentifier_, zoneRule_);
       zone = EventZone{zoneIdentifier_, zoneRule_};
     } else {

@@ -81,7 +81,10 @@ class CvCalExport {
   // no appointment, was written already or the filter leaves it out.
   std::shared_ptr<outlook::AppointmentItem> TakeItem(outlook::Selection* selection,
                                                      outlook::Items* items, int32_t i);
-  bool BeforeExport(RunInterface& ui);
+  bool BeforeExport(outlook::Selection* selection, outlook::Items* items, int32_t count,
+                    RunInterface& ui);
+  // The years of the run's items, which one vCalendar 1.0 file describes its zone for.
+  YearSpan RunYears(outlook::Selection* selection, outlook::Items* items, int32_t count);
   int ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item, RunInterface& ui);
   int WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item);
   bool AfterExport(RunInterface& ui);

@@ -500,7 +500,7 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
         "TZOFFSETTO:+0100", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800330T020000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3", "TZOFFSETFROM:+0100",
         "TZOFFSETTO:+0200", "END:DAYLIGHT"},
-       {"TZ:+01:00", "DAYLIGHT:TRUE;+02:00;19800330T020000;19801026T030000;;"}},
+       {"TZ:+01:00", "DAYLIGHT:TRUE;+02:00;20100328T020000;20101031T030000;;"}},
       {"west of UTC",
        kEastern,
        {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:19801102T020000",
@@ -508,7 +508,7 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
         "TZOFFSETTO:-0500", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800309T020000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3", "TZOFFSETFROM:-0500",
         "TZOFFSETTO:-0400", "END:DAYLIGHT"},
-       {"TZ:-05:00", "DAYLIGHT:TRUE;-04:00;19800309T020000;19801102T020000;;"}},
+       {"TZ:-05:00", "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;"}},
       {"without daylight saving",
        kTokyo,
        {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:16010101T000000", "TZOFFSETFROM:+0900",
@@ -561,6 +561,38 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
     EXPECT_TRUE(Has(series, "DALARM:20100304T084500; ; ;Reminder")) << c.name;
     EXPECT_TRUE(Has(series, "RRULE:W1 TH #3")) << c.name;
     EXPECT_TRUE(Starting(single, "TZ:").empty()) << c.name;
+  }
+}
+
+// A DAYLIGHT line names the transitions of one year: a vCalendar 1.0 file has one
+// for each year its items reach, and a series without end a bounded number.
+TEST(RecurrenceExport, DaylightLinesForEveryYearOfTheItems) {
+  const struct {
+    const char* name;
+    int32_t occurrences;  // 0: no end
+    size_t lines;
+    std::string first, last;
+  } cases[] = {
+      {"two years", 60, 2, "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;",
+       "DAYLIGHT:TRUE;-04:00;20110313T020000;20111106T020000;;"},
+      {"without end", 0, static_cast<size_t>(mirelo::kMaxDaylightYears),
+       "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;",
+       "DAYLIGHT:TRUE;-04:00;20490314T020000;20491107T020000;;"},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore data;
+    const int32_t occurrences = c.occurrences;
+    RecurrenceInput pattern = Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; });
+    if (occurrences) {
+      pattern.noEnd = false;
+      pattern.occurrences = occurrences;
+    }
+    data.Add(Series(u"Call", At(2010, 3, 4, 9), pattern, &kEastern, u"Zone"));
+    const std::string vcs = Export(data, 10, false)[0];
+    const auto lines = Starting(vcs, "DAYLIGHT:");
+    ASSERT_EQ(lines.size(), c.lines) << c.name;
+    EXPECT_EQ(lines.front(), c.first) << c.name;
+    EXPECT_EQ(lines.back(), c.last) << c.name;
   }
 }
 
