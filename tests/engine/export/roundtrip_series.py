@@ -265,8 +265,15 @@ def dateutil_read(path, system):
             overrides[str(component["UID"])].append(component)
         elif "RRULE" in component:
             masters[str(component["UID"])] = component
-    return {str(m["SUMMARY"]): dateutil_series(m, overrides[uid], system)
-            for uid, m in masters.items()}
+    found = {}
+    for uid, master in masters.items():
+        try:
+            found[str(master["SUMMARY"])] = dateutil_series(master, overrides[uid], system)
+        except (KeyError, ValueError, TypeError, AttributeError) as error:
+            # A series the reader cannot take is read as none at all.
+            print(f"{path.name}: '{master.get('SUMMARY')}' cannot be read: {error!r}")
+            found[str(master["SUMMARY"])] = []
+    return found
 
 
 # --- libical -------------------------------------------------------------------------
