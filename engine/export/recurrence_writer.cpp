@@ -92,10 +92,6 @@ std::string ICalendarRule(outlook::RecurrencePattern& pattern) {
   return rule + kWeekStart;
 }
 
-// vCalendar 1.0 says "the last" as "1-" (from the end): "5+" would be a fifth week
-// that most months lack. A yearly pattern is a monthly one every 12 months from the
-// first occurrence's month, which holds its interval too; "YM1" with a second rule
-// reads in most programs as every day or week of that month.
 // The weekdays of a mask moved by `shift` days, Saturday turning into Sunday.
 int32_t ShiftedMask(int32_t mask, int shift) {
   int32_t shifted = 0;
@@ -104,13 +100,18 @@ int32_t ShiftedMask(int32_t mask, int shift) {
   return shifted;
 }
 
+// vCalendar 1.0 says "the last" as "1-" (from the end): "5+" would be a fifth week
+// that most months lack. A yearly pattern is a monthly one every 12 months from the
+// first occurrence's month, which holds its interval too; few readers take a second
+// rule after "YM1", and "YM1" alone ignores the interval.
+
 std::string VCalendarRule(outlook::RecurrencePattern& pattern, int dayShift) {
   const int32_t interval = pattern.Interval();
   const int32_t every = interval < 1 ? 1 : interval;
   const int32_t type = pattern.RecurrenceType();
   // A series written in another zone than its own falls on other days there. The
-  // n-th weekday of a month and the month's last days cannot move with it exactly;
-  // they stay as they are.
+  // n-th weekday of a month and the days at a month's ends cannot move with it
+  // exactly; they stay as they are.
   const bool weekdays = type == 0 || type == 1;
   const int32_t mask = pattern.DayOfWeekMask();
   const std::string days = WeekdayList(weekdays ? ShiftedMask(mask, dayShift) : mask, false);

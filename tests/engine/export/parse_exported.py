@@ -12,8 +12,12 @@ import subprocess
 import sys
 import zoneinfo
 
+import gi
 from dateutil.rrule import rrulestr
 from icalendar import Calendar
+
+gi.require_version("ICalGLib", "3.0")
+from gi.repository import ICalGLib  # noqa: E402
 
 SYSTEM_ZONE = "Europe/Berlin"
 # Two years in which every series of the sample has occurrences, moved and deleted
@@ -44,6 +48,10 @@ def check(path):
                 problems.append(f"VEVENT without {name}")
         component.decoded("DTSTART")
         component.decoded("DTEND")
+    # libical marks what it cannot take with X-LIC-ERROR properties.
+    parsed = ICalGLib.Component.new_from_string(path.read_text(encoding="utf-8"))
+    problems += [line for line in parsed.as_ical_string().splitlines()
+                 if line.startswith("X-LIC-ERROR")]
     for problem in problems:
         print(f"{path.name}: {problem}")
     return events, not problems
