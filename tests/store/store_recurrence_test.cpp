@@ -336,6 +336,20 @@ TEST_F(StoreRecurrence, AllDaySeriesKeepsItsDaysWhateverItsZone) {
   }
 }
 
+// An all-day item whose first day the pattern moves past a clock change still ends
+// at midnight (the fixture's zone changes its clocks on 28 March 2010).
+TEST_F(StoreRecurrence, AllDayFirstOccurrenceMovedAcrossAClockChangeEndsAtMidnight) {
+  auto item = NewItem(u"Leave", Date(2010, 3, 26), 24 * 60);
+  item->SetAllDayEvent(true);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetRecurrenceType(1);
+  pattern->SetDayOfWeekMask(1);  // Sundays: the series starts on 28 March, of 23 hours
+  pattern->SetOccurrences(2);
+  item->Save();
+  EXPECT_EQ(Text(item->Start()), "2010-03-28 00:00");
+  EXPECT_EQ(Text(item->End()), "2010-03-29 00:00");
+}
+
 TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   auto item = NewItem(u"Review", Date(2010, 6, 7, 10, 0), 60);
   auto pattern = item->GetRecurrencePattern();

@@ -25,10 +25,12 @@ gi.require_version("ICalGLib", "3.0")
 from dateutil.rrule import rrulestr  # noqa: E402
 from gi.repository import ICalGLib  # noqa: E402
 from icalendar import Calendar  # noqa: E402
+from icalendar.timezone_cache import _timezone_cache  # noqa: E402
 
 SERIES = 300
 WINDOW = (datetime.datetime(2010, 1, 1), datetime.datetime(2011, 12, 31, 23, 59))
-SYSTEM_ZONES = ("Europe/Berlin", "America/New_York")
+SYSTEM_ZONES = ("Europe/Berlin", "America/New_York", "Asia/Tokyo", "Australia/Sydney",
+                "Europe/London", "America/Los_Angeles", "Asia/Kolkata", "UTC")
 # Differences that are understood, by system zone and subject, each with its reason:
 # they are printed and do not fail the test. None is left.
 KNOWN = {}
@@ -258,6 +260,9 @@ def as_wall(value):
 
 
 def dateutil_read(path, system):
+    # python-icalendar keeps the first zone of a TZID for the whole process; the same
+    # name ("(GMT+00:00)") means another zone under another system zone.
+    _timezone_cache.clear()
     calendar = Calendar.from_ical(path.read_bytes())
     masters, overrides = {}, collections.defaultdict(list)
     for component in calendar.walk("VEVENT"):
