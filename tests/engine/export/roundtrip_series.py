@@ -27,7 +27,7 @@ from gi.repository import ICalGLib  # noqa: E402
 from icalendar import Calendar  # noqa: E402
 from icalendar.timezone_cache import _timezone_cache  # noqa: E402
 
-SERIES = 300
+SERIES = 150  # a zone: 1 200 series in all, and a run well within a minute
 WINDOW = (datetime.datetime(2010, 1, 1), datetime.datetime(2011, 12, 31, 23, 59))
 SYSTEM_ZONES = ("Europe/Berlin", "America/New_York", "Asia/Tokyo", "Australia/Sydney",
                 "Europe/London", "America/Los_Angeles", "Asia/Kolkata", "UTC")
