@@ -34,4 +34,12 @@ std::filesystem::path PathFromArgument(const std::string& argument) {
 #endif
 }
 
+size_t FileNameUnits(std::u16string_view name) {
+#ifdef _WIN32
+  return name.size();
+#else
+  return ToUtf8(name).size();
+#endif
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,5 +15,9 @@ std::filesystem::path PathFromText(const std::u16string& text);
 // encoding and is taken as it came, so a name that is not UTF-8 still names its
 // file; on Windows the tool hands its arguments over as UTF-8.
 std::filesystem::path PathFromArgument(const std::string& argument);
+// The length of a file name in the unit the file system bounds names by (255 of
+// them): UTF-16 units on Windows, octets of UTF-8 elsewhere, where a character of
+// Chinese or Japanese takes three.
+size_t FileNameUnits(std::u16string_view name);
 
 }  // namespace platform

@@ -12,6 +12,7 @@ TimeZoneRule SystemZone() {
 }
 
 TimeZoneRule ItemZone(const StoreContext& context, const ItemRecord& record) {
+  if (record.allDay) return SystemZone();
   const uint16_t id = context.named.Find(outlook::kPsetidAppointment, outlook::kLidTimeZoneStruct);
   if (id != 0) {
     const auto it = record.properties.find(id);

@@ -17,7 +17,11 @@ Series::Series(const ItemRecord& master, const TimeZoneRule& zone)
     : pattern_(*master.recurrence), zone_(zone) {
   const int64_t start = ToLocal(master.startUtc);
   timeOfDay_ = start - DayOfSeconds(start) * kSecondsPerDay;
-  duration_ = std::max<int64_t>(0, Seconds(master.endUtc) - Seconds(master.startUtc));
+  // An all-day occurrence ends at midnight, which is 23 or 25 hours away across a
+  // clock change: its length is one of the calendar, not of the clock.
+  allDay_ = master.allDay;
+  duration_ = allDay_ ? std::max<int64_t>(0, ToLocal(master.endUtc) - start)
+                      : std::max<int64_t>(0, Seconds(master.endUtc) - Seconds(master.startUtc));
   for (const auto& exception : pattern_.exceptions)
     if (!exception.deleted)
       moved_.push_back(
@@ -36,7 +40,8 @@ int64_t Series::ToLocal(double utc) const { return Seconds(UtcToLocal(zone_, utc
 Occurrence Series::Scheduled(int64_t day) const {
   const int64_t original = day * kSecondsPerDay + timeOfDay_;
   const double start = ToUtc(original);
-  return {original, start, AddSeconds(start, duration_), false};
+  return {original, start, allDay_ ? ToUtc(original + duration_) : AddSeconds(start, duration_),
+          false};
 }
 
 const ExceptionRecord* Series::FindException(int64_t originalStart) const {

@@ -58,7 +58,8 @@ class Series {
   RecurrenceRecord pattern_;
   TimeZoneRule zone_;
   int64_t timeOfDay_ = 0;
-  int64_t duration_ = 0;
+  bool allDay_ = false;
+  int64_t duration_ = 0;           // wall-clock seconds for an all-day series
   std::vector<Occurrence> moved_;  // by actual start
 };
 

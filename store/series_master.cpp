@@ -37,9 +37,14 @@ void PrepareMaster(const StoreContext& context, ItemRecord& record) {
   const int64_t day = DayOfSeconds(start);
   RenewPatternEnd(pattern);
   if (const auto first = NextPatternDay(pattern, pattern.startDay); first && *first != day) {
+    const int64_t shift = (*first - day) * kSecondsPerDay;
     const int64_t length = Seconds(record.endUtc) - Seconds(record.startUtc);
-    record.startUtc = LocalToUtc(zone, OleDateFromSeconds(start + (*first - day) * kSecondsPerDay));
-    record.endUtc = AddSeconds(record.startUtc, length);
+    const int64_t end = Seconds(UtcToLocal(zone, record.endUtc));
+    record.startUtc = LocalToUtc(zone, OleDateFromSeconds(start + shift));
+    // An all-day item ends at midnight of its last day, whatever clock change lies
+    // between; other items keep their length.
+    record.endUtc = record.allDay ? LocalToUtc(zone, OleDateFromSeconds(end + shift))
+                                  : AddSeconds(record.startUtc, length);
   }
   const auto midnight = [&](int64_t d) {
     return LocalToUtc(zone, OleDateFromSeconds(d * kSecondsPerDay));

@@ -12,6 +12,9 @@ std::u16string DefaultString(std::string_view key) {
       {"IDS_ERR_TITLE", u"Mirelo - Error"},
       {"IDS_ERR_CREATE_FILE", u"The file \"%s\" cannot be written: %s"},
       {"IDS_ERR_ITEM_DATE", u"An item has a date that a calendar file cannot hold"},
+      {"IDS_ERR_VCS_RULE",
+       u"A series repeats on the n-th of several weekdays, which vCalendar 1.0 cannot say; "
+       u"export it to iCalendar (.ics)"},
       {"IDS_PROGR_EXPORT", u"Exporting calendar events..."},
       {"IDS_EVENT_LABEL1", u"Important"},
       {"IDS_EVENT_LABEL2", u"Business"},

@@ -3,6 +3,7 @@
 #include "engine/core/calendar_date_text.h"
 #include "engine/core/calendar_version.h"
 #include "engine/core/category_list.h"
+#include "engine/core/default_strings.h"
 #include "engine/core/log.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/outlook/appointment_item.h"
@@ -11,6 +12,9 @@
 #include "engine/core/outlook/property_tags.h"
 #include "engine/core/outlook/recipient.h"
 #include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/recurrence_exception.h"
+#include "engine/core/outlook/recurrence_exceptions.h"
+#include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/safe_appointment_item.h"
 #include "engine/core/quoted_printable.h"
 #include "engine/core/system_time_zone.h"
@@ -49,6 +53,19 @@ const char* Priority(int32_t importance, int32_t version) {
   }
 }
 
+// Control characters have no place in a value, and NUL ends it early in many
+// readers. In text a tab and line breaks stay (escaping turns the breaks into
+// "\\n"); `text` false drops them too.
+std::u16string WithoutControlCharacters(std::u16string_view value, bool text = true) {
+  std::u16string clean;
+  clean.reserve(value.size());
+  for (const char16_t c : value) {
+    const bool kept = text && (c == u'\t' || c == u'\r' || c == u'\n');
+    if ((c >= 0x20 && c != 0x7F) || kept) clean += c;
+  }
+  return clean;
+}
+
 }  // namespace
 
 std::u16string CleanParameterValue(std::u16string_view value) {
@@ -62,21 +79,14 @@ std::u16string CleanParameterValue(std::u16string_view value) {
 }
 
 EventWriter::EventWriter(LumoCharConverter& converter, std::string charsetSuffix,
-                         std::u16string listSeparator, std::optional<int> firstDayOfWeek)
+                         std::u16string listSeparator)
     : converter_(converter),
       charsetSuffix_(std::move(charsetSuffix)),
-      listSeparator_(std::move(listSeparator)),
-      firstDayOfWeek_(firstDayOfWeek) {}
+      listSeparator_(std::move(listSeparator)) {}
 
 std::string EventWriter::Bytes(std::u16string_view text) {
   std::string bytes;
   converter_.ToBytes(text, bytes);
-  return bytes;
-}
-
-std::string EventWriter::Utf8Bytes(std::u16string_view text) {
-  std::string bytes;
-  converter_.ToBytes(text, bytes, u"UTF-8");
   return bytes;
 }
 
@@ -88,7 +98,7 @@ void EventWriter::WriteText(std::string_view name, std::u16string_view value, st
   buffer += charsetSuffix_;
   if (version_ == kICalendar20) {
     buffer += ':';
-    buffer += Bytes(EscapeText(value));
+    buffer += Bytes(EscapeText(WithoutControlCharacters(value)));
   } else {
     buffer += kQuotedPrintable;
     buffer += QuotedPrintableEncode(Bytes(value));
@@ -116,7 +126,7 @@ void EventWriter::WriteCategories(std::u16string_view categories, std::string& b
   std::u16string value;
   for (const auto& name : SplitCategories(categories, listSeparator_)) {
     if (!value.empty()) value += u',';
-    value += EscapeText(name);
+    value += EscapeText(WithoutControlCharacters(name));
   }
   if (value.empty()) return;
   buffer += "CATEGORIES";
@@ -126,18 +136,20 @@ void EventWriter::WriteCategories(std::u16string_view categories, std::string& b
   buffer += kCrLf;
 }
 
+// A calendar address is a URI: it is not escaped as text (a comma would read back
+// as a backslash and a comma), and only what cannot stand in a line goes.
 void EventWriter::WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer) {
   const bool ics = version_ == kICalendar20;
   const auto address = [&](std::u16string_view text) {
-    return ics ? Utf8Bytes(text) : Bytes(text);
+    return ics ? Bytes(WithoutControlCharacters(text, false)) : Bytes(text);
   };
-  const std::u16string organizerAddress = TextOf(safeItem.Fields(outlook::kTagSenderEmailAddress));
-  const std::string organizer = address(organizerAddress);
+  // Names go out in the file's character set, as every other text of the file.
+  const auto name = [&](std::u16string_view text) { return Bytes(CleanParameterValue(text)); };
+  const std::string organizer = address(TextOf(safeItem.Fields(outlook::kTagSenderEmailAddress)));
   if (!organizer.empty()) {
     if (ics) {
-      const std::u16string name = TextOf(safeItem.Fields(outlook::kTagSenderName));
-      buffer += "ORGANIZER;CN=\"" + Utf8Bytes(CleanParameterValue(name)) +
-                "\":MAILTO:" + Utf8Bytes(EscapeText(organizerAddress)) + kCrLf;
+      buffer += "ORGANIZER;CN=\"" + name(TextOf(safeItem.Fields(outlook::kTagSenderName))) +
+                "\":MAILTO:" + organizer + kCrLf;
     } else {
       buffer += "ATTENDEE;ROLE=ORGANIZER";
       buffer += kQuotedPrintable + QuotedPrintableEncode(organizer) + kCrLf;
@@ -147,14 +159,12 @@ void EventWriter::WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::stri
   const int32_t count = recipients ? recipients->Count() : 0;
   for (int32_t i = 1; i <= count; ++i) {
     const auto recipient = recipients->Item(i);
-    const std::u16string recipientAddress = recipient->Address();
-    const std::string bytes = address(recipientAddress);
+    const std::string bytes = address(recipient->Address());
     const int32_t type = recipient->Type();
     if (bytes.empty() || type == 0 || bytes == organizer) continue;
     if (ics) {
-      buffer += "ATTENDEE;CN=\"" + Utf8Bytes(CleanParameterValue(recipient->Name())) +
-                "\";ROLE=" + Role(type) + ":MAILTO:" + Utf8Bytes(EscapeText(recipientAddress)) +
-                kCrLf;
+      buffer += "ATTENDEE;CN=\"" + name(recipient->Name()) + "\";ROLE=" + Role(type) +
+                ":MAILTO:" + bytes + kCrLf;
     } else {
       buffer += "ATTENDEE;ROLE=ATTENDEE";
       buffer += kQuotedPrintable + QuotedPrintableEncode(bytes) + kCrLf;
@@ -168,14 +178,16 @@ OleDate EventWriter::ZoneShift(OleDate local) const {
   return zone_ ? ShiftToZone(*zone_, local) : local;
 }
 
+// An all-day value is a date of the calendar as Outlook shows it: it has no zone
+// (iCalendar forbids one on a date), and shifting it into the item's zone would move
+// it a day for every zone west of the system's.
 bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay,
                             std::string& buffer) {
   std::optional<std::string> value;
-  if (zone_) {
-    const OleDate shifted = ZoneShift(local);
-    value = allDay ? FormatDate(shifted) : FormatDateTime(shifted, false);
-  } else if (allDay) {
+  if (allDay) {
     value = FormatDate(local);
+  } else if (zone_) {
+    value = FormatDateTime(ZoneShift(local), false);
   } else {
     value = FormatDateTime(LocalToUtcSystem(local), true);
   }
@@ -185,8 +197,11 @@ bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay,
     return false;
   }
   buffer += name;
-  if (allDay) buffer += ";VALUE=DATE";
-  if (zone_ && version_ == kICalendar20) buffer += ";TZID=\"" + Bytes(zone_->identifier) + "\"";
+  if (allDay) {
+    buffer += ";VALUE=DATE";
+  } else if (zone_ && version_ == kICalendar20) {
+    buffer += ";TZID=\"" + Bytes(zone_->identifier) + "\"";
+  }
   buffer += ':';
   buffer += *value;
   buffer += kCrLf;
@@ -198,6 +213,7 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
                             const std::shared_ptr<outlook::MapiUtils>& utils, const EventZone* zone,
                             std::string& buffer) {
   version_ = version;
+  failureCause_ = DefaultString("IDS_ERR_ITEM_DATE");
   const bool ics = version == kICalendar20;
   zone_ = zone && !zone->identifier.empty() && item->IsRecurring() ? zone : nullptr;
   const size_t begin = buffer.size();
@@ -206,20 +222,44 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
     zone_ = nullptr;
     return -1;
   };
+  // The series and the events of its moved occurrences share one identifier.
+  std::string uid = Bytes(GetMeetingUID(item, outlook::Require(utils), false, uidWarned_));
+  if (uid.empty() && ics) uid = GenerateGlobalObjectId();
+  if (!WriteOne(*item, safeItem, uid, std::nullopt, buffer)) return fail();
+  if (ics && item->IsRecurring()) {
+    // A moved occurrence is an event of its own that names the start it replaces;
+    // an added date would lose its end to the series' duration.
+    const auto exceptions = item->GetRecurrencePattern()->Exceptions();
+    const int32_t count = exceptions ? exceptions->Count() : 0;
+    for (int32_t i = 1; i <= count; ++i) {
+      const auto exception = exceptions->Item(i);
+      if (exception->Deleted()) continue;
+      if (!WriteOne(*exception->GetAppointmentItem(), safeItem, uid, exception->OriginalDate(),
+                    buffer))
+        return fail();
+    }
+  }
+  zone_ = nullptr;
+  return 0;
+}
 
+bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointmentItem& safeItem,
+                           const std::string& uid, std::optional<OleDate> recurrenceId,
+                           std::string& buffer) {
+  const bool ics = version_ == kICalendar20;
   buffer += "BEGIN:VEVENT\r\n";
-  if (item->MeetingStatus() != 0) WriteMeeting(safeItem, buffer);
-  WriteCategories(item->Categories(), buffer);
-  switch (item->Sensitivity()) {
+  if (item.MeetingStatus() != 0) WriteMeeting(safeItem, buffer);
+  WriteCategories(item.Categories(), buffer);
+  switch (item.Sensitivity()) {
     case 2: buffer += "CLASS:PRIVATE\r\n"; break;
     case 3: buffer += "CLASS:CONFIDENTIAL\r\n"; break;
     default: break;
   }
   WriteText("DESCRIPTION", safeItem.Body(), buffer);
 
-  const OleDate start = item->Start();
-  if (item->ReminderSet()) {
-    const int32_t minutes = item->ReminderMinutesBeforeStart();
+  const OleDate start = item.Start();
+  if (item.ReminderSet()) {
+    const int32_t minutes = item.ReminderMinutesBeforeStart();
     if (ics) {
       buffer += "BEGIN:VALARM\r\nTRIGGER:-PT" + std::to_string(minutes) +
                 "M\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n";
@@ -229,40 +269,43 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
                                : FormatDateTime(LocalToUtcSystem(alarm), true);
       if (!value) {
         LogError(kSource, 0, "DALARM: the date %f is outside the calendar", alarm);
-        return fail();
+        return false;
       }
       buffer += "DALARM:" + *value + "; ; ;Reminder\r\n";
     }
   }
 
-  const bool allDay = ics && item->AllDayEvent();
-  if (!WriteTime("DTEND", item->End(), allDay, buffer)) return fail();
+  const bool allDay = ics && item.AllDayEvent();
+  if (!WriteTime("DTEND", item.End(), allDay, buffer)) return false;
   if (ics)
     buffer += "DTSTAMP:" + FormatDateTime(NowUtc(), true).value_or("19700101T000000Z") + kCrLf;
-  if (!WriteTime("DTSTART", start, allDay, buffer)) return fail();
-  WriteText("LOCATION", item->Location(), buffer);
+  if (!WriteTime("DTSTART", start, allDay, buffer)) return false;
+  WriteText("LOCATION", item.Location(), buffer);
   buffer += "PRIORITY:";
-  buffer += Priority(item->Importance(), version);
+  buffer += Priority(item.Importance(), version_);
   buffer += kCrLf;
-  if (item->IsRecurring() &&
-      !WriteRecurrence(version, *item->GetRecurrencePattern(), allDay, zone_,
-                       zone_ ? Bytes(zone_->identifier) : std::string(), firstDayOfWeek_, buffer))
-    return fail();
-  WriteText("SUMMARY", item->Subject(), buffer);
-  buffer += "TRANSP:";
-  buffer += item->BusyStatus() == 0 ? (ics ? "TRANSPARENT" : "1") : (ics ? "OPAQUE" : "0");
-  buffer += kCrLf;
-
-  std::u16string uid = GetMeetingUID(item, outlook::Require(utils), false, uidWarned_);
-  if (!uid.empty()) {
-    buffer += "UID:" + Bytes(uid) + kCrLf;
-  } else if (ics) {
-    buffer += "UID:" + GenerateGlobalObjectId() + kCrLf;
+  if (recurrenceId) {
+    if (!WriteTime("RECURRENCE-ID", *recurrenceId, allDay, buffer)) return false;
+  } else if (item.IsRecurring() && !ics && !VCalendarCanSay(*item.GetRecurrencePattern())) {
+    LogError(kSource, 0,
+             "'%s': the n-th of several weekdays of a month cannot be written in vCalendar 1.0; "
+             "export it to iCalendar (.ics)",
+             platform::ToUtf8(item.Subject()).c_str());
+    failureCause_ = DefaultString("IDS_ERR_VCS_RULE");
+    return false;
+  } else if (item.IsRecurring() &&
+             !WriteRecurrence(version_, *item.GetRecurrencePattern(), allDay, zone_,
+                              zone_ ? Bytes(zone_->identifier) : std::string(), buffer)) {
+    return false;
   }
-  if (ics) buffer += "X-MICROSOFT-CDO-IMPORTANCE:" + std::to_string(item->Importance()) + kCrLf;
+  WriteText("SUMMARY", item.Subject(), buffer);
+  buffer += "TRANSP:";
+  buffer += item.BusyStatus() == 0 ? (ics ? "TRANSPARENT" : "1") : (ics ? "OPAQUE" : "0");
+  buffer += kCrLf;
+  if (!uid.empty()) buffer += "UID:" + uid + kCrLf;
+  if (ics) buffer += "X-MICROSOFT-CDO-IMPORTANCE:" + std::to_string(item.Importance()) + kCrLf;
   buffer += "END:VEVENT\r\n";
-  zone_ = nullptr;
-  return 0;
+  return true;
 }
 
 }  // namespace mirelo

@@ -29,21 +29,27 @@ std::u16string CleanParameterValue(std::u16string_view value);
 // the name of every text property.
 class EventWriter {
  public:
-  // `firstDayOfWeek` (0 = Sunday) is the week start a 2.0 recurrence rule names.
-  EventWriter(LumoCharConverter& converter, std::string charsetSuffix, std::u16string listSeparator,
-              std::optional<int> firstDayOfWeek = std::nullopt);
+  EventWriter(LumoCharConverter& converter, std::string charsetSuffix,
+              std::u16string listSeparator);
 
-  // The safe item must hold `item`. Returns 0, or -1 (logged) when a date of the item
-  // cannot be written; Outlook failures arrive as ComError. `zone` is given for a
-  // recurring item written in its own zone.
+  // The safe item must hold `item`. Returns 0, or -1 (logged) when a date or the rule
+  // of the item cannot be written; Outlook failures arrive as ComError. `zone` is given for a
+  // recurring item written in its own zone. In 2.0 each moved occurrence of a series
+  // follows the series as an event of its own.
   int WriteEvent(int32_t version, const std::shared_ptr<outlook::AppointmentItem>& item,
                  outlook::SafeAppointmentItem& safeItem,
                  const std::shared_ptr<outlook::MapiUtils>& utils, const EventZone* zone,
                  std::string& buffer);
+  // Why the last WriteEvent returned -1, as the user is told.
+  const std::u16string& FailureCause() const { return failureCause_; }
 
  private:
+  // One VEVENT; `recurrenceId` (the scheduled start, system-local) makes it the
+  // event of a moved occurrence, without rules. False (logged) when a date cannot
+  // be written.
+  bool WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointmentItem& safeItem,
+                const std::string& uid, std::optional<OleDate> recurrenceId, std::string& buffer);
   std::string Bytes(std::u16string_view text);
-  std::string Utf8Bytes(std::u16string_view text);
   void WriteText(std::string_view name, std::u16string_view value, std::string& buffer);
   void WriteCategories(std::u16string_view categories, std::string& buffer);
   void WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer);
@@ -55,8 +61,8 @@ class EventWriter {
   std::u16string listSeparator_;
   int32_t version_ = 0;
   const EventZone* zone_ = nullptr;  // set while an item of its own zone is written
-  std::optional<int> firstDayOfWeek_;
   bool uidWarned_ = false;
+  std::u16string failureCause_;
 };
 
 }  // namespace mirelo

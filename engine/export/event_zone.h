@@ -12,6 +12,10 @@ namespace mirelo {
 struct EventZone {
   std::u16string identifier;
   TimeZoneRule rule;
+  // Days the series' weekdays and days of month move by when it is written in this
+  // zone rather than its own (the one zone of a vCalendar 1.0 file): a series on
+  // Monday 07:00 in Tokyo is one on Sunday 23:00 in Berlin.
+  int dayShift = 0;
 };
 
 // A system-local time as the wall clock of the zone (unchanged when the system

@@ -1,9 +1,11 @@
 #include "engine/export/file_naming.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "engine/core/calendar_version.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 
 namespace mirelo {
@@ -86,12 +88,14 @@ std::u16string MakeFileName(std::u16string_view baseName) {
       name[i] = u'_';
     }
   }
-  if (name.size() > kMaxFileBaseName) {
-    size_t keep = kMaxFileBaseName;
-    // Never keep half of a surrogate pair.
-    if (name[keep - 1] >= 0xD800 && name[keep - 1] <= 0xDBFF) --keep;
-    name.resize(keep);
-  }
+  size_t keep = std::min(name.size(), kMaxFileBaseName);
+  // Characters go one at a time, never half of a surrogate pair.
+  const auto cutTo = [&](size_t length) {
+    if (length > 0 && name[length - 1] >= 0xD800 && name[length - 1] <= 0xDBFF) --length;
+    name.resize(length);
+  };
+  cutTo(keep);
+  while (platform::FileNameUnits(name) > kMaxFileBaseNameUnits) cutTo(name.size() - 1);
   TrimTrailingBlanks(name);
   if (name.empty()) name = u"_";
   if (IsReservedDeviceName(name)) name[2] = u'_';

@@ -12,6 +12,9 @@ namespace mirelo {
 // length; the name, its number and extension must still fit the folder's path into
 // the 260 characters Windows programs expect.
 inline constexpr size_t kMaxFileBaseName = 120;
+// The same bound in the file system's own unit (platform::FileNameUnits): a name of
+// 255 units at most must still take a number and the extension.
+inline constexpr size_t kMaxFileBaseNameUnits = 200;
 
 // ".ics" for iCalendar 2.0, ".vcs" for vCalendar 1.0.
 std::u16string FileExtension(int32_t version);

@@ -16,7 +16,6 @@
 #include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
 #include "engine/export/event_zone.h"
-#include "platform/registry.h"
 
 namespace mirelo {
 namespace {
@@ -43,82 +42,104 @@ std::string WeekdayList(int32_t mask, bool ics) {
 }
 
 // Outlook puts a day of month that a month lacks on the month's last day; iCalendar
-// would skip such months. From the 29th on the day is therefore the last of the
-// days 28 to N that the month has.
+// would skip such months. Day 31 is therefore every month's last day; the 29th and
+// 30th are the last of the days 28 to N that the month has.
 std::string MonthDay(int32_t day) {
+  if (day >= 31) return "BYMONTHDAY=-1";
   if (day <= 28) return Format("BYMONTHDAY=%d", day);
   std::string days = "BYMONTHDAY=28";
   for (int d = 29; d <= day; ++d) days += Format(",%d", d);
-  return days;
+  return days + ";BYSETPOS=-1";
 }
 
-std::string ICalendarRule(outlook::RecurrencePattern& pattern, std::optional<int> firstDayOfWeek) {
+// The store counts the weeks of a series from Sunday; a reader without WKST counts
+// them from Monday, and every other week of a series that includes Sunday would
+// fall into the wrong week.
+constexpr char kWeekStart[] = ";WKST=SU";
+
+std::string ICalendarRule(outlook::RecurrencePattern& pattern) {
   const int32_t interval = pattern.Interval();
   const std::string count = pattern.NoEndDate() ? "" : Format(";COUNT=%d", pattern.Occurrences());
   const std::string every = Format(";INTERVAL=%d", interval < 1 ? 1 : interval);
   const std::string days = WeekdayList(pattern.DayOfWeekMask(), true);
+  // An empty list is no rule part at all: without weekdays the series falls on
+  // every day (daily) or on its first day's weekday (weekly), as readers do.
+  const std::string byDay = days.empty() ? "" : ";BYDAY=" + days;
   const int32_t instance = pattern.Instance() == 5 ? -1 : pattern.Instance();
-  // A clamped day of month picks the last of its candidates.
   const auto monthDay = [&] { return MonthDay(pattern.DayOfMonth()); };
-  const auto lastOf = [&] { return pattern.DayOfMonth() > 28 ? std::string(";BYSETPOS=-1") : ""; };
   std::string rule;
   switch (pattern.RecurrenceType()) {
     case 0:
       rule = "FREQ=DAILY" + count + every;
-      if (interval == 0) rule += ";BYDAY=" + days;
+      if (interval == 0) rule += byDay;
       break;
     case 1:
-      rule = std::string("FREQ=") + (interval != 0 ? "WEEKLY" : "DAILY") + count + every +
-             ";BYDAY=" + days;
+      rule = std::string("FREQ=") + (interval != 0 || days.empty() ? "WEEKLY" : "DAILY") + count +
+             every + byDay;
       break;
-    case 2: rule = "FREQ=MONTHLY" + count + every + ";" + monthDay() + lastOf(); break;
-    case 3:
-      rule = "FREQ=MONTHLY" + count + every + ";BYDAY=" + days + Format(";BYSETPOS=%d", instance);
-      break;
+    case 2: rule = "FREQ=MONTHLY" + count + every + ";" + monthDay(); break;
+    case 3: rule = "FREQ=MONTHLY" + count + every + byDay + Format(";BYSETPOS=%d", instance); break;
     case 5:
-      rule = "FREQ=YEARLY" + count + ";INTERVAL=1;" + monthDay() +
-             Format(";BYMONTH=%d", pattern.MonthOfYear()) + lastOf();
+      rule = "FREQ=YEARLY" + count + every + ";" + monthDay() +
+             Format(";BYMONTH=%d", pattern.MonthOfYear());
       break;
     case 6:
-      rule = "FREQ=YEARLY" + count + ";INTERVAL=1;BYDAY=" + days +
+      rule = "FREQ=YEARLY" + count + every + byDay +
              Format(";BYMONTH=%d;BYSETPOS=%d", pattern.MonthOfYear(), instance);
       break;
     default: break;
   }
-  if (firstDayOfWeek) rule += ";WKST=" + std::string(kWeekdays + 2 * *firstDayOfWeek, 2);
-  return rule;
+  return rule + kWeekStart;
 }
 
-std::string VCalendarRule(outlook::RecurrencePattern& pattern) {
+// The weekdays of a mask moved by `shift` days, Saturday turning into Sunday.
+int32_t ShiftedMask(int32_t mask, int shift) {
+  int32_t shifted = 0;
+  for (int day = 0; day < 7; ++day)
+    if ((mask >> day) & 1) shifted |= 1 << (((day + shift) % 7 + 7) % 7);
+  return shifted;
+}
+
+// vCalendar 1.0 says "the last" as "1-" (from the end): "5+" would be a fifth week
+// that most months lack. A yearly pattern is a monthly one every 12 months from the
+// first occurrence's month, which holds its interval too; few readers take a second
+// rule after "YM1", and "YM1" alone ignores the interval.
+
+std::string VCalendarRule(outlook::RecurrencePattern& pattern, int dayShift) {
   const int32_t interval = pattern.Interval();
   const int32_t every = interval < 1 ? 1 : interval;
-  const std::string days = WeekdayList(pattern.DayOfWeekMask(), false);
-  const int32_t instance = pattern.Instance();
-  std::string main, second;
-  switch (pattern.RecurrenceType()) {
-    case 0: main = interval != 0 ? Format("D%d", interval) : "W1" + days; break;
+  const int32_t type = pattern.RecurrenceType();
+  // A series written in another zone than its own falls on other days there. The
+  // n-th weekday of a month and the days at a month's ends cannot move with it
+  // exactly; they stay as they are.
+  const bool weekdays = type == 0 || type == 1;
+  const int32_t mask = pattern.DayOfWeekMask();
+  const std::string days = WeekdayList(weekdays ? ShiftedMask(mask, dayShift) : mask, false);
+  int32_t dayOfMonth = pattern.DayOfMonth();
+  if (dayOfMonth + dayShift >= 1 && dayOfMonth + dayShift <= 28) dayOfMonth += dayShift;
+  const std::string nth = pattern.Instance() == 5 ? "1-" : Format("%d+", pattern.Instance());
+  // Day 31 is every month's last day, as Outlook keeps it in shorter months.
+  const std::string monthDay = dayOfMonth >= 31 ? std::string("1-") : Format("%d", dayOfMonth);
+  std::string main;
+  switch (type) {
+    case 0: main = interval != 0 || days.empty() ? Format("D%d", every) : "W1" + days; break;
     case 1: main = Format("W%d", every) + days; break;
-    case 2: main = Format("MD%d %d", every, pattern.DayOfMonth()); break;
-    case 3: main = Format("MP%d %d+", every, instance) + days; break;
-    case 5:
-      main = Format("YM1 %d", pattern.MonthOfYear());
-      second = Format("MD1 %d", pattern.DayOfMonth());
-      break;
-    case 6:
-      main = Format("YM1 %d", pattern.MonthOfYear());
-      second = Format("MP1 %d+", instance) + days;
-      break;
+    case 2: main = Format("MD%d ", every) + monthDay; break;
+    case 3: main = Format("MP%d ", every) + nth + days; break;
+    case 5: main = Format("MD%d ", 12 * every) + monthDay; break;
+    case 6: main = Format("MP%d ", 12 * every) + nth + days; break;
     default: break;
   }
-  main += pattern.NoEndDate() ? std::string(" #0") : Format(" #%d", pattern.Occurrences());
-  return second.empty() ? main : main + " " + second;
+  return main + (pattern.NoEndDate() ? std::string(" #0") : Format(" #%d", pattern.Occurrences()));
 }
 
-// The exception and added-date lists of a series.
+// The exception and added-date lists of a series. iCalendar writes a moved
+// occurrence as an event of its own (with its end, which an added date would lose),
+// so there only deleted occurrences are listed.
 class ExceptionDates {
  public:
-  ExceptionDates(outlook::RecurrencePattern& pattern, const EventZone* zone, bool dates)
-      : pattern_(pattern), zone_(zone), dates_(dates) {}
+  ExceptionDates(outlook::RecurrencePattern& pattern, const EventZone* zone, bool ics, bool dates)
+      : pattern_(pattern), zone_(zone), ics_(ics), dates_(dates) {}
 
   bool Collect() {
     const auto exceptions = pattern_.Exceptions();
@@ -127,9 +148,13 @@ class ExceptionDates {
     for (int32_t i = 1; i <= count; ++i) {
       const auto exception = exceptions->Item(i);
       const bool deleted = exception->Deleted();
+      if (ics_ && !deleted) continue;
       const OleDate original = exception->OriginalDate();
       std::optional<OleDate> scheduled;
-      if (zone_) {
+      if (dates_) {
+        // An all-day occurrence is a day of the calendar as Outlook shows it.
+        scheduled = original;
+      } else if (zone_) {
         // The scheduled start as the zone's wall clock, deleted or not: the
         // pattern's time of day belongs to the item's zone, the original date to
         // the system's, and only the moment itself is right in both.
@@ -157,13 +182,13 @@ class ExceptionDates {
   // EXDATE removes RDATE values as well: a time that a moved occurrence now holds
   // is not excluded, or readers would lose that occurrence with the one scheduled
   // there (moved to the next day at the same time, say).
-  std::string Excluded(bool ics) const {
+  std::string Excluded() const {
     std::vector<std::string> excluded;
     for (const auto& value : excluded_)
       if (std::find(added_.begin(), added_.end(), value) == added_.end()) excluded.push_back(value);
-    return Joined(excluded, ics);
+    return Joined(excluded);
   }
-  std::string Added(bool ics) const { return Joined(added_, ics); }
+  std::string Added() const { return Joined(added_); }
   bool HasAdded() const { return !added_.empty(); }
 
  private:
@@ -181,10 +206,10 @@ class ExceptionDates {
     return false;
   }
 
-  static std::string Joined(const std::vector<std::string>& list, bool ics) {
+  std::string Joined(const std::vector<std::string>& list) const {
     std::string text;
     for (const auto& value : list) {
-      if (!text.empty()) text += ics ? ',' : ';';
+      if (!text.empty()) text += ics_ ? ',' : ';';
       text += value;
     }
     return text;
@@ -192,41 +217,39 @@ class ExceptionDates {
 
   outlook::RecurrencePattern& pattern_;
   const EventZone* zone_;
+  bool ics_;
   bool dates_;  // the series is all-day and its DTSTART a date
   std::vector<std::string> excluded_, added_;
 };
 
 }  // namespace
 
-std::optional<int> ReadFirstDayOfWeek(int32_t outlookVersion) {
-  const std::string path = "Software\\Microsoft\\Office\\" + std::to_string(outlookVersion) +
-                           ".0\\Outlook\\Options\\Calendar";
-  // Without the option, for whatever reason, the week starts as the reader's does.
-  std::error_code error;
-  const auto key = platform::RegistryKey::Open(platform::RegistryRoot::CurrentUser,
-                                               std::u16string(path.begin(), path.end()),
-                                               platform::kKeyQueryValue, error);
-  if (!key.IsOpen()) return std::nullopt;
-  const auto value = key.ReadDword(u"FirstDOW", error);
-  if (!value || *value >= 7) return std::nullopt;
-  return static_cast<int>(*value);
+bool VCalendarCanSay(outlook::RecurrencePattern& pattern) {
+  const int32_t type = pattern.RecurrenceType();
+  if (type != 3 && type != 6) return true;
+  // "The second Monday or Tuesday" is "MP1 2+ MO TU" in no reader: that is the
+  // second Monday and the second Tuesday.
+  const int32_t mask = pattern.DayOfWeekMask() & 0x7F;
+  return (mask & (mask - 1)) == 0;
 }
 
 bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool allDay,
                      const EventZone* zone, const std::string& zoneIdentifier,
-                     std::optional<int> firstDayOfWeek, std::string& buffer) {
+                     std::string& buffer) {
   const bool ics = version == kICalendar20;
-  buffer +=
-      "RRULE:" + (ics ? ICalendarRule(pattern, firstDayOfWeek) : VCalendarRule(pattern)) + "\r\n";
+  buffer += "RRULE:" +
+            (ics ? ICalendarRule(pattern) : VCalendarRule(pattern, zone ? zone->dayShift : 0)) +
+            "\r\n";
   // The dates of an all-day series are dates, as its DTSTART is: a reader matches
-  // exceptions to occurrences by value and type.
-  ExceptionDates dates(pattern, zone, allDay && ics);
-  if (!dates.Collect()) return false;
-  const std::string excluded = dates.Excluded(ics);
-  std::string parameters = allDay && ics ? ";VALUE=DATE" : "";
-  if (ics && zone) parameters += ";TZID=\"" + zoneIdentifier + "\"";
+  // exceptions to occurrences by value and type. A date has no zone.
+  const bool dates = allDay && ics;
+  ExceptionDates exceptions(pattern, dates ? nullptr : zone, ics, dates);
+  if (!exceptions.Collect()) return false;
+  const std::string excluded = exceptions.Excluded();
+  std::string parameters = dates ? ";VALUE=DATE" : "";
+  if (ics && zone && !dates) parameters += ";TZID=\"" + zoneIdentifier + "\"";
   if (!excluded.empty()) buffer += "EXDATE" + parameters + ":" + excluded + "\r\n";
-  if (dates.HasAdded()) buffer += "RDATE" + parameters + ":" + dates.Added(ics) + "\r\n";
+  if (exceptions.HasAdded()) buffer += "RDATE" + parameters + ":" + exceptions.Added() + "\r\n";
   return true;
 }
 

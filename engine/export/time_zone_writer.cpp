@@ -1,5 +1,6 @@
 #include "engine/export/time_zone_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/calendar_date_text.h"
@@ -14,11 +15,11 @@ namespace {
 constexpr int kTransitionYear = 1980;
 constexpr char kWeekdays[] = "SUMOTUWETHFRSA";
 
-std::string TransitionText(const SystemTime& transition) {
-  const auto date = TransitionDate(kTransitionYear, transition);
+std::string TransitionText(const SystemTime& transition, int year = kTransitionYear) {
+  const auto date = TransitionDate(year, transition);
   const auto text = date ? FormatDateTime(*date, false) : std::nullopt;
   // A damaged rule still gives a well-formed block; its yearly rule says the rest.
-  return text.value_or("19800101T000000");
+  return text.value_or(std::to_string(year) + "0101T000000");
 }
 
 std::string YearlyRule(const SystemTime& transition) {
@@ -82,14 +83,17 @@ void WriteVTimezone(const std::string& identifier, const TimeZoneRule& rule, std
   buffer += "END:VTIMEZONE\r\n";
 }
 
-void WriteVCalendarZone(const TimeZoneRule& rule, std::string& buffer) {
+void WriteVCalendarZone(const TimeZoneRule& rule, YearSpan years, std::string& buffer) {
   buffer += "TZ:" + ZoneOffsetText(StandardOffsetMinutes(rule), kVCalendar10) + "\r\n";
   if (rule.DaylightDate.month == 0) {
     buffer += "DAYLIGHT:FALSE\r\n";
     return;
   }
-  buffer += "DAYLIGHT:TRUE;" + ZoneOffsetText(DaylightOffsetMinutes(rule), kVCalendar10) + ";" +
-            TransitionText(rule.DaylightDate) + ";" + TransitionText(rule.StandardDate) + ";;\r\n";
+  const std::string offset = ZoneOffsetText(DaylightOffsetMinutes(rule), kVCalendar10);
+  const int last = std::min(years.last, years.first + kMaxDaylightYears - 1);
+  for (int year = years.first; year <= last; ++year)
+    buffer += "DAYLIGHT:TRUE;" + offset + ";" + TransitionText(rule.DaylightDate, year) + ";" +
+              TransitionText(rule.StandardDate, year) + ";;\r\n";
 }
 
 }  // namespace mirelo

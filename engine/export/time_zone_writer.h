@@ -37,7 +37,16 @@ std::string ZoneOffsetText(int64_t minutes, int32_t version);
 // The VTIMEZONE block of a zone; `identifier` is the TZID as written in the file.
 void WriteVTimezone(const std::string& identifier, const TimeZoneRule& rule, std::string& buffer);
 
-// The vCalendar 1.0 TZ and DAYLIGHT lines of a zone.
-void WriteVCalendarZone(const TimeZoneRule& rule, std::string& buffer);
+// The years a vCalendar 1.0 file describes its zone for: one DAYLIGHT line each,
+// since a line names one year's transitions. At most kMaxDaylightYears of them.
+struct YearSpan {
+  int first = 1980;
+  int last = 1980;
+};
+inline constexpr int kMaxDaylightYears = 40;
+
+// The vCalendar 1.0 TZ and DAYLIGHT lines of a zone, a DAYLIGHT line for each year
+// of `years` (from its first, bounded).
+void WriteVCalendarZone(const TimeZoneRule& rule, YearSpan years, std::string& buffer);
 
 }  // namespace mirelo

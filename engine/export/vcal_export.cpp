@@ -1,5 +1,7 @@
 #include "engine/export/vcal_export.h"
 
+#include <algorithm>
+
 #include "engine/core/appointment_time_zone.h"
 #include "engine/core/category_list.h"
 #include "engine/core/default_strings.h"
@@ -7,6 +9,7 @@
 #include "engine/core/lib_tavrin.h"
 #include "engine/core/log.h"
 #include "engine/core/lumo_char_converter.h"
+#include "engine/core/ole_date.h"
 #include "engine/core/outlook/application.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
@@ -23,11 +26,14 @@
 #include "engine/core/outlook/selection.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/text_case.h"
+#include "engine/core/text_escaping.h"
 #include "engine/core/time_zone_name.h"
 #include "engine/export/calendar_header.h"
 #include "engine/export/export_filter.h"
 #include "engine/export/file_naming.h"
+#include "engine/export/line_folding.h"
 #include "engine/export/recurrence_writer.h"
+#include "platform/code_page.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
 
@@ -56,6 +62,22 @@ std::u16string FormatMessage(std::u16string text, std::initializer_list<std::u16
 bool IsDiskFailure(const std::error_code& error) {
   return error == std::errc::no_space_on_device || error == std::errc::file_too_large ||
          error == std::errc::read_only_file_system || error == std::errc::io_error;
+}
+
+// The years an item's times fall in: a series' up to its end, or without end as far
+// as the DAYLIGHT lines of a file go.
+YearSpan ItemYears(outlook::AppointmentItem& item) {
+  const auto year = [](OleDate date) {
+    const auto parts = SplitOleDate(date);
+    return parts ? parts->year : YearSpan().first;
+  };
+  YearSpan span{year(item.Start()), year(item.End())};
+  if (item.IsRecurring()) {
+    const auto pattern = item.GetRecurrencePattern();
+    span.last = pattern->NoEndDate() ? span.first + kMaxDaylightYears - 1
+                                     : std::max(span.last, year(pattern->PatternEndDate()));
+  }
+  return span;
 }
 
 }  // namespace
@@ -153,7 +175,7 @@ void CvCalExport::StartRun(const ExportOptions& options,
     charsetSuffix_ = ";CHARSET=" + platform::ToUtf8(charset);
   listSeparator_ = UserListSeparator();
   folderName_ = options_.oneFile && options_.folder ? options_.folder->Name() : u"";
-  writer_.emplace(*converter_, charsetSuffix_, listSeparator_, ReadFirstDayOfWeek(OutlookVersion));
+  writer_.emplace(*converter_, charsetSuffix_, listSeparator_);
   labels_ = AppointmentLabelReader();
   header_.reserve(kHeaderCapacity);
   zones_.reserve(kBlockCapacity);
@@ -177,7 +199,7 @@ std::filesystem::path CvCalExport::Directory() const {
 int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items, int32_t count,
                            RunInterface& ui) {
   if (count > 0) {
-    if (!BeforeExport(ui)) {
+    if (!BeforeExport(selection, items, count, ui)) {
       summary_.failed = count;
     } else {
       const auto progress = ui.ShowProgress(kProgressExportTemplate);
@@ -269,7 +291,8 @@ std::shared_ptr<outlook::AppointmentItem> CvCalExport::TakeItem(outlook::Selecti
   return appointment;
 }
 
-bool CvCalExport::BeforeExport(RunInterface& ui) {
+bool CvCalExport::BeforeExport(outlook::Selection* selection, outlook::Items* items, int32_t count,
+                               RunInterface& ui) {
   header_.clear();
   event_.clear();
   zones_.clear();
@@ -282,7 +305,7 @@ bool CvCalExport::BeforeExport(RunInterface& ui) {
     // system's, in which every series of another zone is then written as well.
     TimeZoneRule system;
     if (GetSystemTimezone(system)) {
-      WriteVCalendarZone(system, header_);
+      WriteVCalendarZone(system, RunYears(selection, items, count), header_);
       zoneMap_.Add(kSystemZoneIdentifier, system);
     } else {
       LogError("CvCalExport::BeforeExport", 0, "Cant get System Timezone Information");
@@ -295,6 +318,25 @@ bool CvCalExport::BeforeExport(RunInterface& ui) {
     return false;
   }
   return true;
+}
+
+YearSpan CvCalExport::RunYears(outlook::Selection* selection, outlook::Items* items,
+                               int32_t count) {
+  std::optional<YearSpan> span;
+  for (int32_t i = 1; i <= count; ++i) {
+    try {
+      const auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
+          selection ? selection->Item(i) : items->Item(i));
+      if (!item) continue;
+      const YearSpan years = ItemYears(*item);
+      if (!span) span = years;
+      span->first = std::min(span->first, years.first);
+      span->last = std::max(span->last, years.last);
+    } catch (const outlook::ComError&) {
+      // The item fails when it is written; its years do not matter.
+    }
+  }
+  return span.value_or(YearSpan{});
 }
 
 bool CvCalExport::CreateFile(const std::u16string& name, RunInterface& ui) {
@@ -404,14 +446,15 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
     zones_.clear();
     if (options_.version == kICalendar20) {
       if (!zoneMap_.Contains(zoneIdentifier_)) {
+        // The TZID property is text; its parameter twin in the events is not.
         std::string identifier;
-        converter_->ToBytes(zoneIdentifier_, identifier);
+        converter_->ToBytes(EscapeText(zoneIdentifier_), identifier);
         WriteVTimezone(identifier, zoneRule_, zones_);
         zoneMap_.Add(zoneIdentifier_, zoneRule_);
       }
       zone = EventZone{zoneIdentifier_, zoneRule_};
     } else if (!options_.oneFile) {
-      WriteVCalendarZone(zoneRule_, zones_);
+      WriteVCalendarZone(zoneRule_, ItemYears(*item), zones_);
       zoneMap_.Add(zoneIdentifier_, zoneRule_);
       zone = EventZone{zoneIdentifier_, zoneRule_};
     } else {
@@ -420,22 +463,42 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
       // offsets in every reader. It goes out in the file's zone instead, as the
       // system's local times Outlook shows. Without a zone line: UTC.
       TimeZoneRule system;
-      if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system))
+      if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system)) {
         zone = EventZone{kSystemZoneIdentifier, system};
+        // Its rule moves with it by the days between its own first day and the
+        // system's.
+        const auto own =
+            SplitOleDate(ShiftToZone(EventZone{zoneIdentifier_, zoneRule_}, item->Start()));
+        const auto here = SplitOleDate(item->Start());
+        if (own && here) {
+          const auto day = [](const OleDateParts& d) {
+            return DaysFromCivil(d.year, d.month, d.day);
+          };
+          zone->dayShift = static_cast<int>(day(*here) - day(*own));
+        }
+      }
     }
-    const bool written = zones_.empty() || WriteToFile(zones_, ui);
+    const bool written = zones_.empty() || WriteToFile(Folded(zones_), ui);
     zones_.clear();
     if (!written) return kExportFailed;
   }
   event_.clear();
   if (writer_->WriteEvent(options_.version, item, outlook::Require(safeItem_), mapiUtils_,
                           zone ? &*zone : nullptr, event_) < 0) {
-    ReportItemFailure(ui, DefaultString("IDS_ERR_ITEM_DATE"));
+    ReportItemFailure(ui, writer_->FailureCause());
     return kExportFailed;
   }
-  if (!WriteToFile(event_, ui)) return kExportFailed;
+  if (!WriteToFile(Folded(event_), ui)) return kExportFailed;
   if (!options_.oneFile && !WriteToFile(kTrailer, ui)) return kExportFailed;
   return kExportOk;
+}
+
+std::string CvCalExport::Folded(const std::string& block) const {
+  if (options_.version != kICalendar20) return block;
+  int32_t codePage = converter_->CurrentCodePage();
+  // Without an entry of the list the text is in the ANSI code page.
+  if (codePage < 0) codePage = static_cast<int32_t>(platform::AnsiCodePage());
+  return FoldLines(block, codePage);
 }
 
 std::optional<TimeZoneRule> CvCalExport::ItemZoneRule(
@@ -468,6 +531,8 @@ bool CvCalExport::GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& 
     }
   }
   if (name.empty()) name = GmtDisplayName(rule);
+  // The name stands between the quotes of every TZID parameter of the file.
+  name = CleanParameterValue(name);
   zoneIdentifier_ = zoneMap_.NameFor(rule, name);
   zoneRule_ = rule;
   return true;

@@ -81,7 +81,10 @@ class CvCalExport {
   // no appointment, was written already or the filter leaves it out.
   std::shared_ptr<outlook::AppointmentItem> TakeItem(outlook::Selection* selection,
                                                      outlook::Items* items, int32_t i);
-  bool BeforeExport(RunInterface& ui);
+  bool BeforeExport(outlook::Selection* selection, outlook::Items* items, int32_t count,
+                    RunInterface& ui);
+  // The years of the run's items, which one vCalendar 1.0 file describes its zone for.
+  YearSpan RunYears(outlook::Selection* selection, outlook::Items* items, int32_t count);
   int ExportItem(const std::shared_ptr<outlook::AppointmentItem>& item, RunInterface& ui);
   int WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item, RunInterface& ui);
   bool AfterExport(RunInterface& ui);
@@ -89,6 +92,9 @@ class CvCalExport {
   // record and says whether it has one.
   bool GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& item);
   std::optional<TimeZoneRule> ItemZoneRule(const std::shared_ptr<outlook::AppointmentItem>& item);
+
+  // A block of the file as it is written: iCalendar lines folded.
+  std::string Folded(const std::string& block) const;
 
   bool CreateFile(const std::u16string& name, RunInterface& ui);
   bool CommitFile(RunInterface& ui);

@@ -194,6 +194,22 @@ TEST(ExportCommandFailures, ItemsThatCannotBeWrittenAreToldOncePerCause) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(result.out.starts_with("total 3, exported 1, failed 2, skipped 0\n")) << result.out;
   EXPECT_EQ(result.err, "mirelo: error: An item has a date that a calendar file cannot hold\n");
+
+  // A rule that vCalendar 1.0 cannot say is its own cause.
+  const std::string series = (dir / "series.mirelo").string();
+  WriteFile(dir / "series.json",
+            R"([{"subject":"First weekday","start":"2010-03-01T09:00","recurrence":)"
+            R"({"type":3,"dayOfWeekMask":62,"instance":1,"occurrences":5}},)"
+            R"({"subject":"Last weekday","start":"2010-03-31T09:00","recurrence":)"
+            R"({"type":3,"dayOfWeekMask":62,"instance":5,"occurrences":5}}])");
+  ASSERT_EQ(RunTool({"add", "--json", (dir / "series.json").string(), "--store", series}).status,
+            0);
+  const auto vcs =
+      RunTool({"export", "--store", series, "--format", "vcs", "--out", dir.path().string()});
+  EXPECT_EQ(vcs.status, 1);
+  EXPECT_EQ(vcs.err,
+            "mirelo: error: A series repeats on the n-th of several weekdays, which vCalendar 1.0 "
+            "cannot say; export it to iCalendar (.ics)\n");
 }
 
 // A file of an earlier run that a failed write was to replace stays as it was.

@@ -292,6 +292,64 @@ TEST_F(StoreRecurrence, WeeklySeriesKeepsItsWallClockAcrossDaylightSavingChanges
   EXPECT_EQ(utcHours.size(), 2u);  // both offsets of the zone were met
 }
 
+// An all-day series keeps the days Outlook shows, midnight to midnight, whatever
+// zone the item carries and across every clock change of the year.
+TEST_F(StoreRecurrence, AllDaySeriesKeepsItsDaysWhateverItsZone) {
+  TimeZoneRule eastern;
+  eastern.Bias = 300;
+  eastern.DaylightBias = -60;
+  eastern.StandardDate = {0, 11, 0, 1, 2, 0, 0, 0};
+  eastern.DaylightDate = {0, 3, 0, 2, 2, 0, 0, 0};
+  TimeZoneRule tokyo;
+  tokyo.Bias = -540;
+  for (const TimeZoneRule& zone : {eastern, tokyo}) {
+    auto item = NewItem(u"Day off", Date(2010, 1, 4), 24 * 60);
+    auto mapi = store_->Redemption()->CreateMapiUtils();
+    ASSERT_EQ(mirelo::SetAppointmentTimezone(item, mapi, zone, u"Its own zone"), 0);
+    // The zone keeps the item's wall clock in the zone; the day is the system's.
+    item->SetStart(Date(2010, 1, 4));
+    item->SetDuration(24 * 60);
+    item->SetAllDayEvent(true);
+    auto pattern = item->GetRecurrencePattern();
+    pattern->SetRecurrenceType(1);
+    pattern->SetNoEndDate(true);
+    item->Save();
+    pattern->GetOccurrence(Date(2010, 3, 8))->Delete();
+
+    auto items = Items();
+    items->Sort(u"[Start]", false);
+    items->SetIncludeRecurrences(true);
+    items = items->Restrict(u"[Start] >= '1/1/2010 12:00 AM' And [Start] <= '12/31/2010 11:59 PM'");
+    int count = 0;
+    for (auto it = items->GetFirst(); it; it = items->GetNext()) {
+      const auto occurrence = std::dynamic_pointer_cast<AppointmentItem>(it);
+      const auto start = mirelo::SplitOleDate(occurrence->Start());
+      const auto end = mirelo::SplitOleDate(occurrence->End());
+      ASSERT_TRUE(start && end);
+      EXPECT_EQ(start->hour * 60 + start->minute, 0) << Text(occurrence->Start());
+      EXPECT_EQ(end->hour * 60 + end->minute, 0) << Text(occurrence->End());
+      EXPECT_DOUBLE_EQ(occurrence->End() - occurrence->Start(), 1.0) << Text(occurrence->Start());
+      ++count;
+    }
+    EXPECT_EQ(count, 51);  // the Mondays of 2010 but one
+    item->Delete();
+  }
+}
+
+// An all-day item whose first day the pattern moves past a clock change still ends
+// at midnight (the fixture's zone changes its clocks on 28 March 2010).
+TEST_F(StoreRecurrence, AllDayFirstOccurrenceMovedAcrossAClockChangeEndsAtMidnight) {
+  auto item = NewItem(u"Leave", Date(2010, 3, 26), 24 * 60);
+  item->SetAllDayEvent(true);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetRecurrenceType(1);
+  pattern->SetDayOfWeekMask(1);  // Sundays: the series starts on 28 March, of 23 hours
+  pattern->SetOccurrences(2);
+  item->Save();
+  EXPECT_EQ(Text(item->Start()), "2010-03-28 00:00");
+  EXPECT_EQ(Text(item->End()), "2010-03-29 00:00");
+}
+
 TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   auto item = NewItem(u"Review", Date(2010, 6, 7, 10, 0), 60);
   auto pattern = item->GetRecurrencePattern();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -10,6 +11,7 @@
 #include "engine/core/outlook/list_selection.h"
 #include "engine/core/outlook/selection.h"
 #include "engine/core/system_time_zone.h"
+#include "engine/core/text_escaping.h"
 #include "engine/export/vcal_export.h"
 #include "platform/path_text.h"
 #include "platform/registry.h"
@@ -258,6 +260,12 @@ TEST_F(ExportEngine, RunTakesItsOptionsAndReturnsTheSummary) {
   EXPECT_TRUE(Files().empty());
 }
 
+// The text as a reader sees it, with folded lines joined.
+std::string Unfolded(std::string text) {
+  for (size_t at; (at = text.find("\r\n ")) != std::string::npos;) text.erase(at, 3);
+  return text;
+}
+
 // The lines of the one VEVENT of a one-file export of a single item.
 std::vector<std::string> EventLines(const std::string& file) {
   std::vector<std::string> lines;
@@ -395,6 +403,26 @@ TEST_F(ExportEngine, EventProperties) {
        {"ATTENDEE;ROLE=ORGANIZER;ENCODING=QUOTED-PRINTABLE:boss@example.com",
         "ATTENDEE;ROLE=ATTENDEE;ENCODING=QUOTED-PRINTABLE:a@example.com"},
        {"ORGANIZER"}},
+      // NUL ends a value early in many readers; a tab and line breaks stay.
+      {"control characters",
+       20,
+       [](auto& i) {
+         i.subject = std::u16string{u'a', 0, u'b', 7, u'c', u'\t', u'd', 0x7F};
+         i.body = std::u16string{u'x', 0x1B, u'\r', u'\n', u'y'};
+       },
+       {"SUMMARY:abc\td", "DESCRIPTION:x\\ny"},
+       {}},
+      // A calendar address is a URI, not text.
+      {"addresses are not escaped",
+       20,
+       [](auto& i) {
+         i.meetingStatus = 1;
+         i.organizer = mirelo::store::PersonInput{1, u"b;oss@example.com", u"Boss"};
+         i.recipients = {{1, u"a,b@x.org", u"A, B"}};
+       },
+       {"ORGANIZER;CN=\"Boss\":MAILTO:b;oss@example.com",
+        "ATTENDEE;CN=\"A, B\";ROLE=REQ-PARTICIPANT:MAILTO:a,b@x.org"},
+       {}},
       {"stored meeting id",
        20,
        [](auto& i) {
@@ -436,7 +464,7 @@ TEST_F(ExportEngine, EventProperties) {
 TEST_F(ExportEngine, CharsetParameterAndGeneratedIds) {
   data.Add(ExportTestStore::Item(u"Plain", At(2010, 3, 4, 9)));
   EXPECT_EQ(Run(), 0);
-  std::string file = OneFile();
+  std::string file = Unfolded(OneFile());
   EXPECT_EQ(file.find("CHARSET"), std::string::npos);
   EXPECT_TRUE(std::regex_search(file, std::regex("\r\nUID:040000008200E00074C5B7101A82E008"
                                                  "0{32}0000000010000000[0-9A-F]{32}\r\n")));
@@ -455,6 +483,71 @@ TEST_F(ExportEngine, CharsetParameterAndGeneratedIds) {
   ui.options.encoding = u"Western European (Windows)";
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(OneFile().find("SUMMARY;CHARSET=windows-1252:Plain"), std::string::npos);
+}
+
+// Every text of a file is in its character set, the names of people as well.
+TEST_F(ExportEngine, NamesInTheFilesCharacterSet) {
+  auto input = ExportTestStore::Item(u"Plain", At(2010, 3, 4, 9));
+  input.meetingStatus = 1;
+  input.organizer = mirelo::store::PersonInput{1, u"o@example.com", u"Zoë"};
+  input.recipients = {{1, u"m@example.com", u"Müller"}};
+  data.Add(input);
+  ui.options.encoding = u"Western European (Windows)";
+  EXPECT_EQ(Run(), 0);
+  const std::string file = OneFile();
+  EXPECT_NE(file.find("ORGANIZER;CN=\"Zo\xEB\":MAILTO:o@example.com\r\n"), std::string::npos);
+  EXPECT_NE(file.find("ATTENDEE;CN=\"M\xFCller\";ROLE=REQ-PARTICIPANT:MAILTO:m@example.com\r\n"),
+            std::string::npos);
+}
+
+// Lines longer than 75 octets are folded, never inside a character of the file's
+// character set.
+TEST_F(ExportEngine, LongLinesFoldedBetweenCharacters) {
+  const struct {
+    const char16_t* encoding;
+    const char16_t* charset;
+    std::u16string subject;
+  } cases[] = {
+      {u"UTF-8", u"UTF-8",
+       u"Überprüfung der Jahresabschlüsse für München, Köln und Düsseldorf — 2010"},
+      {u"Japanese (Shift-JIS)", u"shift_jis",
+       u"年次会議の準備と議事録の確認、そして来年度の予算案についての長い議論"},
+  };
+  for (const auto& c : cases) data.Add(ExportTestStore::Item(c.subject, At(2010, 3, 4, 9)));
+  ui.options.overwrite = true;
+  for (const auto& c : cases) {
+    const std::string name = platform::ToUtf8(c.charset);
+    ui.options.encoding = c.encoding;
+    ASSERT_EQ(Run(), 0) << name;
+    const std::string file = OneFile();
+    size_t longest = 0, folds = 0;
+    for (size_t at = 0; at < file.size();) {
+      const size_t next = file.find("\r\n", at);
+      longest = std::max(longest, next - at);
+      if (file.compare(next, 3, "\r\n ") == 0) ++folds;
+      at = next + 2;
+    }
+    EXPECT_LE(longest, 75u) << name;
+    EXPECT_GT(folds, 0u) << name;
+    std::string expected;
+    converter_.EncodeByName(c.charset, mirelo::EscapeText(c.subject), expected);
+    EXPECT_NE(Unfolded(file).find(expected), std::string::npos) << name;
+    // Each piece of a folded summary decodes on its own: no character is split.
+    const size_t summary = file.find("SUMMARY", file.find("BEGIN:VEVENT"));
+    size_t lineEnd = summary;
+    while ((lineEnd = file.find("\r\n", lineEnd)) != std::string::npos &&
+           file.compare(lineEnd, 3, "\r\n ") == 0)
+      lineEnd += 3;
+    const std::string line = file.substr(summary, lineEnd - summary);
+    for (size_t begin = 0; begin < line.size();) {
+      size_t end = line.find("\r\n ", begin);
+      if (end == std::string::npos) end = line.size();
+      std::u16string piece;
+      converter_.DecodeByName(c.charset, line.substr(begin, end - begin), piece);
+      EXPECT_EQ(piece.find(u'\uFFFD'), std::u16string::npos) << name;
+      begin = end + 3;
+    }
+  }
 }
 
 TEST_F(ExportEngine, ShiftJisTextIsEscapedBeforeConversion) {

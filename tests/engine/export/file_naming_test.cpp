@@ -3,6 +3,7 @@
 #include "engine/core/ole_date.h"
 #include "engine/export/calendar_header.h"
 #include "engine/export/file_naming.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 
 namespace {
@@ -47,6 +48,12 @@ TEST(FileNaming, LongSubjectsGiveBoundedNames) {
   // A pair is never cut in half at the limit.
   std::u16string emoji = std::u16string(mirelo::kMaxFileBaseName - 1, u'a') + u"\xD83D\xDE00";
   EXPECT_EQ(MakeFileName(emoji), std::u16string(mirelo::kMaxFileBaseName - 1, u'a'));
+  // A long subject in Chinese stays within the file system's bound in its own unit
+  // (on Linux 255 octets, three for each of these characters).
+  const auto chinese = MakeFileName(mirelo::ItemFileBaseName(
+      *mirelo::MakeOleDate(2010, 3, 4, 9, 30), std::u16string(300, u'\u4F1A')));
+  EXPECT_LE(platform::FileNameUnits(chinese + u"(99).ics"), 255u);
+  EXPECT_EQ(chinese.substr(0, 16), u"20100304093000_\u4F1A");
 }
 
 TEST(FileNaming, ItemNamesAndNumbering) {

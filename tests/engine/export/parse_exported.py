@@ -12,8 +12,12 @@ import subprocess
 import sys
 import zoneinfo
 
+import gi
 from dateutil.rrule import rrulestr
 from icalendar import Calendar
+
+gi.require_version("ICalGLib", "3.0")
+from gi.repository import ICalGLib  # noqa: E402
 
 SYSTEM_ZONE = "Europe/Berlin"
 # Two years in which every series of the sample has occurrences, moved and deleted
@@ -44,6 +48,10 @@ def check(path):
                 problems.append(f"VEVENT without {name}")
         component.decoded("DTSTART")
         component.decoded("DTEND")
+    # libical marks what it cannot take with X-LIC-ERROR properties.
+    parsed = ICalGLib.Component.new_from_string(path.read_text(encoding="utf-8"))
+    problems += [line for line in parsed.as_ical_string().splitlines()
+                 if line.startswith("X-LIC-ERROR")]
     for problem in problems:
         print(f"{path.name}: {problem}")
     return events, not problems
@@ -64,19 +72,22 @@ def values(component, name):
     return [wall_clock(item.dt)[0] for one in lists for item in one.dts]
 
 
-def occurrences(event):
-    """The series' starts as system-local times, the way `mirelo list` shows them."""
+def occurrences(event, overrides):
+    """The series' starts as system-local times, the way `mirelo list` shows them;
+    `overrides` are the events of its moved occurrences."""
     start, zone = wall_clock(event.decoded("DTSTART"))
     rule = rrulestr(event["RRULE"].to_ical().decode(), dtstart=start)
     margin = datetime.timedelta(days=2)
     starts = set(rule.between(WINDOW[0] - margin, WINDOW[1] + margin, inc=True))
     starts |= set(values(event, "RDATE"))
     starts -= set(values(event, "EXDATE"))
+    starts -= {wall_clock(o.decoded("RECURRENCE-ID"))[0] for o in overrides}
     system = zoneinfo.ZoneInfo(SYSTEM_ZONE)
     local = []
-    for naive in starts:
-        if zone is not None:
-            aware = zone.localize(naive) if hasattr(zone, "localize") else naive.replace(tzinfo=zone)
+    moved = [wall_clock(o.decoded("DTSTART")) for o in overrides]
+    for naive, own in [(s, zone) for s in starts] + moved:
+        if own is not None:
+            aware = own.localize(naive) if hasattr(own, "localize") else naive.replace(tzinfo=own)
             naive = aware.astimezone(system).replace(tzinfo=None)
         if WINDOW[0] <= naive <= WINDOW[1]:
             local.append(naive.isoformat())
@@ -98,7 +109,9 @@ def compare_series(events, listed, where):
     series = [e for e in events if "RRULE" in e]
     for event in series:
         subject = str(event["SUMMARY"])
-        expanded = occurrences(event)
+        overrides = [e for e in events
+                     if "RECURRENCE-ID" in e and str(e["UID"]) == str(event["UID"])]
+        expanded = occurrences(event, overrides)
         expected = sorted(listed.get(subject, []))
         if expanded != expected:
             print(f"{where}: '{subject}' expands to {expanded}, the store lists {expected}")
@@ -119,8 +132,9 @@ def main():
     listed = listed_occurrences(mirelo, store)
 
     events, ok = check(one / "Calendar.ics")
-    if f"exported {len(events)}," not in summary or "failed 0," not in summary:
-        print(f"the file holds {len(events)} events, the tool said: {summary}")
+    items = [e for e in events if "RECURRENCE-ID" not in e]
+    if f"exported {len(items)}," not in summary or "failed 0," not in summary:
+        print(f"the file holds {len(items)} items, the tool said: {summary}")
         ok = False
     # Categories are separate values, not one text with escaped commas.
     fair = [e for e in events if str(e.get("SUMMARY")) == "Trade fair Hannover"]
@@ -129,18 +143,19 @@ def main():
         ok = False
     series, same = compare_series(events, listed, "Calendar.ics")
     ok = ok and same
-    if not any("EXDATE" in e for e in series) or not any("RDATE" in e for e in series):
+    if not any("EXDATE" in e for e in series) or not any("RECURRENCE-ID" in e for e in events):
         print("no series with deleted and moved occurrences was exported")
         ok = False
     files = sorted(each.glob("*.ics"))
-    if len(files) != len(events):
-        print(f"{len(files)} item files for {len(events)} events")
+    if len(files) != len(items):
+        print(f"{len(files)} item files for {len(items)} items")
         ok = False
     for path in files:
         item_events, item_ok = check(path)
         _, same = compare_series(item_events, listed, path.name)
-        ok = ok and item_ok and same and len(item_events) == 1
-    print(f"{len(events)} events in one file ({len(series)} series), {len(files)} item files parsed")
+        masters = [e for e in item_events if "RECURRENCE-ID" not in e]
+        ok = ok and item_ok and same and len(masters) == 1
+    print(f"{len(items)} items in one file ({len(series)} series), {len(files)} item files parsed")
     return 0 if ok else 1
 
 

@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scripted_run.h"
 #include "tests/support/zone_rules.h"
 
@@ -130,22 +131,22 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.noEnd = false;
                  p.occurrences = 10;
                }),
-       "RRULE:FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,TH", "RRULE:W2 MO TH #10"},
+       "RRULE:FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,TH;WKST=SU", "RRULE:W2 MO TH #10"},
       {"last Friday of every month", At(2010, 1, 29, 12),
        Pattern(3,
                [](auto& p) {
                  p.instance = 5;
                  p.dayOfWeekMask = 32;
                }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1", "RRULE:MP1 5+ FR #0"},
-      {"yearly every 2 years still says INTERVAL=1", At(2010, 3, 15, 9),
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;WKST=SU", "RRULE:MP1 1- FR #0"},
+      {"yearly every 2 years", At(2010, 3, 15, 9),
        Pattern(5,
                [](auto& p) {
                  p.interval = 2;
                  p.noEnd = false;
                  p.occurrences = 5;
                }),
-       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYMONTHDAY=15;BYMONTH=3", "RRULE:YM1 3 #5 MD1 15"},
+       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3;WKST=SU", "RRULE:MD24 15 #5"},
       {"fourth Thursday of November", At(2010, 11, 25, 17),
        Pattern(6,
                [](auto& p) {
@@ -155,8 +156,8 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.noEnd = false;
                  p.occurrences = 5;
                }),
-       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4",
-       "RRULE:YM1 11 #5 MP1 4+ TH"},
+       "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4;WKST=SU",
+       "RRULE:MP12 4+ TH #5"},
       {"every weekday", At(2010, 3, 1, 9),
        Pattern(0,
                [](auto& p) {
@@ -165,23 +166,42 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.noEnd = false;
                  p.occurrences = 40;
                }),
-       "RRULE:FREQ=DAILY;COUNT=40;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR", "RRULE:W1 MO TU WE TH FR #40"},
+       "RRULE:FREQ=DAILY;COUNT=40;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR;WKST=SU",
+       "RRULE:W1 MO TU WE TH FR #40"},
       {"every 3 days", At(2010, 3, 1, 9), Pattern(0, [](auto& p) { p.interval = 3; }),
-       "RRULE:FREQ=DAILY;INTERVAL=3", "RRULE:D3 #0"},
+       "RRULE:FREQ=DAILY;INTERVAL=3;WKST=SU", "RRULE:D3 #0"},
       {"monthly on the 15th, every 2 months", At(2010, 3, 15, 9),
-       Pattern(2, [](auto& p) { p.interval = 2; }), "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15",
-       "RRULE:MD2 15 #0"},
-      // Outlook keeps "day 31" in shorter months on their last day.
+       Pattern(2, [](auto& p) { p.interval = 2; }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15;WKST=SU", "RRULE:MD2 15 #0"},
+      // Outlook keeps "day 31" in shorter months on their last day: every month's
+      // last day, which every reader understands as one day a month.
       {"monthly on the 31st", At(2010, 1, 31, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 31; }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30,31;BYSETPOS=-1", "RRULE:MD1 31 #0"},
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;WKST=SU", "RRULE:MD1 1- #0"},
+      {"monthly on the 30th", At(2010, 1, 30, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 30; }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", "RRULE:MD1 30 #0"},
+      {"yearly on 31 April is its last day", At(2010, 4, 30, 8),
+       Pattern(5,
+               [](auto& p) {
+                 p.dayOfMonth = 31;
+                 p.monthOfYear = 4;
+               }),
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=-1;BYMONTH=4;WKST=SU", "RRULE:MD12 1- #0"},
+      // Without weekdays "every 0 days" falls on every day, and no list is empty.
+      {"daily interval 0 without weekdays", At(2010, 3, 1, 9),
+       Pattern(0,
+               [](auto& p) {
+                 p.interval = 0;
+                 p.dayOfWeekMask = 0;
+               }),
+       "RRULE:FREQ=DAILY;INTERVAL=1;WKST=SU", "RRULE:D1 #0"},
       {"29 February falls on the 28th in common years", At(2008, 2, 29, 8),
        Pattern(5,
                [](auto& p) {
                  p.dayOfMonth = 29;
                  p.monthOfYear = 2;
                }),
-       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1",
-       "RRULE:YM1 2 #0 MD1 29"},
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;BYMONTH=2;WKST=SU",
+       "RRULE:MD12 29 #0"},
   };
   for (const auto& c : cases) {
     ExportTestStore data;
@@ -201,7 +221,45 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
   }
 }
 
-TEST(RecurrenceExport, WeekStartFromOutlooksCalendarOptions) {
+// Weeks of a series are counted from Sunday, as the store expands them; Outlook's
+// own week start in its options does not move them.
+// "The second Monday or Tuesday of the month" has no vCalendar 1.0 form: "MP1 2+ MO
+// TU" is the second Monday and the second Tuesday. Such a series fails in 1.0 with a
+// message that names it; iCalendar says it.
+TEST(RecurrenceExport, NthOfSeveralWeekdaysFailsInVCalendar) {
+  for (const int32_t type : {3, 6}) {
+    ExportTestStore data;
+    data.Add(Series(u"Either day", At(2010, 3, 8, 9), Pattern(type, [](auto& p) {
+                      p.instance = 2;
+                      p.dayOfWeekMask = 2 | 4;
+                      p.monthOfYear = 3;
+                    })));
+    data.Add(ExportTestStore::Item(u"Single", At(2010, 3, 5, 9)));
+    TempDir dir;
+    mirelo::ExportOptions options;
+    options.folder = data.store->DefaultCalendar();
+    options.directory = platform::PathToText(dir.path());
+    options.encoding = u"UTF-8";
+    options.version = 10;
+    mirelo::LumoCharConverter converter(
+        mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
+    mirelo::CvCalExport exporter;
+    exporter.Connect(*data.store->Redemption(), converter);
+    mirelo::test::ScriptedRun ui;
+    mirelo::test::LogCapture log;
+    const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->failed, 1);
+    EXPECT_EQ(summary->exported, 1);
+    EXPECT_NE(log.Raw().find("'Either day'"), std::string::npos) << type;
+    EXPECT_NE(log.Raw().find("(.ics)"), std::string::npos) << type;
+    const auto ics = Export(data, 20);
+    ASSERT_EQ(ics.size(), 1u);
+    EXPECT_EQ(Starting(Events(ics[0]), "RRULE:").size(), 1u);
+  }
+}
+
+TEST(RecurrenceExport, WeekStartIsTheSeriesOwnWhateverOutlooksOptionsSay) {
   const std::u16string path = u"Software\\Microsoft\\Office\\12.0\\Outlook\\Options\\Calendar";
   std::error_code error;
   const auto key = platform::RegistryKey::Create(platform::RegistryRoot::CurrentUser, path,
@@ -216,17 +274,17 @@ TEST(RecurrenceExport, WeekStartFromOutlooksCalendarOptions) {
     std::string rule;
   } cases[] = {
       {"Monday", [](const auto& k) { k.WriteDword(u"FirstDOW", 1); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"Saturday", [](const auto& k) { k.WriteDword(u"FirstDOW", 6); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SA"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"another Outlook's options", [](const auto& k) { k.WriteDword(u"FirstDOW", 1); }, 9,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"out of range", [](const auto& k) { k.WriteDword(u"FirstDOW", 7); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"text", [](const auto& k) { k.WriteString(u"FirstDOW", u"1"); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
       {"missing", [](const auto& k) { k.DeleteValue(u"FirstDOW"); }, 12,
-       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
+       "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=SU"},
   };
   for (const auto& c : cases) {
     c.set(key);
@@ -257,21 +315,22 @@ TEST(RecurrenceExport, ExceptionDates) {
        {Deleted(At(2010, 3, 2, 9)), Deleted(At(2010, 3, 4, 9))},
        {"EXDATE;TZID=\"%Z\":20100302T090000,20100304T090000"},
        {"EXDATE:20100302T090000;20100304T090000"}},
+      // iCalendar writes moved occurrences as events of their own.
       {"moved within its day",
        {Moved(At(2010, 3, 3, 9), At(2010, 3, 3, 11))},
-       {"EXDATE;TZID=\"%Z\":20100303T090000", "RDATE;TZID=\"%Z\":20100303T110000"},
+       {},
        {"EXDATE:20100303T090000", "RDATE:20100303T110000"}},
       // The scheduled time on the new day is excluded too; here it is the deleted
       // occurrence's, and is written once.
       {"moved onto the day of a deleted occurrence",
        {Deleted(At(2010, 3, 5, 9)), Moved(At(2010, 3, 4, 9), At(2010, 3, 5, 14))},
-       {"EXDATE;TZID=\"%Z\":20100304T090000,20100305T090000", "RDATE;TZID=\"%Z\":20100305T140000"},
+       {"EXDATE;TZID=\"%Z\":20100305T090000"},
        {"EXDATE:20100304T090000;20100305T090000", "RDATE:20100305T140000"}},
       // Excluding the scheduled time on the new day would exclude the moved
       // occurrence itself: EXDATE removes RDATE values too.
       {"moved to the next day at the same time",
        {Deleted(At(2010, 3, 4, 9)), Moved(At(2010, 3, 3, 9), At(2010, 3, 4, 9))},
-       {"EXDATE;TZID=\"%Z\":20100303T090000", "RDATE;TZID=\"%Z\":20100304T090000"},
+       {"EXDATE;TZID=\"%Z\":20100304T090000"},
        {"EXDATE:20100303T090000", "RDATE:20100304T090000"}},
   };
   for (const auto& c : cases) {
@@ -309,8 +368,93 @@ TEST(RecurrenceExport, ExceptionDates) {
   }
 }
 
-// An all-day series lists dates in iCalendar, as its DTSTART is a date; a moved
-// occurrence's new day is not excluded with it.
+// The lines of each VEVENT of a file.
+std::vector<std::vector<std::string>> EventBlocks(const std::string& text) {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (const auto& line : Lines(text)) {
+    if (line == "BEGIN:VEVENT") {
+      blocks.emplace_back();
+      inside = true;
+    } else if (line == "END:VEVENT") {
+      inside = false;
+    } else if (inside) {
+      blocks.back().push_back(line);
+    }
+  }
+  return blocks;
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& lines,
+                              const std::vector<std::string>& prefixes) {
+  std::vector<std::string> found;
+  for (const auto& line : lines)
+    for (const auto& prefix : prefixes)
+      if (line.starts_with(prefix)) found.push_back(line);
+  return found;
+}
+
+// A moved occurrence keeps its own end in every reader: it is an event of the
+// series (the same UID) that names the start it replaces.
+TEST(RecurrenceExport, MovedOccurrencesAreEventsOfTheirOwn) {
+  const struct {
+    const char* name;
+    const TimeZoneRule* rule;
+    mirelo::OleDate moved;  // the new start (wall clock of the zone), for 30 minutes
+    std::string zone;       // the TZID parameter
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"later the same day, in the system's zone",
+       nullptr,
+       At(2010, 3, 3, 11),
+       "",
+       {"DTEND;TZID=%Z:20100303T113000", "DTSTART;TZID=%Z:20100303T110000",
+        "RECURRENCE-ID;TZID=%Z:20100303T090000", "SUMMARY:Daily"}},
+      {"to the next day, in a zone of its own",
+       &kEastern,
+       At(2010, 3, 4, 7),
+       "\"Eastern\"",
+       {"DTEND;TZID=%Z:20100304T073000", "DTSTART;TZID=%Z:20100304T070000",
+        "RECURRENCE-ID;TZID=%Z:20100303T090000", "SUMMARY:Daily"}},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore data;
+    // Every other day: an occurrence cannot share its day with another one.
+    RecurrenceInput pattern = Pattern(0, [](auto& p) {
+      p.interval = 2;
+      p.noEnd = false;
+      p.occurrences = 5;
+    });
+    const auto local = [&](mirelo::OleDate wall) {
+      return c.rule ? mirelo::UtcToLocalSystem(mirelo::LocalToUtc(*c.rule, wall)) : wall;
+    };
+    pattern.exceptions = {Moved(local(At(2010, 3, 3, 9)), local(c.moved)),
+                          Deleted(local(At(2010, 3, 5, 9)))};
+    data.Add(Series(u"Daily", At(2010, 3, 1, 9), pattern, c.rule, u"Eastern"));
+    const std::string ics = Export(data, 20)[0];
+    std::string zone = c.zone;
+    if (zone.empty()) zone = "\"" + Starting(ics, "TZID:").at(0).substr(5) + "\"";
+    const auto blocks = EventBlocks(ics);
+    ASSERT_EQ(blocks.size(), 2u) << c.name;
+    std::vector<std::string> expected;
+    for (std::string line : c.lines) {
+      if (const size_t at = line.find("%Z"); at != std::string::npos) line.replace(at, 2, zone);
+      expected.push_back(line);
+    }
+    EXPECT_EQ(Only(blocks[1],
+                   {"DTSTART", "DTEND", "RECURRENCE-ID", "SUMMARY", "RRULE", "EXDATE", "RDATE"}),
+              expected)
+        << c.name;
+    EXPECT_EQ(Only(blocks[0], {"UID:"}), Only(blocks[1], {"UID:"})) << c.name;
+    // The series excludes only what was deleted.
+    EXPECT_EQ(Only(blocks[0], {"EXDATE", "RDATE"}),
+              std::vector<std::string>{"EXDATE;TZID=" + zone + ":20100305T090000"})
+        << c.name;
+  }
+}
+
+// An all-day series lists dates in iCalendar, as its DTSTART is a date, and dates
+// have no zone; a moved occurrence is an all-day event of its own.
 TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   ExportTestStore data;
   RecurrenceInput pattern = Pattern(0, [](auto& p) {
@@ -327,9 +471,13 @@ TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   data.Add(input);
   const std::string ics = Export(data, 20)[0];
   const std::string zone = Starting(ics, "TZID:").at(0).substr(5);
-  EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE;TZID=\"" + zone + "\":20100301"));
-  EXPECT_TRUE(Has(ics, "EXDATE;VALUE=DATE;TZID=\"" + zone + "\":20100303,20100305"));
-  EXPECT_TRUE(Has(ics, "RDATE;VALUE=DATE;TZID=\"" + zone + "\":20100306"));
+  EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE:20100301"));
+  EXPECT_TRUE(Has(ics, "EXDATE;VALUE=DATE:20100303"));
+  EXPECT_TRUE(Starting(ics, "RDATE").empty());
+  EXPECT_TRUE(Has(ics, "RECURRENCE-ID;VALUE=DATE:20100305"));
+  EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE:20100306"));
+  EXPECT_TRUE(Has(ics, "DTEND;VALUE=DATE:20100307"));
+  EXPECT_EQ(ics.find(";TZID=" + zone), std::string::npos);
   // vCalendar 1.0 knows no all-day events: times of day throughout.
   const std::string vcs = Export(data, 10, false)[0];
   EXPECT_TRUE(Has(vcs, "EXDATE:20100303T000000;20100305T000000"));
@@ -352,7 +500,7 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
         "TZOFFSETTO:+0100", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800330T020000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3", "TZOFFSETFROM:+0100",
         "TZOFFSETTO:+0200", "END:DAYLIGHT"},
-       {"TZ:+01:00", "DAYLIGHT:TRUE;+02:00;19800330T020000;19801026T030000;;"}},
+       {"TZ:+01:00", "DAYLIGHT:TRUE;+02:00;20100328T020000;20101031T030000;;"}},
       {"west of UTC",
        kEastern,
        {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:19801102T020000",
@@ -360,7 +508,7 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
         "TZOFFSETTO:-0500", "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:19800309T020000",
         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3", "TZOFFSETFROM:-0500",
         "TZOFFSETTO:-0400", "END:DAYLIGHT"},
-       {"TZ:-05:00", "DAYLIGHT:TRUE;-04:00;19800309T020000;19801102T020000;;"}},
+       {"TZ:-05:00", "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;"}},
       {"without daylight saving",
        kTokyo,
        {"TZID:Zone", "BEGIN:STANDARD", "DTSTART:16010101T000000", "TZOFFSETFROM:+0900",
@@ -392,8 +540,10 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
     // The series in its zone's wall clock, the single item in UTC.
     EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Zone\":20100304T090000")) << c.name;
     EXPECT_TRUE(Has(ics, "DTEND;TZID=\"Zone\":20100304T093000")) << c.name;
-    EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Zone\":20100311T090000")) << c.name;
-    EXPECT_TRUE(Has(ics, "RDATE;TZID=\"Zone\":20100311T100000")) << c.name;
+    EXPECT_TRUE(Has(ics, "RECURRENCE-ID;TZID=\"Zone\":20100311T090000")) << c.name;
+    EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Zone\":20100311T100000")) << c.name;
+    EXPECT_TRUE(Has(ics, "DTEND;TZID=\"Zone\":20100311T103000")) << c.name;
+    EXPECT_TRUE(Starting(ics, "EXDATE").empty()) << c.name;
     EXPECT_TRUE(Has(ics, "DTSTART:" + *mirelo::FormatDateTime(
                                           mirelo::LocalToUtcSystem(At(2010, 3, 5, 9)), true)))
         << c.name;
@@ -411,6 +561,38 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
     EXPECT_TRUE(Has(series, "DALARM:20100304T084500; ; ;Reminder")) << c.name;
     EXPECT_TRUE(Has(series, "RRULE:W1 TH #3")) << c.name;
     EXPECT_TRUE(Starting(single, "TZ:").empty()) << c.name;
+  }
+}
+
+// A DAYLIGHT line names the transitions of one year: a vCalendar 1.0 file has one
+// for each year its items reach, and a series without end a bounded number.
+TEST(RecurrenceExport, DaylightLinesForEveryYearOfTheItems) {
+  const struct {
+    const char* name;
+    int32_t occurrences;  // 0: no end
+    size_t lines;
+    std::string first, last;
+  } cases[] = {
+      {"two years", 60, 2, "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;",
+       "DAYLIGHT:TRUE;-04:00;20110313T020000;20111106T020000;;"},
+      {"without end", 0, static_cast<size_t>(mirelo::kMaxDaylightYears),
+       "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;",
+       "DAYLIGHT:TRUE;-04:00;20490314T020000;20491107T020000;;"},
+  };
+  for (const auto& c : cases) {
+    ExportTestStore data;
+    const int32_t occurrences = c.occurrences;
+    RecurrenceInput pattern = Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; });
+    if (occurrences) {
+      pattern.noEnd = false;
+      pattern.occurrences = occurrences;
+    }
+    data.Add(Series(u"Call", At(2010, 3, 4, 9), pattern, &kEastern, u"Zone"));
+    const std::string vcs = Export(data, 10, false)[0];
+    const auto lines = Starting(vcs, "DAYLIGHT:");
+    ASSERT_EQ(lines.size(), c.lines) << c.name;
+    EXPECT_EQ(lines.front(), c.first) << c.name;
+    EXPECT_EQ(lines.back(), c.last) << c.name;
   }
 }
 
@@ -432,6 +614,65 @@ TEST(RecurrenceExport, OneDescriptionForTwoZonesInOneFile) {
   for (const auto& file : Export(data, 20, false)) {
     EXPECT_EQ(Starting(file, "TZID:"), std::vector<std::string>{"TZID:Office"});
   }
+}
+
+// The zone's name stands between the quotes of the TZID parameter and is text in the
+// VTIMEZONE: a quote cannot stay, a comma is escaped where text escapes it.
+TEST(RecurrenceExport, ZoneNamesWithQuotesAndCommas) {
+  ExportTestStore data;
+  data.Add(Series(u"A", At(2010, 3, 4, 9), Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; }),
+                  &kEastern, u"Pacific \"West\", Coast; US"));
+  const std::string ics = Export(data, 20)[0];
+  EXPECT_EQ(Starting(ics, "TZID:"), std::vector<std::string>{"TZID:Pacific 'West'\\, Coast\\; US"});
+  EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Pacific 'West', Coast; US\":20100304T090000"));
+}
+
+// An all-day series is a run of calendar days as Outlook shows them, whatever zone
+// the item carries: dates without a zone, never shifted into the item's zone.
+TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
+  for (const TimeZoneRule* rule : {&kEastern, &kTokyo}) {
+    ExportTestStore data;
+    RecurrenceInput pattern = Pattern(1, [](auto& p) {
+      p.dayOfWeekMask = 2;
+      p.noEnd = false;
+      p.occurrences = 4;
+    });
+    pattern.exceptions = {Deleted(At(2010, 3, 8))};
+    ItemInput input = ExportTestStore::Item(u"Off", At(2010, 3, 1), 0);
+    input.allDay = true;
+    input.end = At(2010, 3, 2);
+    input.timeZone = TimeZoneInput{u"Own", *rule};
+    input.recurrence = pattern;
+    data.Add(input);
+    const std::string ics = Export(data, 20)[0];
+    const auto master = EventBlocks(ics).at(0);
+    EXPECT_EQ(Only(master, {"DTSTART", "DTEND", "EXDATE"}),
+              (std::vector<std::string>{"DTEND;VALUE=DATE:20100302", "DTSTART;VALUE=DATE:20100301",
+                                        "EXDATE;VALUE=DATE:20100308"}));
+  }
+}
+
+// In one vCalendar 1.0 file a series of another zone is written in the system's
+// local times, and its weekdays move with it: Monday 07:00 in Tokyo is Sunday
+// evening in Europe and America.
+TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
+  TimeZoneRule system;
+  if (!mirelo::GetSystemTimezone(system)) GTEST_SKIP() << "the system reports no zone";
+  ExportTestStore data;
+  data.Add(Series(u"Early call", At(2010, 1, 4, 7),
+                  Pattern(1,
+                          [](auto& p) {
+                            p.dayOfWeekMask = 2;
+                            p.noEnd = false;
+                            p.occurrences = 3;
+                          }),
+                  &kTokyo, u"Tokyo"));
+  const mirelo::OleDate local =
+      mirelo::UtcToLocalSystem(mirelo::LocalToUtc(kTokyo, At(2010, 1, 4, 7)));
+  const char* const codes[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  const std::string one = Export(data, 10, true)[0];
+  EXPECT_TRUE(Has(one, "DTSTART:" + *mirelo::FormatDateTime(local, false)));
+  EXPECT_TRUE(Has(one, std::string("RRULE:W1 ") + codes[*mirelo::OleDateWeekday(local)] + " #3"));
 }
 
 // One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series
@@ -459,7 +700,7 @@ TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
 
   const std::string ics = Export(data, 20)[0];
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Far\":20100107T090000"));
-  EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=4;INTERVAL=1;BYDAY=TH"));
+  EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=4;INTERVAL=1;BYDAY=TH;WKST=SU"));
   EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Far\":20100121T090000"));
 
   const std::string own = Export(data, 10, false)[0];

@@ -1,0 +1,445 @@
+"""Round trip of random series: a seeded generator makes series of every pattern
+type in the tool's JSON, `mirelo add` stores them, `mirelo export` writes them to
+iCalendar (one file, and one file per item), and two independent readers expand the
+files over two years: python-icalendar with python-dateutil, and libical (Debian's
+GObject bindings). Each series must expand to the occurrences, start and end, that
+`mirelo list --occurrences` gives. Every file must also parse in libical without an
+X-LIC-ERROR.
+
+Usage: roundtrip_series.py MIRELO WORK_DIR [SEED]
+"""
+import collections
+import datetime
+import json
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import sys
+import zoneinfo
+
+import gi
+
+gi.require_version("ICalGLib", "3.0")
+from dateutil.rrule import rrulestr  # noqa: E402
+from gi.repository import ICalGLib  # noqa: E402
+from icalendar import Calendar  # noqa: E402
+from icalendar.timezone_cache import _timezone_cache  # noqa: E402
+
+SERIES = 150  # a zone: 1 200 series in all, and a run well within a minute
+WINDOW = (datetime.datetime(2010, 1, 1), datetime.datetime(2011, 12, 31, 23, 59))
+SYSTEM_ZONES = ("Europe/Berlin", "America/New_York", "Asia/Tokyo", "Australia/Sydney",
+                "Europe/London", "America/Los_Angeles", "Asia/Kolkata", "UTC")
+# Differences that are understood, by system zone and subject, each with its reason:
+# they are printed and do not fail the test. None is left.
+KNOWN = {}
+TYPE_NAMES = {0: "daily", 1: "weekly", 2: "monthly", 3: "month-nth", 5: "yearly",
+              6: "year-nth"}
+
+
+def transition(month, week, hour):
+    return {"month": month, "dayOfWeek": 0, "day": week, "hour": hour, "minute": 0,
+            "second": 0}
+
+
+NO_TRANSITION = transition(0, 0, 0)
+
+# Zones an item may carry, in Outlook's form, with the tz database zone whose rules
+# they state for the years of the test. Names with a quote and a comma must survive
+# the TZID parameter.
+ITEM_ZONES = [
+    ("America/New_York", {"name": "(UTC-05:00) Eastern Time (US & Canada)", "bias": 300,
+                          "standardBias": 0, "daylightBias": -60,
+                          "standardDate": transition(11, 1, 2),
+                          "daylightDate": transition(3, 2, 2)}),
+    ("America/Los_Angeles", {"name": "Pacific \"West\", Coast", "bias": 480,
+                             "standardBias": 0, "daylightBias": -60,
+                             "standardDate": transition(11, 1, 2),
+                             "daylightDate": transition(3, 2, 2)}),
+    ("Asia/Tokyo", {"name": "(UTC+09:00) Osaka, Sapporo, Tokyo", "bias": -540,
+                    "standardBias": 0, "daylightBias": 0,
+                    "standardDate": NO_TRANSITION, "daylightDate": NO_TRANSITION}),
+    ("Europe/London", {"name": "GMT Standard Time", "bias": 0, "standardBias": 0,
+                       "daylightBias": -60, "standardDate": transition(10, 5, 2),
+                       "daylightDate": transition(3, 5, 1)}),
+    ("Australia/Sydney", {"name": "AUS Eastern", "bias": -600, "standardBias": 0,
+                          "daylightBias": -60, "standardDate": transition(4, 1, 3),
+                          "daylightDate": transition(10, 1, 2)}),
+]
+
+
+def run(zone, *args):
+    result = subprocess.run(args, capture_output=True, text=True,
+                            env=dict(os.environ, TZ=zone))
+    if result.returncode != 0:
+        sys.exit(f"{' '.join(args)} failed ({result.returncode}): {result.stdout}"
+                 f"{result.stderr}")
+    return result.stdout
+
+
+def random_mask(rng, most):
+    days = rng.sample(range(7), rng.randint(1, most))
+    return sum(1 << d for d in days)
+
+
+def random_pattern(rng, kind, first_day):
+    """A pattern of the given type with the features that tripped readers."""
+    pattern = {"type": kind}
+    if kind == 0:
+        pattern["interval"] = rng.choice([0, 0, 1, 2, 3, 5])
+        if pattern["interval"] == 0 and rng.random() < 0.7:
+            pattern["dayOfWeekMask"] = random_mask(rng, 5)
+    elif kind == 1:
+        pattern["interval"] = rng.choice([0, 1, 2, 2, 3])
+        mask = random_mask(rng, 3)
+        if rng.random() < 0.4:
+            mask |= 1  # Sunday: weeks counted from another weekday go wrong
+        pattern["dayOfWeekMask"] = mask
+    elif kind == 2:
+        pattern["interval"] = rng.choice([1, 1, 2, 3])
+        pattern["dayOfMonth"] = rng.choice([rng.randint(1, 28), 29, 30, 31, 31])
+    elif kind == 3:
+        pattern["interval"] = rng.choice([1, 1, 2])
+        pattern["instance"] = rng.randint(1, 5)
+        pattern["dayOfWeekMask"] = 1 << rng.randrange(7)
+    elif kind == 5:
+        pattern["interval"] = rng.choice([1, 1, 2, 3])
+        pattern["monthOfYear"] = rng.randint(1, 12)
+        pattern["dayOfMonth"] = rng.choice([rng.randint(1, 28), 29, 30, 31])
+    else:
+        pattern["interval"] = rng.choice([1, 1, 2])
+        pattern["instance"] = rng.randint(1, 5)
+        pattern["dayOfWeekMask"] = 1 << rng.randrange(7)
+        pattern["monthOfYear"] = rng.randint(1, 12)
+    end = rng.random()
+    if end < 0.4:
+        pattern["noEnd"] = True
+    elif end < 0.8:
+        pattern["occurrences"] = rng.randint(1, 25)
+    else:
+        # Yearly series may first fall years after their start.
+        days = rng.randint(1200, 1500) if kind in (5, 6) else rng.randint(40, 600)
+        pattern["patternEnd"] = (first_day + datetime.timedelta(days=days)).isoformat()
+    return pattern
+
+
+def random_series(rng, number, system_zone):
+    kind = rng.choice(sorted(TYPE_NAMES))
+    all_day = rng.random() < 0.25
+    own_zone = rng.choice(ITEM_ZONES) if rng.random() < 0.4 else None
+    day = datetime.date(2010, 1, 1) + datetime.timedelta(days=rng.randint(0, 400))
+    item = {"subject": f"S{number:03d} {TYPE_NAMES[kind]}"}
+    if all_day:
+        item["allDay"] = True
+        item["start"] = day.isoformat()
+        item["end"] = (day + datetime.timedelta(days=rng.choice([1, 1, 2]))).isoformat()
+    else:
+        # A wall-clock time of the item's zone away from the hours clocks change in.
+        wall = datetime.datetime.combine(day, datetime.time(rng.randint(5, 21),
+                                                            rng.choice([0, 15, 30, 45])))
+        if own_zone:
+            wall = (wall.replace(tzinfo=zoneinfo.ZoneInfo(own_zone[0]))
+                    .astimezone(zoneinfo.ZoneInfo(system_zone)).replace(tzinfo=None))
+        item["start"] = wall.isoformat()
+        item["end"] = (wall + datetime.timedelta(minutes=rng.choice([15, 30, 60, 90]))
+                       ).isoformat()
+    if own_zone:
+        item["timeZone"] = own_zone[1]
+        item["_zone"] = own_zone[0]
+    item["recurrence"] = random_pattern(rng, kind, day)
+    return item
+
+
+def stored(items):
+    """The items as `mirelo add` takes them, without the generator's notes."""
+    return [{k: v for k, v in item.items() if not k.startswith("_")} for item in items]
+
+
+def parse_listed(text):
+    found = collections.defaultdict(list)
+    for line in text.splitlines():
+        start, end, subject = line.split("  ", 2)
+        found[subject].append((start, end))
+    return found
+
+
+def ambiguous(text, zone):
+    local = datetime.datetime.fromisoformat(text)
+    return (local.replace(tzinfo=zone, fold=0).utcoffset() !=
+            local.replace(tzinfo=zone, fold=1).utcoffset())
+
+
+def add_exceptions(rng, items, listed, system_zone):
+    """Deletes and moves a few occurrences of some series, as the store lists them.
+    A moved occurrence stays on its day in the series' zone: the store, as Outlook,
+    refuses one that shares its day with another occurrence."""
+    system = zoneinfo.ZoneInfo(system_zone)
+    for item in items:
+        occurrences = listed.get(item["subject"], [])
+        if len(occurrences) < 3 or rng.random() < 0.5:
+            continue
+        own = zoneinfo.ZoneInfo(item.get("_zone", system_zone))
+        # A local time the clocks pass twice names no one occurrence.
+        plain = [o for o in occurrences[:-1] if not ambiguous(o[0], system)]
+        exceptions = []
+        for start, _end in rng.sample(plain, min(3, len(plain))):
+            if rng.random() < 0.5:
+                exceptions.append({"originalDate": start, "deleted": True})
+                continue
+            begin = datetime.datetime.fromisoformat(start)
+            if item.get("allDay"):
+                # A longer stay, from the same day.
+                finish = begin + datetime.timedelta(days=rng.choice([2, 3]))
+            else:
+                day = begin.replace(tzinfo=system).astimezone(own).date()
+                shifted = begin + datetime.timedelta(minutes=rng.choice([-90, -30, 45, 120]))
+                if shifted.replace(tzinfo=system).astimezone(own).date() == day:
+                    begin = shifted
+                finish = begin + datetime.timedelta(minutes=rng.choice([10, 75, 150]))
+            exceptions.append({"originalDate": start, "deleted": False,
+                               "start": begin.isoformat(), "end": finish.isoformat()})
+        item["recurrence"]["exceptions"] = exceptions
+
+
+# --- python-icalendar with python-dateutil -----------------------------------------
+
+def as_local(value, system):
+    """A DTSTART-like value as the system's local time, text as the tool prints it."""
+    if not isinstance(value, datetime.datetime):
+        return datetime.datetime(value.year, value.month, value.day)
+    if value.tzinfo is None:
+        return value
+    return value.astimezone(system).replace(tzinfo=None)
+
+
+def localize(naive, zone):
+    if zone is None:
+        return naive
+    if hasattr(zone, "localize"):
+        return zone.localize(naive)
+    return naive.replace(tzinfo=zone)
+
+
+def dateutil_series(master, overrides, system):
+    start = master.decoded("DTSTART")
+    end = master.decoded("DTEND")
+    all_day = not isinstance(start, datetime.datetime)
+    zone = None if all_day else start.tzinfo
+    naive = (datetime.datetime(start.year, start.month, start.day) if all_day
+             else start.replace(tzinfo=None))
+    duration = ((end - start) if all_day else
+                (end.astimezone(datetime.timezone.utc) - start.astimezone(datetime.timezone.utc)))
+    rule = rrulestr(master["RRULE"].to_ical().decode(), dtstart=naive)
+    margin = datetime.timedelta(days=3)
+    starts = set(rule.between(WINDOW[0] - margin, WINDOW[1] + margin, inc=True))
+    for name in ("EXDATE", "RDATE"):
+        found = master.get(name)
+        lists = [] if found is None else found if isinstance(found, list) else [found]
+        values = {as_wall(one.dt) for group in lists for one in group.dts}
+        starts = starts - values if name == "EXDATE" else starts | values
+    replaced = {as_wall(o.decoded("RECURRENCE-ID")) for o in overrides}
+    result = []
+    for naive_start in sorted(starts - replaced):
+        if all_day:
+            result.append((naive_start, naive_start + duration))
+        else:
+            aware = localize(naive_start, zone)
+            result.append((as_local(aware, system),
+                           as_local((aware.astimezone(datetime.timezone.utc) + duration), system)))
+    for override in overrides:
+        result.append((as_local(override.decoded("DTSTART"), system),
+                       as_local(override.decoded("DTEND"), system)))
+    return result
+
+
+def as_wall(value):
+    if not isinstance(value, datetime.datetime):
+        return datetime.datetime(value.year, value.month, value.day)
+    return value.replace(tzinfo=None)
+
+
+def dateutil_read(path, system):
+    # python-icalendar keeps the first zone of a TZID for the whole process; the same
+    # name ("(GMT+00:00)") means another zone under another system zone.
+    _timezone_cache.clear()
+    calendar = Calendar.from_ical(path.read_bytes())
+    masters, overrides = {}, collections.defaultdict(list)
+    for component in calendar.walk("VEVENT"):
+        if "RECURRENCE-ID" in component:
+            overrides[str(component["UID"])].append(component)
+        elif "RRULE" in component:
+            masters[str(component["UID"])] = component
+    found = {}
+    for uid, master in masters.items():
+        try:
+            found[str(master["SUMMARY"])] = dateutil_series(master, overrides[uid], system)
+        except (KeyError, ValueError, TypeError, AttributeError) as error:
+            # A series the reader cannot take is read as none at all.
+            print(f"{path.name}: '{master.get('SUMMARY')}' cannot be read: {error!r}")
+            found[str(master["SUMMARY"])] = []
+    return found
+
+
+# --- libical -------------------------------------------------------------------------
+
+def libical_time(value, system):
+    if value.is_date():
+        return datetime.datetime(value.get_year(), value.get_month(), value.get_day())
+    seconds = value.as_timet_with_zone(value.get_timezone() or ICalGLib.Timezone.get_utc_timezone())
+    return datetime.datetime.fromtimestamp(seconds, system).replace(tzinfo=None)
+
+
+def recurrence_id(override, calendar):
+    """RECURRENCE-ID with its zone: libical leaves the TZID of this one unresolved."""
+    value = override.get_recurrenceid()
+    prop = override.get_first_property(ICalGLib.PropertyKind.RECURRENCEID_PROPERTY)
+    tzid = prop.get_parameter_as_string("TZID")
+    if tzid and not value.is_date():
+        value.set_timezone(calendar.get_timezone(tzid))
+    return value
+
+
+def libical_read(path, system):
+    text = path.read_text(encoding="utf-8")
+    calendar = ICalGLib.Component.new_from_string(text)
+    errors = [line for line in calendar.as_ical_string().splitlines()
+              if line.startswith("X-LIC-ERROR")]
+    masters, overrides = {}, collections.defaultdict(list)
+    event = calendar.get_first_component(ICalGLib.ComponentKind.VEVENT_COMPONENT)
+    while event:
+        uid = event.get_uid()
+        if event.get_first_property(ICalGLib.PropertyKind.RECURRENCEID_PROPERTY):
+            overrides[uid].append(event)
+        elif event.get_first_property(ICalGLib.PropertyKind.RRULE_PROPERTY):
+            masters[uid] = event
+        event = calendar.get_next_component(ICalGLib.ComponentKind.VEVENT_COMPONENT)
+    utc = ICalGLib.Timezone.get_utc_timezone()
+    begin = ICalGLib.Time.new_from_timet_with_zone(
+        int((WINDOW[0] - datetime.timedelta(days=3)).timestamp()), 0, utc)
+    finish = ICalGLib.Time.new_from_timet_with_zone(
+        int((WINDOW[1] + datetime.timedelta(days=3)).timestamp()), 0, utc)
+    found = {}
+    for uid, master in masters.items():
+        all_day = master.get_dtstart().is_date()
+        replaced = {libical_time(recurrence_id(o, calendar), system) for o in overrides[uid]}
+        days = (libical_time(master.get_dtend(), system) -
+                libical_time(master.get_dtstart(), system))
+        spans = []
+
+        def take(_component, span, _data, spans=spans, all_day=all_day, days=days):
+            if all_day:
+                # Dates are floating; libical counts them from midnight UTC and ends
+                # the span a second before the last day is over.
+                first = datetime.datetime.fromtimestamp(span.get_start(), datetime.timezone.utc)
+                spans.append((first.replace(tzinfo=None), first.replace(tzinfo=None) + days))
+            else:
+                spans.append(tuple(datetime.datetime.fromtimestamp(t, system).replace(tzinfo=None)
+                                   for t in (span.get_start(), span.get_end())))
+
+        master.foreach_recurrence(begin, finish, take, None)
+        spans = [s for s in spans if s[0] not in replaced]
+        for override in overrides[uid]:
+            spans.append((libical_time(override.get_dtstart(), system),
+                          libical_time(override.get_dtend(), system)))
+        found[master.get_summary()] = spans
+    return found, errors
+
+
+# --- comparison ----------------------------------------------------------------------
+
+def in_window(spans):
+    return sorted((s.isoformat(), e.isoformat()) for s, e in spans
+                  if WINDOW[0] <= s <= WINDOW[1])
+
+
+def normalized(listed):
+    return sorted((datetime.datetime.fromisoformat(s).isoformat(),
+                   datetime.datetime.fromisoformat(e).isoformat()) for s, e in listed)
+
+
+def check_zone(mirelo, work, system_zone, seed):
+    rng = random.Random(f"{seed}-{system_zone}")
+    system = zoneinfo.ZoneInfo(system_zone)
+    work.mkdir(parents=True)
+    items = [random_series(rng, n, system_zone) for n in range(SERIES)]
+    window = ["--from", WINDOW[0].date().isoformat(), "--to", WINDOW[1].date().isoformat()]
+
+    # The occurrences to delete and move are taken from a first store.
+    draft = work / "draft.json"
+    draft.write_text(json.dumps(stored(items)), encoding="utf-8")
+    run(system_zone, mirelo, "add", "--json", str(draft), "--store", str(work / "draft.mirelo"))
+    add_exceptions(rng, items, parse_listed(
+        run(system_zone, mirelo, "list", "--occurrences", "--store",
+            str(work / "draft.mirelo"), *window)), system_zone)
+
+    series = work / "series.json"
+    series.write_text(json.dumps(stored(items), indent=1), encoding="utf-8")
+    store = str(work / "series.mirelo")
+    run(system_zone, mirelo, "add", "--json", str(series), "--store", store)
+    listed = parse_listed(run(system_zone, mirelo, "list", "--occurrences", "--store", store,
+                              *window))
+    one, each = work / "one", work / "each"
+    one.mkdir()
+    each.mkdir()
+    run(system_zone, mirelo, "export", "--store", store, "--out", str(one))
+    run(system_zone, mirelo, "export", "--store", store, "--out", str(each), "--file-per-item")
+
+    kinds = {item["subject"]: TYPE_NAMES[item["recurrence"]["type"]] for item in items}
+    tally = collections.defaultdict(lambda: collections.Counter())
+    failures = []
+    files = [one / "Calendar.ics"] + sorted(each.glob("*.ics"))
+    for path in files:
+        mode = "one file" if path.parent == one else "per item"
+        readers = {"dateutil": dateutil_read(path, system)}
+        readers["libical"], errors = libical_read(path, system)
+        for error in errors:
+            failures.append(f"{system_zone} {path.name}: libical: {error}")
+        for reader, expanded in readers.items():
+            for subject, spans in expanded.items():
+                key = f"{reader}, {mode}"
+                tally[kinds[subject]][key + " total"] += 1
+                got = in_window(spans)
+                want = normalized(listed.get(subject, []))
+                if got == want:
+                    tally[kinds[subject]][key + " same"] += 1
+                    continue
+                missing = sorted(set(want) - set(got))[:3]
+                extra = sorted(set(got) - set(want))[:3]
+                difference = (f"{system_zone} {mode} {reader}: '{subject}' differs: "
+                              f"the store lists {len(want)}, the reader {len(got)}; "
+                              f"not read {missing}, read but not listed {extra}")
+                reason = KNOWN.get((system_zone, subject))
+                if reason:
+                    print(f"{difference} (known: {reason})")
+                else:
+                    failures.append(difference)
+    in_one_file = dateutil_read(one / "Calendar.ics", system)
+    for subject in kinds:
+        if subject not in in_one_file:
+            failures.append(f"{system_zone}: '{subject}' is not in the one file")
+    print(f"system zone {system_zone}:")
+    for kind in TYPE_NAMES.values():
+        counts = tally[kind]
+        parts = [f"{key} {counts[key + ' same']}/{counts[key + ' total']}"
+                 for key in ("dateutil, one file", "libical, one file",
+                             "dateutil, per item", "libical, per item")]
+        print(f"  {kind:10} " + ", ".join(parts))
+    return failures
+
+
+def main():
+    mirelo, work = sys.argv[1], pathlib.Path(sys.argv[2])
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 12
+    shutil.rmtree(work, ignore_errors=True)
+    failures = []
+    for zone in SYSTEM_ZONES:
+        failures += check_zone(mirelo, work / zone.replace("/", "_"), zone, seed)
+    for failure in failures:
+        print(failure)
+    print(f"{len(failures)} differences")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
