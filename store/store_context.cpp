@@ -27,6 +27,16 @@ bool FolderIsWritable(const std::filesystem::path& file) {
 #endif
 }
 
+// Changes of a writer that the store file does not hold yet: a snapshot of the file
+// alone would silently lack them.
+bool HasUnmergedChanges(const std::filesystem::path& file) {
+  auto wal = file;
+  wal += "-wal";
+  std::error_code error;
+  const auto size = std::filesystem::file_size(wal, error);
+  return !error && size > 0;
+}
+
 Database OpenChecked(const std::filesystem::path& file) {
   CheckDatabaseHeader(file);
   try {
@@ -38,6 +48,10 @@ Database OpenChecked(const std::filesystem::path& file) {
     // cannot write does not let it make. A store that is there is read as it stands.
     std::error_code error;
     if (FolderIsWritable(file) || std::filesystem::file_size(file, error) == 0 || error) throw;
+    if (HasUnmergedChanges(file))
+      throw StoreError("'" + platform::PathToUtf8(file) +
+                       "' cannot be read from here: its folder cannot be written, and it has "
+                       "changes that only a process that can write there can merge into it");
   }
   Database database(file, Database::Access::kReadOnlySnapshot);
   PrepareSchema(database, file);

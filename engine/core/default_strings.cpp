@@ -12,6 +12,10 @@ std::u16string DefaultString(std::string_view key) {
       {"IDS_ERR_TITLE", u"Mirelo - Error"},
       {"IDS_ERR_CREATE_FILE", u"The file \"%s\" cannot be written: %s"},
       {"IDS_ERR_ITEM_DATE", u"An item has a date that a calendar file cannot hold"},
+      {"IDS_ERR_VCS_ZONE_RULE",
+       u"A series of another time zone falls on another day of the month in this file's zone, "
+       u"which one vCalendar 1.0 file cannot say; export it to iCalendar (.ics) or one file per "
+       u"item"},
       {"IDS_ERR_VCS_RULE",
        u"A series repeats on the n-th of several weekdays, which vCalendar 1.0 cannot say; "
        u"export it to iCalendar (.ics)"},

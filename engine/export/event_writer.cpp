@@ -225,17 +225,20 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
   // The series and the events of its moved occurrences share one identifier.
   std::string uid = Bytes(GetMeetingUID(item, outlook::Require(utils), false, uidWarned_));
   if (uid.empty() && ics) uid = GenerateGlobalObjectId();
-  if (!WriteOne(*item, safeItem, uid, std::nullopt, buffer)) return fail();
+  if (!WriteOne(*item, safeItem, uid, std::nullopt, false, buffer)) return fail();
   if (ics && item->IsRecurring()) {
     // A moved occurrence is an event of its own that names the start it replaces;
     // an added date would lose its end to the series' duration.
+    // The start it replaces is named as the series names its starts, a date or a time,
+    // even when the occurrence itself became a day or a time of day.
+    const bool seriesAllDay = item->AllDayEvent();
     const auto exceptions = item->GetRecurrencePattern()->Exceptions();
     const int32_t count = exceptions ? exceptions->Count() : 0;
     for (int32_t i = 1; i <= count; ++i) {
       const auto exception = exceptions->Item(i);
       if (exception->Deleted()) continue;
       if (!WriteOne(*exception->GetAppointmentItem(), safeItem, uid, exception->OriginalDate(),
-                    buffer))
+                    seriesAllDay, buffer))
         return fail();
     }
   }
@@ -245,7 +248,7 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
 
 bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointmentItem& safeItem,
                            const std::string& uid, std::optional<OleDate> recurrenceId,
-                           std::string& buffer) {
+                           bool seriesAllDay, std::string& buffer) {
   const bool ics = version_ == kICalendar20;
   buffer += "BEGIN:VEVENT\r\n";
   if (item.MeetingStatus() != 0) WriteMeeting(safeItem, buffer);
@@ -285,13 +288,21 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
   buffer += Priority(item.Importance(), version_);
   buffer += kCrLf;
   if (recurrenceId) {
-    if (!WriteTime("RECURRENCE-ID", *recurrenceId, allDay, buffer)) return false;
+    if (!WriteTime("RECURRENCE-ID", *recurrenceId, ics && seriesAllDay, buffer)) return false;
   } else if (item.IsRecurring() && !ics && !VCalendarCanSay(*item.GetRecurrencePattern())) {
     LogError(kSource, 0,
              "'%s': the n-th of several weekdays of a month cannot be written in vCalendar 1.0; "
              "export it to iCalendar (.ics)",
              platform::ToUtf8(item.Subject()).c_str());
     failureCause_ = DefaultString("IDS_ERR_VCS_RULE");
+    return false;
+  } else if (item.IsRecurring() && !ics && zone_ &&
+             !VCalendarCanShift(*item.GetRecurrencePattern(), zone_->dayShift)) {
+    LogError(kSource, 0,
+             "'%s': a series of another zone that falls on another day of the month in this "
+             "file's zone cannot be written in one vCalendar 1.0 file",
+             platform::ToUtf8(item.Subject()).c_str());
+    failureCause_ = DefaultString("IDS_ERR_VCS_ZONE_RULE");
     return false;
   } else if (item.IsRecurring() &&
              !WriteRecurrence(version_, *item.GetRecurrencePattern(), allDay, zone_,

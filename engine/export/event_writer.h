@@ -45,10 +45,11 @@ class EventWriter {
 
  private:
   // One VEVENT; `recurrenceId` (the scheduled start, system-local) makes it the
-  // event of a moved occurrence, without rules. False (logged) when a date cannot
-  // be written.
+  // event of a moved occurrence of a series (all-day when `seriesAllDay`), without
+  // rules. False (logged) when a date cannot be written.
   bool WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointmentItem& safeItem,
-                const std::string& uid, std::optional<OleDate> recurrenceId, std::string& buffer);
+                const std::string& uid, std::optional<OleDate> recurrenceId, bool seriesAllDay,
+                std::string& buffer);
   std::string Bytes(std::u16string_view text);
   void WriteText(std::string_view name, std::u16string_view value, std::string& buffer);
   void WriteCategories(std::u16string_view categories, std::string& buffer);

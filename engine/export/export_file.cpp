@@ -37,9 +37,10 @@ constexpr std::string_view kTemporaryPrefix = ".mirelo-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr size_t kTagLength = 32;  // HexTag of a GUID's 16 bytes
 
-// A file another export is writing is written to again within moments; one left
-// alone this long belongs to no running export.
-constexpr std::chrono::minutes kLeftoverAge{1};
+// A file another export is writing may rest a while: a one-file vCalendar export
+// reads every item before its first event, and a message box waits for the user.
+// One left alone for a day belongs to no running export.
+constexpr std::chrono::hours kLeftoverAge{24};
 
 bool IsTemporaryName(const std::string& name) {
   if (name.size() != kTemporaryPrefix.size() + kTagLength + kTemporarySuffix.size() ||

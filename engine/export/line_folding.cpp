@@ -5,9 +5,11 @@ namespace {
 
 constexpr size_t kLineOctets = 75;
 
-// The length of the character that starts with `lead`, in octets; anything not
+// The length of the character that `rest` starts with, in octets; anything not
 // understood counts as one, so a damaged text is still folded somewhere.
-size_t CharacterLength(unsigned char lead, int32_t codePage) {
+size_t CharacterLength(std::string_view rest, int32_t codePage) {
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  const auto second = rest.size() > 1 ? static_cast<unsigned char>(rest[1]) : 0;
   switch (codePage) {
     case 65001:
       if (lead >= 0xF0 && lead <= 0xF4) return 4;
@@ -20,6 +22,15 @@ size_t CharacterLength(unsigned char lead, int32_t codePage) {
     case 949:  // EUC-KR (Unified Hangul)
     case 950:  // Big5
       return lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+    case 54936:  // GB18030: a digit after the lead makes a four-octet character
+      if (lead < 0x81 || lead > 0xFE) return 1;
+      return second >= 0x30 && second <= 0x39 ? 4 : 2;
+    case 20932:  // EUC-JP
+    case 51932:
+      if (lead == 0x8F) return 3;
+      return lead == 0x8E || (lead >= 0xA1 && lead <= 0xFE) ? 2 : 1;
+    case 51949:  // EUC-KR
+      return lead >= 0xA1 && lead <= 0xFE ? 2 : 1;
     default: return 1;
   }
 }
@@ -37,7 +48,7 @@ std::string FoldLines(std::string_view text, int32_t codePage) {
       at += 2;
       continue;
     }
-    size_t length = CharacterLength(static_cast<unsigned char>(text[at]), codePage);
+    size_t length = CharacterLength(text.substr(at), codePage);
     if (at + length > text.size()) length = text.size() - at;
     if (column + length > kLineOctets) {
       folded += "\r\n ";

@@ -111,7 +111,7 @@ std::string VCalendarRule(outlook::RecurrencePattern& pattern, int dayShift) {
   const int32_t type = pattern.RecurrenceType();
   // A series written in another zone than its own falls on other days there. The
   // n-th weekday of a month and the days at a month's ends cannot move with it
-  // exactly; they stay as they are.
+  // exactly: such a series is refused before (VCalendarCanShift).
   const bool weekdays = type == 0 || type == 1;
   const int32_t mask = pattern.DayOfWeekMask();
   const std::string days = WeekdayList(weekdays ? ShiftedMask(mask, dayShift) : mask, false);
@@ -231,6 +231,20 @@ bool VCalendarCanSay(outlook::RecurrencePattern& pattern) {
   // second Monday and the second Tuesday.
   const int32_t mask = pattern.DayOfWeekMask() & 0x7F;
   return (mask & (mask - 1)) == 0;
+}
+
+bool VCalendarCanShift(outlook::RecurrencePattern& pattern, int dayShift) {
+  if (dayShift == 0) return true;
+  switch (pattern.RecurrenceType()) {
+    case 2:
+    case 5: {
+      const int32_t day = pattern.DayOfMonth() + dayShift;
+      return pattern.DayOfMonth() <= 28 && day >= 1 && day <= 28;
+    }
+    case 3:
+    case 6: return false;
+    default: return true;
+  }
 }
 
 bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool allDay,

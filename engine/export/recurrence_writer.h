@@ -14,6 +14,11 @@ class RecurrencePattern;
 // Whether vCalendar 1.0 can say the pattern: not a month's n-th of several weekdays.
 bool VCalendarCanSay(outlook::RecurrencePattern& pattern);
 
+// Whether the pattern can move by `dayShift` days, as a series of another zone must
+// in one vCalendar 1.0 file: weekdays and days 1 to 28 of a month can; the n-th
+// weekday of a month and the days at a month's end cannot.
+bool VCalendarCanShift(outlook::RecurrencePattern& pattern, int dayShift);
+
 // Writes the RRULE and EXDATE lines of a series (version 10 or 20), and in 1.0 the
 // RDATE line of its moved occurrences (2.0 writes those as events of their own).
 // With a zone the times are local times of that zone (with its TZID in 2.0), else

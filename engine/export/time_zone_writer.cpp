@@ -91,9 +91,13 @@ void WriteVCalendarZone(const TimeZoneRule& rule, YearSpan years, std::string& b
   }
   const std::string offset = ZoneOffsetText(DaylightOffsetMinutes(rule), kVCalendar10);
   const int last = std::min(years.last, years.first + kMaxDaylightYears - 1);
-  for (int year = years.first; year <= last; ++year)
+  // South of the equator summer time runs over the new year: a line goes from its
+  // start in one year to its end in the next, and the summer that the first year
+  // begins in started the year before.
+  const bool overNewYear = rule.DaylightDate.month > rule.StandardDate.month;
+  for (int year = overNewYear ? years.first - 1 : years.first; year <= last; ++year)
     buffer += "DAYLIGHT:TRUE;" + offset + ";" + TransitionText(rule.DaylightDate, year) + ";" +
-              TransitionText(rule.StandardDate, year) + ";;\r\n";
+              TransitionText(rule.StandardDate, overNewYear ? year + 1 : year) + ";;\r\n";
 }
 
 }  // namespace mirelo

@@ -124,6 +124,19 @@ TEST(StoreOpen, AStoreInAFolderThatCannotBeWrittenIsRead) {
   auto item = store->DefaultCalendar()->GetItems()->Add(mirelo::outlook::ItemType::Appointment);
   EXPECT_THROW(item->Save(), mirelo::outlook::ComError);
 }
+
+// Changes a writer has not merged into the store file yet lie beside it; a reader
+// that cannot merge them must not show the store without them.
+TEST(StoreOpen, AStoreWithUnmergedChangesInAFolderThatCannotBeWrittenIsRefused) {
+  TempDir dir;
+  const auto folder = dir / "archive";
+  std::filesystem::create_directory(folder);
+  CalendarStore::Open(folder / "old.mirelo");
+  WriteFile(folder / "old.mirelo-wal", std::string(4096, 'w'));
+  const ReadOnlyFolder readOnly(folder);
+  if (!readOnly.Holds()) GTEST_SKIP() << "no folder can be made read-only here";
+  EXPECT_THROW(CalendarStore::Open(folder / "old.mirelo"), mirelo::store::StoreError);
+}
 #endif
 
 TEST(StoreOpen, AnEmptyFileBecomesAStore) {

@@ -122,7 +122,7 @@ TEST(ExportFile, AMovedFileBelongsToItsNewOwner) {
 TEST(ExportFile, LeftoversOfKilledExportsAreRemoved) {
   TempDir dir;
   const std::string tag(32, 'a');
-  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(72);
   const std::string kept[] = {".mirelo-" + std::string(32, 'b') + ".tmp",  // being written
                               ".mirelo-notours.tmp", "notes.tmp",
                               ".mirelo-" + std::string(32, 'G') + ".tmp", "Calendar.ics"};

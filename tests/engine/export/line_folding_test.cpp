@@ -34,6 +34,12 @@ TEST(LineFolding, FoldsAt75OctetsBetweenCharacters) {
       {"single-byte katakana count one", 932, Repeat("a", 74) + "\xB1\xB2",
        Repeat("a", 74) + "\xB1\r\n \xB2"},
       {"GBK", 936, Repeat("a", 74) + "\xD6\xD0", Repeat("a", 74) + "\r\n \xD6\xD0"},
+      // GB18030 has four-octet characters: lead, digit, lead, digit.
+      {"a four-octet GB18030 character is not split", 54936, Repeat("a", 72) + "\x81\x30\x81\x30",
+       Repeat("a", 72) + "\r\n \x81\x30\x81\x30"},
+      {"two-octet GB18030", 54936, Repeat("a", 74) + "\xD6\xD0", Repeat("a", 74) + "\r\n \xD6\xD0"},
+      {"a three-octet EUC-JP character is not split", 20932, Repeat("a", 73) + "\x8F\xA1\xA1",
+       Repeat("a", 73) + "\r\n \x8F\xA1\xA1"},
       {"a single-byte set folds anywhere", 1252, Repeat("a", 74) + "\xFC\xFC",
        Repeat("a", 74) + "\xFC\r\n \xFC"},
   };

@@ -92,6 +92,7 @@ std::vector<std::string> Starting(const std::string& text, const std::string& pr
 const TimeZoneRule kCentralEurope = Rule(-60, -60, Transition(10, 0, 5, 3), Transition(3, 0, 5, 2));
 const TimeZoneRule kEastern = Rule(300, -60, Transition(11, 0, 1, 2), Transition(3, 0, 2, 2));
 const TimeZoneRule kTokyo = Rule(-540, 0, SystemTime(), SystemTime());
+const TimeZoneRule kSydney = Rule(-600, -60, Transition(4, 0, 1, 3), Transition(10, 0, 1, 2));
 
 // A series starting at a wall-clock time of `rule` (nullptr: the system zone); the
 // store takes system-local times.
@@ -569,15 +570,21 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
 TEST(RecurrenceExport, DaylightLinesForEveryYearOfTheItems) {
   const struct {
     const char* name;
+    const TimeZoneRule* zone;
     int32_t occurrences;  // 0: no end
     size_t lines;
     std::string first, last;
   } cases[] = {
-      {"two years", 60, 2, "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;",
+      {"two years", &kEastern, 60, 2, "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;",
        "DAYLIGHT:TRUE;-04:00;20110313T020000;20111106T020000;;"},
-      {"without end", 0, static_cast<size_t>(mirelo::kMaxDaylightYears),
+      {"without end", &kEastern, 0, static_cast<size_t>(mirelo::kMaxDaylightYears),
        "DAYLIGHT:TRUE;-04:00;20100314T020000;20101107T020000;;",
        "DAYLIGHT:TRUE;-04:00;20490314T020000;20491107T020000;;"},
+      // Each line from October to the April after; the first covers the months of
+      // summer the first year starts in.
+      {"south of the equator", &kSydney, 60, 3,
+       "DAYLIGHT:TRUE;+11:00;20091004T020000;20100404T030000;;",
+       "DAYLIGHT:TRUE;+11:00;20111002T020000;20120401T030000;;"},
   };
   for (const auto& c : cases) {
     ExportTestStore data;
@@ -587,7 +594,7 @@ TEST(RecurrenceExport, DaylightLinesForEveryYearOfTheItems) {
       pattern.noEnd = false;
       pattern.occurrences = occurrences;
     }
-    data.Add(Series(u"Call", At(2010, 3, 4, 9), pattern, &kEastern, u"Zone"));
+    data.Add(Series(u"Call", At(2010, 3, 4, 9), pattern, c.zone, u"Zone"));
     const std::string vcs = Export(data, 10, false)[0];
     const auto lines = Starting(vcs, "DAYLIGHT:");
     ASSERT_EQ(lines.size(), c.lines) << c.name;
@@ -673,6 +680,51 @@ TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
   const std::string one = Export(data, 10, true)[0];
   EXPECT_TRUE(Has(one, "DTSTART:" + *mirelo::FormatDateTime(local, false)));
   EXPECT_TRUE(Has(one, std::string("RRULE:W1 ") + codes[*mirelo::OleDateWeekday(local)] + " #3"));
+}
+
+// Days of a month that leave the month when they move into the file's zone, and the
+// n-th weekday of a month, cannot move with a series: such a series fails in one
+// vCalendar 1.0 file rather than land on other days; day 15 moves to day 14.
+TEST(RecurrenceExport, OneVCalendarFileRefusesMonthRulesThatCannotMove) {
+  TimeZoneRule system;
+  if (!mirelo::GetSystemTimezone(system)) GTEST_SKIP() << "the system reports no zone";
+  const auto shifted = mirelo::SplitOleDate(
+      mirelo::UtcToLocalSystem(mirelo::LocalToUtc(kTokyo, At(2010, 1, 15, 7))));
+  if (!shifted || shifted->day != 14) GTEST_SKIP() << "the system zone keeps Tokyo's days";
+  ExportTestStore data;
+  const auto monthly = [](int32_t type, int32_t day) {
+    RecurrenceInput pattern;
+    pattern.type = type;
+    pattern.dayOfMonth = day;
+    pattern.occurrences = 3;
+    return pattern;
+  };
+  data.Add(Series(u"Mid month", At(2010, 1, 15, 7), monthly(2, 15), &kTokyo, u"Tokyo"));
+  data.Add(Series(u"Month end", At(2010, 1, 31, 7), monthly(2, 31), &kTokyo, u"Tokyo"));
+  RecurrenceInput second = monthly(3, 0);
+  second.dayOfWeekMask = 2;
+  second.instance = 2;
+  data.Add(Series(u"Second Monday", At(2010, 1, 11, 7), second, &kTokyo, u"Tokyo"));
+
+  TempDir dir;
+  mirelo::ExportOptions options;
+  options.folder = data.store->DefaultCalendar();
+  options.directory = platform::PathToText(dir.path());
+  options.encoding = u"UTF-8";
+  options.version = 10;
+  mirelo::LumoCharConverter converter(
+      mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
+  mirelo::CvCalExport exporter;
+  exporter.Connect(*data.store->Redemption(), converter);
+  mirelo::test::ScriptedRun ui;
+  const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->exported, 1);
+  EXPECT_EQ(summary->failed, 2);
+  const std::string file = ReadFile(summary->files.at(0));
+  EXPECT_TRUE(Has(file, "RRULE:MD1 14 #3")) << file;
+  EXPECT_EQ(file.find("Month end"), std::string::npos);
+  EXPECT_EQ(file.find("Second Monday"), std::string::npos);
 }
 
 // One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series
