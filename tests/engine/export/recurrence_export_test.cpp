@@ -34,11 +34,10 @@ using mirelo::test::Rule;
 using mirelo::test::TempDir;
 using mirelo::test::Transition;
 
-// Exports the store's default calendar and returns the written files' text, in
-// the order written.
-std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile = true,
-                                int32_t outlookVersion = 9) {
-  TempDir dir;
+// Exports the store's default calendar into `dir`.
+std::optional<mirelo::ExportSummary> RunExport(ExportTestStore& data, const TempDir& dir,
+                                               int version, bool oneFile = true,
+                                               int32_t outlookVersion = 9) {
   mirelo::ExportOptions options;
   options.folder = data.store->DefaultCalendar();
   options.directory = platform::PathToText(dir.path());
@@ -51,7 +50,15 @@ std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile
   exporter.OutlookVersion = outlookVersion;
   exporter.Connect(*data.store->Redemption(), converter);
   mirelo::test::ScriptedRun ui;
-  const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+  return exporter.Run(options, std::nullopt, nullptr, ui);
+}
+
+// Exports the store's default calendar, every item of it, and returns the written
+// files' text, in the order written.
+std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile = true,
+                                int32_t outlookVersion = 9) {
+  TempDir dir;
+  const auto summary = RunExport(data, dir, version, oneFile, outlookVersion);
   EXPECT_TRUE(summary);
   if (!summary) return {};
   EXPECT_EQ(summary->failed, 0);
@@ -707,17 +714,7 @@ TEST(RecurrenceExport, OneVCalendarFileRefusesMonthRulesThatCannotMove) {
   data.Add(Series(u"Second Monday", At(2010, 1, 11, 7), second, &kTokyo, u"Tokyo"));
 
   TempDir dir;
-  mirelo::ExportOptions options;
-  options.folder = data.store->DefaultCalendar();
-  options.directory = platform::PathToText(dir.path());
-  options.encoding = u"UTF-8";
-  options.version = 10;
-  mirelo::LumoCharConverter converter(
-      mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
-  mirelo::CvCalExport exporter;
-  exporter.Connect(*data.store->Redemption(), converter);
-  mirelo::test::ScriptedRun ui;
-  const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
+  const auto summary = RunExport(data, dir, 10);
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->exported, 1);
   EXPECT_EQ(summary->failed, 2);
