@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/text_case.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
 #include "store/folder_repository.h"
@@ -16,12 +17,6 @@
 
 namespace mirelo::store {
 namespace {
-
-std::u16string Folded(std::u16string text) {
-  for (auto& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return text;
-}
 
 // The names along a path, without the store's own name. Empty segments (doubled
 // or trailing backslashes) are passed over. A path that starts with a backslash
@@ -39,7 +34,7 @@ std::vector<std::u16string> PathNames(const StoreContext& context, const std::u1
   }
   const bool rooted = !path.empty() && path.front() == u'\\';
   if (rooted) {
-    if (names.empty() || Folded(names.front()) != Folded(context.name))
+    if (names.empty() || AsciiLowerCase(names.front()) != AsciiLowerCase(context.name))
       throw outlook::ComError(outlook::kMapiNotFound, u"No store is named in " + path);
     names.erase(names.begin());
   }
@@ -55,8 +50,9 @@ WriteBatch::WriteBatch(std::shared_ptr<StoreContext> context)
 WriteBatch::~WriteBatch() {
   if (!transaction_) return;
   transaction_.reset();
-  // What the batch wrote is gone: collections that read it must read again.
+  // What the batch wrote is gone: collections and names that read it must read again.
   ++context_->generation;
+  context_->named.Forget();
 }
 WriteBatch::WriteBatch(WriteBatch&&) noexcept = default;
 
@@ -100,7 +96,7 @@ std::shared_ptr<outlook::Folder> CalendarStore::FolderByPath(const std::u16strin
   for (const auto& name : PathNames(*context_, path)) {
     const auto children = ChildFolders(*context_, id);
     const auto match = std::find_if(children.begin(), children.end(), [&](const FolderRecord& f) {
-      return Folded(f.name) == Folded(name);
+      return AsciiLowerCase(f.name) == AsciiLowerCase(name);
     });
     if (match == children.end()) return nullptr;
     id = match->id;
@@ -132,7 +128,7 @@ std::shared_ptr<outlook::Folder> CalendarStore::EnsureFolder(const std::u16strin
   for (const auto& name : names) {
     const auto children = ChildFolders(*context_, id);
     const auto match = std::find_if(children.begin(), children.end(), [&](const FolderRecord& f) {
-      return Folded(f.name) == Folded(name);
+      return AsciiLowerCase(f.name) == AsciiLowerCase(name);
     });
     id = match != children.end() ? match->id : AddFolder(*context_, id, name, type);
   }

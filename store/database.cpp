@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/text_case.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
 
@@ -21,11 +22,8 @@ std::string ImmutableUri(const std::string& path) {
   std::string uri = "file:";
   for (const char c : path) {
     if (c == '%' || c == '?' || c == '#') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      const auto byte = static_cast<unsigned char>(c);
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 0xF];
+      const auto byte = static_cast<uint8_t>(c);
+      uri += '%' + mirelo::HexText(std::span(&byte, 1), true);
     } else {
       uri += c;
     }

@@ -33,8 +33,6 @@ class Database {
   int64_t LastInsertId() const;
   bool IsReadOnly() const;
   sqlite3* Handle() const { return connection_.Get(); }
-  // Whether a Transaction is open; what is read then may still be rolled back.
-  bool InTransaction() const { return transactionDepth_ > 0; }
 
  private:
   friend class Transaction;

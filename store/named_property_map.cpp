@@ -19,9 +19,7 @@ uint16_t NamedPropertyMap::Find(const outlook::Guid& set, int32_t lid) const {
   row.Bind(1, key.first).Bind(2, int64_t{lid});
   if (!row.Step()) return 0;
   const auto id = static_cast<uint16_t>(row.Int(0));
-  // A row of a batch that is still open may yet be rolled back: remember only what
-  // is committed.
-  if (!database_.InTransaction()) ids_[key] = id;
+  ids_[key] = id;
   return id;
 }
 
@@ -46,7 +44,7 @@ uint16_t NamedPropertyMap::FindOrCreate(const outlook::Guid& set, int32_t lid) {
     insert.Bind(1, id).Bind(2, set.ToString()).Bind(3, int64_t{lid}).Run();
   }
   transaction.Commit();
-  if (!database_.InTransaction()) ids_[{set.ToString(), lid}] = static_cast<uint16_t>(id);
+  ids_[{set.ToString(), lid}] = static_cast<uint16_t>(id);
   return static_cast<uint16_t>(id);
 }
 

@@ -18,8 +18,11 @@ class NamedPropertyMap {
   // 0 when the name is not known. A name another process registered since this one
   // opened the store is found as well.
   uint16_t Find(const outlook::Guid& set, int32_t lid) const;
-  // Registers the name in a transaction of its own when it is new.
+  // Registers the name in a transaction of its own when it is new (a savepoint of
+  // a batch that is open).
   uint16_t FindOrCreate(const outlook::Guid& set, int32_t lid);
+  // After a rolled-back batch: what was learned during it may be gone.
+  void Forget() { ids_.clear(); }
 
  private:
   Database& database_;

@@ -20,4 +20,22 @@ std::u16string UpperCase(std::u16string_view text) {
   return upper;
 }
 
+std::u16string AsciiLowerCase(std::u16string_view text) {
+  std::u16string lower(text);
+  for (auto& c : lower)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return lower;
+}
+
+std::string HexText(std::span<const uint8_t> bytes, bool upperCase) {
+  const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const uint8_t byte : bytes) {
+    text += digits[byte >> 4];
+    text += digits[byte & 0x0F];
+  }
+  return text;
+}
+
 }  // namespace mirelo

@@ -1,5 +1,7 @@
 #include "engine/export/event_writer.h"
 
+#include <algorithm>
+
 #include "engine/core/calendar_date_text.h"
 #include "engine/core/calendar_version.h"
 #include "engine/core/category_list.h"
@@ -54,27 +56,24 @@ const char* Priority(int32_t importance, int32_t version) {
 }
 
 // Control characters have no place in a value, and NUL ends it early in many
-// readers. In text a tab and line breaks stay (escaping turns the breaks into
-// "\\n"); `text` false drops them too.
-std::u16string WithoutControlCharacters(std::u16string_view value, bool text = true) {
+// readers; only those of `kept` stay. In text a tab and line breaks stay (escaping
+// turns the breaks into "\\n").
+constexpr std::u16string_view kTextControls = u"\t\r\n";
+
+std::u16string WithoutControlCharacters(std::u16string_view value,
+                                        std::u16string_view kept = kTextControls) {
   std::u16string clean;
   clean.reserve(value.size());
-  for (const char16_t c : value) {
-    const bool kept = text && (c == u'\t' || c == u'\r' || c == u'\n');
-    if ((c >= 0x20 && c != 0x7F) || kept) clean += c;
-  }
+  for (const char16_t c : value)
+    if ((c >= 0x20 && c != 0x7F) || kept.find(c) != std::u16string_view::npos) clean += c;
   return clean;
 }
 
 }  // namespace
 
 std::u16string CleanParameterValue(std::u16string_view value) {
-  std::u16string clean;
-  clean.reserve(value.size());
-  for (const char16_t c : value) {
-    if ((c < 0x20 && c != u'\t') || c == 0x7F) continue;
-    clean += c == u'"' ? u'\'' : c;
-  }
+  std::u16string clean = WithoutControlCharacters(value, u"\t");
+  std::replace(clean.begin(), clean.end(), u'"', u'\'');
   return clean;
 }
 
@@ -141,7 +140,7 @@ void EventWriter::WriteCategories(std::u16string_view categories, std::string& b
 void EventWriter::WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer) {
   const bool ics = version_ == kICalendar20;
   const auto address = [&](std::u16string_view text) {
-    return ics ? Bytes(WithoutControlCharacters(text, false)) : Bytes(text);
+    return ics ? Bytes(WithoutControlCharacters(text, u"")) : Bytes(text);
   };
   // Names go out in the file's character set, as every other text of the file.
   const auto name = [&](std::u16string_view text) { return Bytes(CleanParameterValue(text)); };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string_view>
 
+#include "engine/core/text_case.h"
 #include "engine/export/file_naming.h"
 #include "platform/guid.h"
 #include "platform/path_text.h"
@@ -15,27 +15,9 @@ namespace {
 // Candidates name(1) ... name(N) tried before a file is given up as unnamable.
 constexpr int kMaxFileNumber = 100000;
 
-// Windows file names do not differ by case; the names of one run are compared that
-// way.
-std::u16string FoldCase(std::u16string text) {
-  for (auto& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-  return text;
-}
-
-std::string HexTag() {
-  std::string tag;
-  for (const uint8_t byte : platform::NewGuidBytes()) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", byte);
-    tag += hex;
-  }
-  return tag;
-}
-
 constexpr std::string_view kTemporaryPrefix = ".mirelo-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
-constexpr size_t kTagLength = 32;  // HexTag of a GUID's 16 bytes
+constexpr size_t kTagLength = 32;  // the hexadecimal text of a GUID's 16 bytes
 
 // A file another export is writing may rest a while: a one-file vCalendar export
 // reads every item before its first event, and a message box waits for the user.
@@ -89,7 +71,9 @@ ExportFile& ExportFile::operator=(ExportFile&& other) noexcept {
 
 ExportFile ExportFile::Create(const std::filesystem::path& directory, std::error_code& error) {
   ExportFile file;
-  const auto path = directory / (".mirelo-" + HexTag() + ".tmp");
+  const auto path =
+      directory / (std::string(kTemporaryPrefix) + HexText(platform::NewGuidBytes(), false) +
+                   std::string(kTemporarySuffix));
   file.file_ = platform::OutputFile::Create(path, platform::CreateMode::kNew, error);
   if (!error) file.temporary_ = path;
   return file;
@@ -110,7 +94,8 @@ std::filesystem::path ExportFile::Commit(const std::filesystem::path& directory,
   for (int n = 0; n <= kMaxFileNumber; ++n) {
     const std::u16string candidate = NumberedFileName(name, extension, n);
     // Overwriting replaces the files of earlier runs, never a file of this one.
-    if (runNames.count(FoldCase(candidate))) continue;
+    // Windows file names do not differ by case; the names of one run are compared so.
+    if (runNames.count(AsciiLowerCase(candidate))) continue;
     const auto target = directory / platform::PathFromText(candidate);
     error = platform::RenameFile(temporary_, target, overwrite);
     if (error == std::errc::file_exists) continue;
@@ -120,7 +105,7 @@ std::filesystem::path ExportFile::Commit(const std::filesystem::path& directory,
     std::error_code ignored;
     std::filesystem::remove(temporary_, ignored);
     temporary_.clear();
-    runNames.insert(FoldCase(candidate));
+    runNames.insert(AsciiLowerCase(candidate));
     return target;
   }
   if (!error) error = std::make_error_code(std::errc::file_exists);

@@ -28,8 +28,6 @@ class ExportFile {
   static ExportFile Create(const std::filesystem::path& directory, std::error_code& error);
 
   bool IsOpen() const { return file_.IsOpen(); }
-  // Where the file is being written, for messages.
-  const std::filesystem::path& TemporaryPath() const { return temporary_; }
 
   bool Write(std::string_view bytes, std::error_code& error);
 

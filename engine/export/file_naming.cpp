@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/calendar_version.h"
+#include "engine/core/text_case.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
 
@@ -30,13 +31,10 @@ bool IsIllegal(char16_t c) {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c; }
-
 bool IsReservedDeviceName(std::u16string_view name) {
   const size_t dot = name.find(u'.');
   const std::u16string_view stem = name.substr(0, dot);
-  std::u16string lower;
-  for (const char16_t c : stem) lower += Lower(c);
+  const std::u16string lower = AsciiLowerCase(stem);
   static constexpr std::array<std::u16string_view, 4> plain = {u"con", u"prn", u"aux", u"nul"};
   for (const auto reserved : plain)
     if (lower == reserved) return true;

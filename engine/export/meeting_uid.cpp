@@ -1,10 +1,9 @@
 #include "engine/export/meeting_uid.h"
 
-#include <cstdio>
-
 #include "engine/core/log.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/named_properties.h"
+#include "engine/core/text_case.h"
 #include "platform/guid.h"
 
 namespace mirelo {
@@ -47,12 +46,7 @@ std::string GenerateGlobalObjectId() {
   std::string id = "040000008200E00074C5B7101A82E008";
   id += "00000000000000000000000000000000";
   id += "0000000010000000";
-  for (const uint8_t byte : platform::NewGuidBytes()) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", byte);
-    id += hex;
-  }
-  return id;
+  return id + HexText(platform::NewGuidBytes(), true);
 }
 
 }  // namespace mirelo

@@ -115,8 +115,7 @@ std::string VCalendarRule(outlook::RecurrencePattern& pattern, int dayShift) {
   const bool weekdays = type == 0 || type == 1;
   const int32_t mask = pattern.DayOfWeekMask();
   const std::string days = WeekdayList(weekdays ? ShiftedMask(mask, dayShift) : mask, false);
-  int32_t dayOfMonth = pattern.DayOfMonth();
-  if (dayOfMonth + dayShift >= 1 && dayOfMonth + dayShift <= 28) dayOfMonth += dayShift;
+  const int32_t dayOfMonth = pattern.DayOfMonth() + dayShift;
   const std::string nth = pattern.Instance() == 5 ? "1-" : Format("%d+", pattern.Instance());
   // Day 31 is every month's last day, as Outlook keeps it in shorter months.
   const std::string monthDay = dayOfMonth >= 31 ? std::string("1-") : Format("%d", dayOfMonth);

@@ -18,8 +18,12 @@ constexpr char kWeekdays[] = "SUMOTUWETHFRSA";
 std::string TransitionText(const SystemTime& transition, int year = kTransitionYear) {
   const auto date = TransitionDate(year, transition);
   const auto text = date ? FormatDateTime(*date, false) : std::nullopt;
+  if (text) return *text;
   // A damaged rule still gives a well-formed block; its yearly rule says the rest.
-  return text.value_or(std::to_string(year) + "0101T000000");
+  char fallback[32];
+  std::snprintf(fallback, sizeof fallback, "%04d0101T000000",
+                std::clamp(year, kOleDateFirstYear, kOleDateLastYear));
+  return fallback;
 }
 
 std::string YearlyRule(const SystemTime& transition) {

@@ -192,6 +192,11 @@ void CvCalExport::StartRun(const ExportOptions& options,
   summary_.directory = options_.directory;
 }
 
+std::filesystem::path CvCalExport::TargetPath(const std::u16string& name) const {
+  return Directory() /
+         platform::PathFromText(NumberedFileName(name, FileExtension(options_.version), 0));
+}
+
 std::filesystem::path CvCalExport::Directory() const {
   return platform::PathFromText(options_.directory);
 }
@@ -343,10 +348,7 @@ bool CvCalExport::CreateFile(const std::u16string& name, RunInterface& ui) {
   std::error_code error;
   file_ = ExportFile::Create(Directory(), error);
   if (error) {
-    ReportFileError(ui, "create",
-                    Directory() / platform::PathFromText(
-                                      NumberedFileName(name, FileExtension(options_.version), 0)),
-                    error);
+    ReportFileError(ui, "create", TargetPath(name), error);
     return false;
   }
   fileName_ = name;
@@ -359,8 +361,7 @@ bool CvCalExport::CommitFile(RunInterface& ui) {
   const auto path =
       file_.Commit(Directory(), fileName_, extension, options_.overwrite, writtenNames_, error);
   if (path.empty()) {
-    const auto target =
-        Directory() / platform::PathFromText(NumberedFileName(fileName_, extension, 0));
+    const auto target = TargetPath(fileName_);
     ReportFileError(ui, "complete", target, error);
     return false;
   }
@@ -371,10 +372,7 @@ bool CvCalExport::CommitFile(RunInterface& ui) {
 bool CvCalExport::WriteToFile(const std::string& bytes, RunInterface& ui) {
   std::error_code error;
   if (file_.Write(bytes, error)) return true;
-  ReportFileError(ui, "write",
-                  Directory() / platform::PathFromText(NumberedFileName(
-                                    fileName_, FileExtension(options_.version), 0)),
-                  error);
+  ReportFileError(ui, "write", TargetPath(fileName_), error);
   fileBroken_ = true;
   return false;
 }

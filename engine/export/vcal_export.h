@@ -104,6 +104,8 @@ class CvCalExport {
   void ReportFileError(RunInterface& ui, const char* action, const std::filesystem::path& path,
                        const std::error_code& error);
   std::filesystem::path Directory() const;
+  // Where a file of that name goes, before any number is added to it.
+  std::filesystem::path TargetPath(const std::u16string& name) const;
   // Tells the user why an item failed, the first time this run that cause appears.
   void ReportItemFailure(RunInterface& ui, const std::u16string& cause);
 
