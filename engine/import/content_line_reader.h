@@ -57,8 +57,13 @@ class ContentLineReader {
   std::string Value;
 
  private:
+  // Appends the next logical line to `out`; false, with `out` untouched, at the end.
+  bool AppendLogicalLine(bool skipLeadingSpaces, std::string& out);
+
   std::string_view text_;
   size_t position_ = 0;  // the next unread character of `text_`
+  // Where the current line's parameters start (the ':' or ';' after its name).
+  size_t parametersStart_ = 0;
 };
 
 }  // namespace mirelo
