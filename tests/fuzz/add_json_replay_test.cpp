@@ -10,10 +10,10 @@
 namespace {
 
 // Every input the fuzzer once broke the round trip with, kept under
-// tests/fixtures/fuzz/, goes round again here, as the fuzz target takes it.
+// tests/fixtures/fuzz/add_json/, goes round again here, as the fuzz target takes it.
 TEST(AddJsonFuzzReplay, EveryKeptInputGoesRound) {
   mirelo::test::ScopedEnvironment tz("TZ", "Europe/Berlin");
-  const std::filesystem::path inputs = MIRELO_SOURCE_DIR "/tests/fixtures/fuzz";
+  const std::filesystem::path inputs = MIRELO_SOURCE_DIR "/tests/fixtures/fuzz/add_json";
   size_t replayed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(inputs)) {
     if (!entry.is_regular_file()) continue;
