@@ -6,14 +6,15 @@ Command AddCommand();        // command_add.cpp
 Command EncodingsCommand();  // command_encodings.cpp
 Command ExportCommand();     // command_export.cpp
 Command FoldersCommand();    // command_folders.cpp
+Command ImportCommand();     // command_import.cpp
 Command ListCommand();       // command_list.cpp
 Command ZonesCommand();      // command_zones.cpp
 
 const std::vector<Command>& Commands() {
   // Each engine adds its subcommand here as it arrives.
   static const std::vector<Command> commands = {
-      AddCommand(),     EncodingsCommand(), ExportCommand(),
-      FoldersCommand(), ListCommand(),      ZonesCommand(),
+      AddCommand(),    EncodingsCommand(), ExportCommand(), FoldersCommand(),
+      ImportCommand(), ListCommand(),      ZonesCommand(),
   };
   return commands;
 }

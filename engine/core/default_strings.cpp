@@ -20,6 +20,15 @@ std::u16string DefaultString(std::string_view key) {
        u"A series repeats on the n-th of several weekdays, which vCalendar 1.0 cannot say; "
        u"export it to iCalendar (.ics)"},
       {"IDS_PROGR_EXPORT", u"Exporting calendar events..."},
+      {"IDS_PROGR_IMPORT", u"Importing calendar events..."},
+      {"IDS_ERR_IMPORT_VCAL_FILES_NOT_FOUND",
+       u"No calendar files (.ics or .vcs) were found in the chosen files and folders."},
+      {"IDS_ERR_CANNOT_OPEN_FILE",
+       u"\ncannot be opened. Choose OK to go on with the next file, or Cancel to stop the "
+       u"import."},
+      {"IDS_ERR_INVALID_FORMAT_VCAL",
+       u"The file \"%1\" has a %2 value that is not valid quoted-printable text; it is "
+       u"imported as it stands."},
       {"IDS_EVENT_LABEL1", u"Important"},
       {"IDS_EVENT_LABEL2", u"Business"},
       {"IDS_EVENT_LABEL3", u"Personal"},

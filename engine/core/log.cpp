@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/core/lib_tavrin.h"
 
@@ -33,9 +34,15 @@ std::string FormatRecord(const char* format, va_list arguments) {
   return text;
 }
 
+ScopedLogEcho::Echo& CurrentEcho() {
+  static ScopedLogEcho::Echo echo;
+  return echo;
+}
+
 int Send(const char* source, int32_t code, int level, int detail, const char* format,
          va_list arguments) {
   const std::string text = FormatRecord(format, arguments);
+  if (const auto& echo = CurrentEcho()) echo(level, source, text);
   return LibTavrin().LogMsg(text.c_str(), code, source, level, detail);
 }
 
@@ -64,6 +71,12 @@ int LogInfo(int detail, const char* source, const char* format, ...) {
   va_end(arguments);
   return result;
 }
+
+ScopedLogEcho::ScopedLogEcho(Echo echo) : previous_(std::move(CurrentEcho())) {
+  CurrentEcho() = std::move(echo);
+}
+
+ScopedLogEcho::~ScopedLogEcho() { CurrentEcho() = std::move(previous_); }
 
 void LogAssert(bool condition, const char* source, int line) {
   if (!condition) LogError(source, 0, "ASSERT failed in line %d", line);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace mirelo {
 
@@ -27,5 +29,19 @@ int LogError(const char* source, int32_t code, const char* format, ...) MIRELO_P
 int LogWarning(const char* source, int32_t code, const char* format, ...) MIRELO_PRINTF(3, 4);
 int LogInfo(int detail, const char* source, const char* format, ...) MIRELO_PRINTF(3, 4);
 void LogAssert(bool condition, const char* source, int line);
+
+// Sees every record besides the support library, for as long as it lives: the tool
+// shows the problems of a run on its terminal in the log's own words. One at a time.
+class ScopedLogEcho {
+ public:
+  using Echo = std::function<void(int level, const char* source, std::string_view text)>;
+  explicit ScopedLogEcho(Echo echo);
+  ~ScopedLogEcho();
+  ScopedLogEcho(const ScopedLogEcho&) = delete;
+  ScopedLogEcho& operator=(const ScopedLogEcho&) = delete;
+
+ private:
+  Echo previous_;
+};
 
 }  // namespace mirelo

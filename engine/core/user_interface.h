@@ -50,6 +50,12 @@ class RunInterface : public UserInterface {
   // prints it; a window has nowhere to put it but a box per cause, so by default it
   // is left to the log.
   virtual void ShowItemFailure(std::u16string_view cause) { (void)cause; }
+  // A warning with the buttons OK and Cancel: true for OK. Where nobody can answer,
+  // the message is shown and the run goes on.
+  virtual bool AskToContinue(std::u16string_view text, std::u16string_view title) {
+    ShowMessage(text, title, MessageKind::kWarning);
+    return true;
+  }
 };
 
 }  // namespace mirelo

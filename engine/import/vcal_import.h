@@ -1,13 +1,81 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/export/export_filter_record.h"
+#include "engine/import/calendar_parser.h"
+#include "engine/import/import_options.h"
+#include "engine/import/import_summary.h"
+#include "engine/import/import_wizard.h"
+
+namespace platform {
+class RegistryKey;
+}
+
 namespace mirelo {
 
-// The import's progress dialog.
-inline constexpr int kProgressImportTemplate = 245;
+class LumoCharConverter;
 
-// The import engine. It follows the export's shape: `Run` takes its options, filter
-// and user interface and returns the summary; `Execute` is the wizard loop around
-// `Run`. Its run state arrives with the import driver.
-class CvCalImport {};
+namespace outlook {
+class Application;
+class MapiUtils;
+class RedemptionFactory;
+}  // namespace outlook
+
+// The import engine: gathers the calendar files of the chosen files and folders,
+// counts their events, and reads file after file, handing every event it accepts to
+// the run's sink. `Run` does that with given options; `Execute` is the import wizard
+// around it.
+class CvCalImport {
+ public:
+  CvCalImport();
+  ~CvCalImport();
+  CvCalImport(const CvCalImport&) = delete;
+  CvCalImport& operator=(const CvCalImport&) = delete;
+
+  // Creates the Redemption objects (a failed creation leaves a null object) and takes
+  // the process's character-set converter.
+  void Connect(outlook::RedemptionFactory& redemption, LumoCharConverter& converter);
+  // Only the converter, for a run that stores nothing (a dry run).
+  void SetConverter(LumoCharConverter& converter) { converter_ = &converter; }
+
+  // The whole import: wizard, run, finish page. 0 after a completed or cancelled
+  // import, -1 when no calendar file was found or the progress window cannot be had.
+  int Execute(const std::shared_ptr<outlook::Application>& application,
+              const platform::RegistryKey& settings, ImportWizard& ui, ParsedEventSink& events);
+
+  // One run: every event of the options' files, through `filter` when there is one,
+  // into `events`. Nothing (after a message) when no calendar file was found or the
+  // progress window cannot be had.
+  std::optional<ImportSummary> Run(const ImportOptions& options,
+                                   const std::optional<ExportFilter>& filter, RunInterface& ui,
+                                   ParsedEventSink& events);
+
+  // The calendar files of the chosen files and folders: a folder gives its .ics and
+  // .vcs files, a file is taken whatever its name.
+  static std::vector<std::filesystem::path> GatherFiles(const std::vector<std::u16string>& paths);
+  // The events of a file, as the import will meet them; 0 when it cannot be read.
+  int32_t CountEvents(const std::filesystem::path& path, RunInterface& ui);
+  // Reads and parses one file: 0 to go on with the next file, negative to stop.
+  int ImportFile(const std::filesystem::path& path, RunInterface& ui);
+
+ private:
+  class Progress;
+
+  std::shared_ptr<outlook::MapiUtils> mapiUtils_;
+  LumoCharConverter* converter_ = nullptr;
+
+  // The run's state.
+  ImportOptions options_;
+  std::optional<ExportFilter> filter_;
+  ImportCounts counts_;
+  ParsedEventSink* events_ = nullptr;
+  ProgressWindow* progress_ = nullptr;
+};
 
 }  // namespace mirelo

@@ -6,6 +6,7 @@
 
 #include "engine/core/user_interface.h"
 #include "engine/export/export_wizard.h"
+#include "engine/import/import_wizard.h"
 
 namespace mirelo::test {
 
@@ -23,11 +24,19 @@ class Scripted : public Interface {
     if (progressFails) return nullptr;
     return std::make_unique<Progress>(*this);
   }
+  bool AskToContinue(std::u16string_view text, std::u16string_view) override {
+    messages.emplace_back(text);
+    if (continueAnswers.empty()) return true;
+    const bool answer = continueAnswers.front();
+    continueAnswers.erase(continueAnswers.begin());
+    return answer;
+  }
 
   int cancelAfterSteps = -1;
   bool progressFails = false;
   int steps = 0;
-  std::vector<std::string> shown;  // pages and windows, in order
+  std::vector<bool> continueAnswers;  // OK (true) or Cancel, in order; OK when empty
+  std::vector<std::string> shown;     // pages and windows, in order
   std::vector<std::u16string> messages;
 
  private:
@@ -49,6 +58,14 @@ class Scripted : public Interface {
 };
 
 using ScriptedRun = Scripted<RunInterface>;
+
+// The next scripted page result, `otherwise` once the script is used up.
+inline int Next(std::vector<int>& results, int otherwise) {
+  if (results.empty()) return otherwise;
+  const int result = results.front();
+  results.erase(results.begin());
+  return result;
+}
 
 // The export wizard with scripted answers: the first page gives `options` and is
 // left with Next when `goToFilter` is set, else with Export All; the filter page
@@ -80,14 +97,38 @@ class ScriptedExportWizard : public Scripted<ExportWizard> {
   ExportFilter filter;
   std::vector<int> firstPage, filterPage;
   ExportSummary summary;
+};
 
- private:
-  static int Next(std::vector<int>& results, int otherwise) {
-    if (results.empty()) return otherwise;
-    const int result = results.front();
-    results.erase(results.begin());
-    return result;
+// The import wizard with scripted answers, as the export's: the first page gives
+// `options` and the
+// filter page `filter`.
+class ScriptedImportWizard : public Scripted<ImportWizard> {
+ public:
+  int ShowImportPage(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
+                     ImportOptions& given, bool& next) override {
+    shown.push_back("page1");
+    visits.push_back(given);
+    given = options;
+    next = goToFilter;
+    return Next(firstPage, kPageOk);
   }
+  int ShowImportFilterPage(const std::shared_ptr<outlook::Application>&,
+                           const platform::RegistryKey&, ExportFilter& given) override {
+    shown.push_back("filter");
+    given = filter;
+    return Next(filterPage, kPageOk);
+  }
+  void ShowImportFinish(const platform::RegistryKey&, const ImportSummary& given) override {
+    shown.push_back("finish");
+    summary = given;
+  }
+
+  ImportOptions options;
+  bool goToFilter = false;
+  ExportFilter filter;
+  std::vector<int> firstPage, filterPage;
+  std::vector<ImportOptions> visits;  // what each visit of the first page was given
+  ImportSummary summary;
 };
 
 }  // namespace mirelo::test

@@ -1,0 +1,223 @@
+#include "engine/import/calendar_reader.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/default_strings.h"
+#include "engine/core/lumo_char_converter.h"
+#include "engine/core/quoted_printable.h"
+#include "engine/core/text_escaping.h"
+#include "engine/core/user_interface.h"
+#include "platform/utf.h"
+
+namespace mirelo {
+namespace {
+
+constexpr const char* kSource = "CvCalImport";
+
+bool IsValidUtf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = 0;
+    uint32_t minimum = 0;
+    uint32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, minimum = 0x80, code = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, minimum = 0x800, code = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, minimum = 0x10000, code = lead & 0x07u;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+bool IsUtf8Name(std::string_view charset) {
+  if (charset.size() != 5) return false;
+  const char* expected = "UTF-8";
+  for (size_t i = 0; i < 5; ++i) {
+    char c = charset[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != expected[i]) return false;
+  }
+  return true;
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
+  for (size_t at = text.find(from); at != std::u16string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+CalendarReader::CalendarReader(LumoCharConverter& converter, UserInterface& ui)
+    : converter_(converter), ui_(ui) {}
+
+void CalendarReader::Reset(std::string_view text, bool unicode, std::string fileName) {
+  lexer_.Reset(text);
+  unicode_ = unicode;
+  fileName_ = std::move(fileName);
+  unknownCharsets_.clear();
+  Encoding = kEncodingNone;
+  Charset.clear();
+}
+
+bool CalendarReader::FindProperty(std::string_view name, std::optional<std::string_view> value) {
+  while (lexer_.NextProperty()) {
+    if (lexer_.PropName != name) continue;
+    if (!value || ValueIs(*value)) return true;
+  }
+  return false;
+}
+
+bool CalendarReader::ValueIs(std::string_view value) {
+  return lexer_.ReadValue(Encoding) && lexer_.TrimmedValue() == value;
+}
+
+void CalendarReader::ResetProperty(int32_t version) {
+  Encoding = kEncodingNone;
+  // iCalendar text is UTF-8 unless a parameter says otherwise; vCalendar 1.0 text is
+  // in the system's code page.
+  if (version == 20)
+    Charset = "UTF-8";
+  else
+    Charset.clear();
+}
+
+bool CalendarReader::ApplyParam() {
+  const std::string& name = lexer_.ParamName;
+  if (name == "ENCODING" || name.empty()) {
+    const std::string value = AsciiUpper(lexer_.ParamValueUnquoted());
+    static constexpr std::string_view kNames[] = {"7BIT", "8BIT", "QUOTED-PRINTABLE", "BASE64"};
+    for (int32_t i = 0; i < 4; ++i) {
+      if (value == kNames[i]) {
+        Encoding = i + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (name == "CHARSET") {
+    Charset = lexer_.ParamValueUnquoted();
+    return true;
+  }
+  return false;
+}
+
+void CalendarReader::ApplyParams(bool reportOthers) {
+  while (lexer_.NextParam(true)) {
+    if (!ApplyParam() && reportOthers)
+      ReportLineFormatted(false, kLevelInfo, "Ignoring param %s=%s for prop %s",
+                          lexer_.ParamName.c_str(), lexer_.ParamValue.c_str(),
+                          lexer_.PropName.c_str());
+  }
+}
+
+std::optional<std::u16string> CalendarReader::DecodeValue(
+    std::string_view raw, int32_t encoding, std::optional<std::string_view> charsetOverride,
+    bool unescape) {
+  if (encoding == -1) encoding = Encoding;
+  std::string decoded;
+  std::string_view bytes = raw;
+  if (encoding == kEncodingQuotedPrintable) {
+    if (auto text = QuotedPrintableDecode(raw, true)) {
+      decoded = std::move(*text);
+      bytes = decoded;
+    } else {
+      std::u16string message = DefaultString("IDS_ERR_INVALID_FORMAT_VCAL");
+      ReplaceAll(message, u"%1", platform::FromUtf8(fileName_));
+      ReplaceAll(message, u"%2", platform::FromUtf8(lexer_.PropName));
+      ui_.ShowMessage(message, DefaultString("IDS_APP_TITLE"), MessageKind::kWarning);
+    }
+  }
+  auto text = DecodeCharset(bytes, charsetOverride ? *charsetOverride : Charset);
+  // Escapes are read in Unicode: in Shift_JIS, GBK and Big5 a character's second
+  // byte may be a backslash, which a byte-wise reading would take for an escape.
+  if (text && unescape) *text = UnescapeText(*text);
+  return text;
+}
+
+std::optional<std::u16string> CalendarReader::DecodeCharset(std::string_view bytes,
+                                                            std::string_view charset) {
+  std::u16string text;
+  // A Unicode file's values are Unicode already, whatever their CHARSET says.
+  if (unicode_ || IsUtf8Name(charset)) {
+    if (!unicode_ && !IsValidUtf8(bytes))
+      LogWarning("LumoCharConverter::Decode", 0,
+                 "bytes that are invalid in code page %d were replaced by U+FFFD", 65001);
+    text = platform::FromUtf8(bytes);
+  } else {
+    const std::u16string name = platform::FromUtf8(charset);
+    if (converter_.SelectByCharsetName(name) == kCodePageNone) {
+      // An unknown character set must not cost the value: UTF-8 when the bytes are,
+      // otherwise the system's code page.
+      if (unknownCharsets_.insert(std::string(charset)).second)
+        LogInfo(kDetailNormal, kSource, "Unknown charset \"%.*s\" in file(%s): read as %s",
+                static_cast<int>(charset.size()), charset.data(), fileName_.c_str(),
+                IsValidUtf8(bytes) ? "UTF-8 where valid" : "the system code page");
+      if (IsValidUtf8(bytes))
+        text = platform::FromUtf8(bytes);
+      else if (converter_.Decode(kCodePageAnsi, bytes, text) != kConvertOk)
+        return std::nullopt;
+    } else if (converter_.DecodeByName(converter_.CurrentCharsetName(), bytes, text) !=
+               kConvertOk) {
+      return std::nullopt;
+    }
+  }
+  if (text.empty() && !bytes.empty()) return std::nullopt;
+  return text;
+}
+
+void CalendarReader::ReportLine(const char* message, bool inLine, int level) const {
+  ReportLineFormatted(inLine, level, "%s", message);
+}
+
+void CalendarReader::ReportLineFormatted(bool inLine, int level, const char* format, ...) const {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list measure;
+  va_copy(measure, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string message(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+  if (length > 0) std::vsnprintf(message.data(), message.size(), format, arguments);
+  va_end(arguments);
+  message.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  // The log keeps the first 511 bytes of a record; a long line is cut before it is
+  // copied.
+  std::string text = std::move(message);
+  if (inLine)
+    text += "\tin line(" + lexer_.Line.substr(0, kLogTextLimit) + ")";
+  else
+    text += "\tin file(name='" + fileName_ + "',line~" + std::to_string(lexer_.LineNumber) + ")";
+  if (level == kLevelError)
+    LogError(kSource, 0, "%s", text.c_str());
+  else if (level == kLevelWarning)
+    LogWarning(kSource, 0, "%s", text.c_str());
+  else
+    LogInfo(kDetailNormal, kSource, "%s", text.c_str());
+}
+
+}  // namespace mirelo

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/path_text.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using mirelo::test::Lines;
+using mirelo::test::RunTool;
+using mirelo::test::TempDir;
+using mirelo::test::WriteFile;
+
+TEST(ImportCommand, DryRunPrintsEachEventAsTheRecordReadsIt) {
+  TempDir dir;
+  WriteFile(dir / "a.ics",
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+            "BEGIN:VEVENT\r\nUID:u1\r\nSUMMARY:Caf\xC3\xA9\r\nDTSTART:20240105T090000Z\r\n"
+            "DTEND;TZID=Nowhere:20240105T100000\r\nEXDATE:20240112T090000Z\r\n"
+            "ATTENDEE:mailto:j@x.org\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nSUMMARY:no date\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n");
+  const auto outcome = RunTool({"import", "--dry-run", platform::PathToUtf8(dir / "a.ics")});
+  EXPECT_EQ(outcome.status, 1) << outcome.err;  // one event failed
+  const auto lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 1u) << outcome.out;
+  EXPECT_EQ(lines[0],
+            R"({"Sensitivity":0,"Importance":1,"BusyStatus":2,"OrganizerAddress":null,)"
+            R"("Attendees":["j@x.org"],"Categories":"","Description":null,"Summary":"Café",)"
+            R"("AlarmTime":"","AlarmOffset":1,"StartValue":"20240105T090000Z","StartTzid":null,)"
+            R"("EndValue":"20240105T100000","EndTzid":null,"Duration":-1,"Location":null,)"
+            R"("Resources":null,"Uid":"u1","ExDates":[{"Date":"20240112T090000Z","Tzid":null}],)"
+            R"("RDates":[]})");
+  EXPECT_NE(outcome.err.find("warning: No START and END - skipping event"), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find("total 2, imported 1, failed 1, skipped 0"), std::string::npos)
+      << outcome.err;
+}
+
+TEST(ImportCommand, UsageAndMissingFiles) {
+  EXPECT_EQ(RunTool({"import", "--dry-run"}).status, 2);
+  EXPECT_EQ(RunTool({"import", "--dry-run", "--zone", "Atlantis", "x.ics"}).status, 2);
+  TempDir dir;
+  const auto outcome = RunTool({"import", "--dry-run", platform::PathToUtf8(dir.path())});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("No calendar files"), std::string::npos) << outcome.err;
+}
+
+// Files from other projects, broken ones among them: each is read to its end with
+// its messages, never a crash or a hang, and every line printed is JSON.
+TEST(ImportCommand, ReadsEveryFileOfTheCorpus) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(MIRELO_SOURCE_DIR) / "tests" / "fixtures" / "import" / "corpus";
+  for (const auto& folder : std::filesystem::directory_iterator(corpus)) {
+    if (!folder.is_directory()) continue;
+    const auto outcome = RunTool({"import", "--dry-run", platform::PathToUtf8(folder.path())});
+    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << folder.path() << outcome.err;
+    EXPECT_NE(outcome.err.find("total "), std::string::npos) << folder.path() << outcome.err;
+    for (const auto& line : Lines(outcome.out))
+      EXPECT_TRUE(nlohmann::json::accept(line)) << folder.path() << ": " << line;
+  }
+}
+
+}  // namespace
