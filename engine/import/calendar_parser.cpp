@@ -43,7 +43,7 @@ CalendarParser::CalendarParser(CalendarReader& reader, ParsedEventSink& sink, Im
       listSeparator_(UserListSeparator()) {}
 
 int CalendarParser::Parse() {
-  return CallGuarded("CvCalImport::Parse", reader_.FileName().c_str(), -1, [&] {
+  const int result = CallGuarded("CvCalImport::Parse", reader_.FileName().c_str(), -1, [&] {
     // Every calendar of the file is read, whatever stands between them: the events
     // were counted that way, and none may go missing unreported.
     while (reader_.FindProperty("BEGIN", "VCALENDAR")) {
@@ -51,6 +51,8 @@ int CalendarParser::Parse() {
     }
     return 0;
   });
+  reader_.FinishReports();
+  return result;
 }
 
 int CalendarParser::ParseVCALENDAR() {

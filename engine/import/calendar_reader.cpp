@@ -14,6 +14,7 @@ namespace mirelo {
 namespace {
 
 constexpr const char* kSource = "CvCalImport";
+constexpr int32_t kReportsPerFile = 1000;
 
 bool IsValidUtf8(std::string_view bytes) {
   size_t i = 0;
@@ -80,6 +81,8 @@ void CalendarReader::Reset(std::string_view text, bool unicode, std::string file
   unicode_ = unicode;
   fileName_ = std::move(fileName);
   unknownCharsets_.clear();
+  reported_ = 0;
+  leftOut_ = 0;
   Encoding = kEncodingNone;
   Charset.clear();
 }
@@ -190,11 +193,23 @@ std::optional<std::u16string> CalendarReader::DecodeCharset(std::string_view byt
   return text;
 }
 
+void CalendarReader::FinishReports() {
+  if (leftOut_ > 0)
+    LogWarning(kSource, 0, "%d more messages about file(%s) were left out", leftOut_,
+               fileName_.c_str());
+  leftOut_ = 0;
+}
+
 void CalendarReader::ReportLine(const char* message, bool inLine, int level) const {
   ReportLineFormatted(inLine, level, "%s", message);
 }
 
 void CalendarReader::ReportLineFormatted(bool inLine, int level, const char* format, ...) const {
+  if (reported_ >= kReportsPerFile) {
+    ++leftOut_;
+    return;
+  }
+  ++reported_;
   va_list arguments;
   va_start(arguments, format);
   va_list measure;

@@ -54,6 +54,9 @@ class CalendarReader {
   void ReportLineFormatted(bool inLine, int level, const char* format, ...) const
       MIRELO_PRINTF(4, 5);
 
+  // Logs how many messages about the file were left out, if any.
+  void FinishReports();
+
   ContentLineReader& Lexer() { return lexer_; }
   const std::string& FileName() const { return fileName_; }
 
@@ -69,6 +72,10 @@ class CalendarReader {
   bool unicode_ = false;
   std::string fileName_;
   std::set<std::string, std::less<>> unknownCharsets_;  // told once a file
+  // A damaged file can hold a million unknown parameters; the log keeps the first
+  // messages of a file, and then only their number.
+  mutable int32_t reported_ = 0;
+  mutable int32_t leftOut_ = 0;
 };
 
 }  // namespace mirelo

@@ -301,3 +301,55 @@ TEST(CalendarParser, VCalendarDatesCarryTheFilesZoneKeyUntilItIsKnown) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Repeated(const std::string& piece, int count) {
+  std::string text;
+  text.reserve(piece.size() * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// Damaged and hostile files end with their messages and counts, in time linear in
+// their size (quadratic work would not end within the test's time limit).
+TEST(CalendarParser, BadInputEndsWithItsMessagesAndCounts) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t events;
+    int failed;
+  };
+  std::string binary;
+  for (int i = 0; i < 100000; ++i) binary += static_cast<char>((i * 7919) % 256);
+  const std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  const Case cases[] = {
+      {"empty", "", 0, 0},
+      {"binary", binary, 0, 0},
+      {"one huge line", calendar + "BEGIN:VEVENT\r\nDESCRIPTION:" + std::string(20000000, 'x'), 0,
+       1},
+      {"a million parameters",
+       calendar + "BEGIN:VEVENT\r\nDTSTART:20240101\r\nLOCATION" + Repeated(";X-P=1", 1000000) +
+           ":Room\r\nEND:VEVENT\r\n",
+       1, 0},
+      {"unterminated blocks", calendar + "BEGIN:VEVENT\r\nBEGIN:VALARM\r\nBEGIN:X\r\n", 0, 1},
+      {"deep nesting", calendar + Repeated("BEGIN:X\r\n", 100000) + "BEGIN:VEVENT\r\n", 0, 0},
+      {"nested events",
+       calendar + Repeated("BEGIN:VEVENT\r\nDTSTART:20240101\r\n", 100000) +
+           Repeated("END:VEVENT\r\n", 100000),
+       1, 0},
+      {"dangling quoted-printable",
+       "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240101\r\n"
+       "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:abc=",
+       1, 0},
+  };
+  for (const auto& c : cases) {
+    const ParsedFile file(c.text);
+    EXPECT_EQ(file.result, 0) << c.name;
+    EXPECT_EQ(file.events.events.size(), c.events) << c.name;
+    EXPECT_EQ(file.counts.failed, c.failed) << c.name;
+    EXPECT_LE(file.log.records.size(), 1002u) << c.name;
+  }
+}
+
+}  // namespace
