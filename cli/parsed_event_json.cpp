@@ -40,6 +40,12 @@ nlohmann::ordered_json WriteParsedEventJson(const ParsedEvent& event) {
   json["Location"] = Text(event.Location);
   json["Resources"] = Text(event.Resources);
   json["Uid"] = event.Uid;
+  const RecurrenceRule& rule = event.Rule;
+  json["RecurrenceRule"] = {
+      {"RecurrenceType", rule.RecurrenceType}, {"Interval", rule.Interval},
+      {"Occurrences", rule.Occurrences},       {"Instance", rule.Instance},
+      {"PatternEndDate", rule.PatternEndDate}, {"DayOfWeekMask", rule.DayOfWeekMask},
+      {"DayOfMonth", rule.DayOfMonth},         {"MonthOfYear", rule.MonthOfYear}};
   json["ExDates"] = nlohmann::ordered_json::array();
   for (const auto& date : event.ExDates)
     json["ExDates"].push_back({{"Date", date.date}, {"Tzid", ZoneKey(date.zoneKey)}});

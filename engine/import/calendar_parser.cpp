@@ -6,6 +6,7 @@
 #include "engine/core/exception_guard.h"
 #include "engine/core/log.h"
 #include "engine/import/date_value.h"
+#include "engine/import/recurrence_rule_parser.h"
 
 namespace mirelo {
 namespace {
@@ -109,7 +110,7 @@ bool CalendarParser::ParseVEVENT() {
     const bool v10 = Version == 10;
     const bool v20 = Version == 20;
     if (name == "ATTACH" || name == "LAST-MODIFIED" || name == "PALARM" || name == "SEQUENCE" ||
-        name == "STATUS" || name == "URL" || name == "RRULE" ||
+        name == "STATUS" || name == "URL" ||
         (v10 && (name == "AALARM" || name == "DCREATED" || name == "MALARM")) ||
         (v20 && (name == "COMMENT" || name == "CONTACT" || name == "CREATED" || name == "DTSTAMP" ||
                  name == "GEO" || name == "REQUEST-STATUS"))) {
@@ -176,6 +177,13 @@ bool CalendarParser::ParseVEVENT() {
     } else if (name == "UID") {
       lexer_.ReadValue(kEncodingNone);
       event_.Uid = lexer_.Value;
+    } else if (name == "RRULE") {
+      if (lexer_.ReadValue(kEncodingNone)) {
+        if (v10)
+          ParseRRULE10(lexer_.Value, event_.Rule, reader_);
+        else
+          ParseRRULE20(lexer_.Value, event_.Rule, reader_);
+      }
     } else if (name == "EXRULE") {
       reader_.ReportLine("Exception Rule not supported", true, kLevelWarning);
     } else if (name == "BEGIN") {

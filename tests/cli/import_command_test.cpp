@@ -32,7 +32,9 @@ TEST(ImportCommand, DryRunPrintsEachEventAsTheRecordReadsIt) {
             R"("Attendees":["j@x.org"],"Categories":"","Description":null,"Summary":"Café",)"
             R"("AlarmTime":"","AlarmOffset":1,"StartValue":"20240105T090000Z","StartTzid":null,)"
             R"("EndValue":"20240105T100000","EndTzid":null,"Duration":-1,"Location":null,)"
-            R"("Resources":null,"Uid":"u1","ExDates":[{"Date":"20240112T090000Z","Tzid":null}],)"
+            R"("Resources":null,"Uid":"u1","RecurrenceRule":{"RecurrenceType":-1,"Interval":-1,)"
+            R"("Occurrences":-1,"Instance":0,"PatternEndDate":"","DayOfWeekMask":0,"DayOfMonth":0,)"
+            R"("MonthOfYear":0},"ExDates":[{"Date":"20240112T090000Z","Tzid":null}],)"
             R"("RDates":[]})");
   EXPECT_NE(outcome.err.find("warning: No START and END - skipping event"), std::string::npos)
       << outcome.err;
