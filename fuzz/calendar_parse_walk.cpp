@@ -25,13 +25,12 @@ class CheckedEvents : public ParsedEventSink {
     if (!event.EndValue.empty() && !IsValidDate(event.EndValue)) fault = "an invalid end";
     if (!event.AlarmTime.empty() && !IsValidDate(event.AlarmTime)) fault = "an invalid alarm";
     if (event.Duration < -1) fault = "a negative duration";
-    // The table holds only the default zone until zones are read.
-    if (event.StartTzid != kDefaultZoneKey || event.EndTzid != kDefaultZoneKey)
-      fault = "a zone key the table does not hold";
+    // Every date is read in some zone: one the file defines, or the default one.
+    if (event.StartTzid.empty() || event.EndTzid.empty()) fault = "a date without a zone";
     for (const auto& date : event.ExDates)
-      if (!IsValidDate(date.date) || date.zoneKey != kDefaultZoneKey) fault = "a bad EXDATE";
+      if (!IsValidDate(date.date) || date.zoneKey.empty()) fault = "a bad EXDATE";
     for (const auto& date : event.RDates) {
-      if (!IsValidDate(date.date) || date.zoneKey != kDefaultZoneKey) fault = "a bad RDATE";
+      if (!IsValidDate(date.date) || date.zoneKey.empty()) fault = "a bad RDATE";
       if (!date.periodEnd.empty() && !date.periodDuration.empty())
         fault = "a period with an end and a duration";
     }
