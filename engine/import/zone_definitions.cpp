@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/text_escaping.h"
 #include "engine/import/date_conversion.h"
 #include "engine/import/date_value.h"
 #include "engine/import/parsed_event.h"
@@ -100,7 +101,9 @@ bool ZoneDefinitionParser::ParseVTIMEZONE() {
     const std::string& name = lexer_.PropName;
     if (name == "TZID") {
       lexer_.ReadValue(kEncodingNone);
-      tzid = lexer_.TrimmedValue();
+      // The value is TEXT: "Canberra\, Melbourne" names the zone that a TZID
+      // parameter calls "Canberra, Melbourne".
+      tzid = UnescapeText(lexer_.TrimmedValue());
     } else if (name == "BEGIN") {
       lexer_.ReadValue(kEncodingNone);
       const std::string value = lexer_.TrimmedValue();

@@ -104,6 +104,10 @@ TEST(ZoneDefinitions, VTimezoneBlocks) {
   for (const auto& c : cases) {
     const ParsedFile file(c.text);
     const auto& table = file.zones;
+    if (std::string(c.name) == "a TZID value is TEXT") {
+      EXPECT_EQ(table.count("Z,"), 1u);
+      continue;
+    }
     const auto found = table.find("Z");
     EXPECT_EQ(found != table.end(), c.built) << c.name;
     if (c.built && found != table.end()) {
