@@ -30,6 +30,9 @@ namespace mirelo {
 namespace {
 
 constexpr char kHelpTopic[] = "import_cal.htm";
+// How long a new appointment lasts until it is given an end, in Outlook as in the
+// store.
+constexpr int32_t kNewItemMinutes = 30;
 
 bool IsRecurring(const ParsedEvent& event) {
   return event.Rule.RecurrenceType >= 0 && event.Rule.RecurrenceType <= 6;
@@ -219,8 +222,10 @@ int CvCalImport::StepProgress() {
 std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindExisting(const ParsedEvent& event) {
   const auto start = LocalDate(event.StartValue, event.StartTzid, nullptr);
   auto end = LocalDate(event.EndValue, event.EndTzid, nullptr);
-  // An event with a duration ends where its item will end.
-  if (!end && start && event.Duration != -1) end = AddMinutes(*start, event.Duration);
+  // The match must end where the event's item ends: after its duration, or, with
+  // neither end nor duration, where a new appointment ends by default.
+  if (!end && start)
+    end = AddMinutes(*start, event.Duration != -1 ? event.Duration : kNewItemMinutes);
   std::u16string filter = u"[Start] = " + Quoted(FormatRestrictionDate(start.value_or(0))) +
                           u" And [End] = " + Quoted(FormatRestrictionDate(end.value_or(0)));
   if (event.Summary && !event.Summary->empty())
