@@ -277,11 +277,17 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
   const std::string* target = recurring ? &targetKey : nullptr;
 
   const auto start = LocalDate(event.StartValue, event.StartTzid, target);
-  if (start) item->SetStart(*start);
+  // An item left at the default start would be an appointment on another day.
+  if (!start) {
+    LogError("CvCalImport::CreateItem_", 0, "the start \"%s\" is no date of the calendar",
+             event.StartValue.c_str());
+    return false;
+  }
+  item->SetStart(*start);
   std::optional<int64_t> lead;
   if (event.AlarmOffset < 0) {
     lead = -static_cast<int64_t>(event.AlarmOffset);
-  } else if (!event.AlarmTime.empty() && start) {
+  } else if (!event.AlarmTime.empty()) {
     if (const auto alarm = LocalDate(event.AlarmTime, event.StartTzid, target))
       lead = SecondsBetween(*alarm, *start) / 60;
   }
@@ -305,7 +311,7 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
     const auto parts = date ? SplitOleDate(*date) : std::nullopt;
     return parts && parts->hour == 0 && parts->minute == 0 && parts->second == 0;
   };
-  if (start && event.StartValue.size() == 8 && atMidnight(start) &&
+  if (event.StartValue.size() == 8 && atMidnight(start) &&
       ((end && event.EndValue.size() == 8 && atMidnight(end)) || (!end && event.Duration == 1440)))
     item->SetAllDayEvent(true);
 
