@@ -292,7 +292,7 @@ void CalendarParser::ReadAttendee10() {
         organizer = true;
       else
         reader_.ReportLine("Ignoring ATTENDEE.ROLE", true, kLevelInfo);
-    } else if (!reader_.ApplyParam()) {
+    } else if (!reader_.ApplyParam() && reader_.FirstOfItsName()) {
       reader_.ReportLineFormatted(false, kLevelInfo, "Ignoring ATTENDEE.%s=%s",
                                   lexer_.ParamName.c_str(), lexer_.ParamValue.c_str());
     }
@@ -316,7 +316,7 @@ void CalendarParser::ReadParticipant20(bool organizer) {
         reader_.ReportLine("Ignoring ATTENDEE.ROLE", true, kLevelInfo);
     } else if (!organizer && param == "RSVP") {
       // An answer is not asked for when an item is imported.
-    } else if (!reader_.ApplyParam()) {
+    } else if (!reader_.ApplyParam() && reader_.FirstOfItsName()) {
       reader_.ReportLineFormatted(false, kLevelInfo, "Ignoring %s.%s=%s", label, param.c_str(),
                                   lexer_.ParamValue.c_str());
     }
