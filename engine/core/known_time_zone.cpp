@@ -12,6 +12,9 @@
 namespace mirelo {
 namespace {
 
+// Far more zones than any calendar names; every IANA name and Windows key fits.
+constexpr size_t kAnswersKept = 4096;
+
 // Zone names are ASCII, and Windows compares its keys without regard to case; a
 // TZID written in another case still means the same zone.
 bool SameName(std::string_view a, std::string_view b) {
@@ -92,6 +95,8 @@ std::optional<TimeZoneRule> KnownZoneRule(std::string_view name) {
       if ((rule = SystemRule(other))) break;
     }
   }
+  // A file may name any number of made-up zones; the answers kept stay bounded.
+  if (answers.size() >= kAnswersKept) answers.clear();
   answers.emplace(name, rule);
   return rule;
 }
