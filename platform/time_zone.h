@@ -63,6 +63,13 @@ std::optional<ZoneInformation> ParseTzi(std::string_view bytes);
 // `error`.
 RegistryKey OpenTimeZoneList(std::error_code& error, std::vector<std::string>* skipped = nullptr);
 
+// The zone tzdata keeps under an IANA name: natively the POSIX rule at the end of
+// that name's file under $TZDIR or /usr/share/zoneinfo, so that zones zone1970.tab
+// leaves out (links such as "Europe/Amsterdam" or "US/Eastern") are found too.
+// nullopt for a name that is no zone file or whose rule no Windows record holds,
+// and always on Windows, which keeps no tzdata.
+std::optional<ZoneInformation> TzdataZoneInformation(std::string_view name);
+
 // The zone the system runs in: GetTimeZoneInformation on Windows; natively the zone
 // named by TZ (a zone name, ":name", a file path or a POSIX TZ string), else
 // /etc/localtime, UTC when neither exists. nullopt when the system has no valid zone

@@ -33,6 +33,7 @@ std::optional<TimeZoneEntry> ReadZone(const platform::RegistryKey& list,
     return std::nullopt;
   }
   TimeZoneEntry entry;
+  entry.keyName = name;
   const auto display = key.ReadString(u"Display", error);
   if (!display) {
     LogWarning(kSource, error.value(), "RegQueryValueEx(Display)");
@@ -69,11 +70,11 @@ std::optional<TimeZoneEntry> ReadZone(const platform::RegistryKey& list,
 
 }  // namespace
 
-int GetAllTimezones(std::vector<TimeZoneEntry>& entries) {
+int GetAllTimezones(std::vector<TimeZoneEntry>& entries, bool noteLeftOut) {
   entries.clear();
   std::error_code error;
   std::vector<std::string> skipped;
-  const auto list = platform::OpenTimeZoneList(error, &skipped);
+  const auto list = platform::OpenTimeZoneList(error, noteLeftOut ? &skipped : nullptr);
   for (const auto& line : skipped) LogWarning(kSource, 0, "%s", line.c_str());
   if (!list.IsOpen()) {
     LogError(kSource, error.value(), "RegOpenKeyEx");

@@ -4,6 +4,7 @@
 
 #include "engine/core/category_list.h"
 #include "engine/core/exception_guard.h"
+#include "engine/core/known_time_zone.h"
 #include "engine/core/log.h"
 #include "engine/import/date_value.h"
 #include "engine/import/recurrence_rule_parser.h"
@@ -430,8 +431,19 @@ bool CalendarParser::IsValidDateReported(std::string_view text) {
   return false;
 }
 
-void CalendarParser::ResolveZoneKey(std::string& zoneKey) const {
-  if (zoneKey.empty() || ZoneTable.find(zoneKey) == ZoneTable.end()) zoneKey = kDefaultZoneKey;
+void CalendarParser::ResolveZoneKey(std::string& zoneKey) {
+  if (zoneKey.empty()) {
+    zoneKey = kDefaultZoneKey;
+    return;
+  }
+  if (ZoneTable.find(zoneKey) != ZoneTable.end()) return;
+  // Many services name a well-known zone without describing it; read in the
+  // default zone, each of their dates would move by the difference.
+  if (const auto rule = KnownZoneRule(zoneKey)) {
+    ZoneTable.emplace(zoneKey, *rule);
+  } else {
+    zoneKey = kDefaultZoneKey;
+  }
 }
 
 }  // namespace mirelo

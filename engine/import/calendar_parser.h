@@ -55,7 +55,9 @@ class CalendarParser {
   void ReadRDate();
   void ReadTrigger();
   bool IsValidDateReported(std::string_view text);
-  void ResolveZoneKey(std::string& zoneKey) const;
+  // A key the calendar's zones lack names a zone the system knows (then it joins
+  // them) or nothing (then the date is read in the default zone).
+  void ResolveZoneKey(std::string& zoneKey);
 
   CalendarReader& reader_;
   ContentLineReader& lexer_;

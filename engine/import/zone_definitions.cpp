@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/known_time_zone.h"
 #include "engine/core/log.h"
 #include "engine/core/text_escaping.h"
 #include "engine/import/date_conversion.h"
@@ -135,7 +136,14 @@ bool ZoneDefinitionParser::ParseVTIMEZONE() {
   }
   if (!standard) {
     LogError(kSource, 0, "Bad VTIMEZONE - no or invalid STANDARD component");
-    return false;
+    // The block's name may still say which zone it meant; that zone's own rule is
+    // nearer the truth than the default zone its dates would fall to.
+    const auto known = KnownZoneRule(tzid);
+    if (!known) return false;
+    LogInfo(kDetailNormal, kSource, "Using the system's rule of the known zone \"%s\" instead",
+            tzid.c_str());
+    zones_[tzid] = *known;
+    return true;
   }
   if (standards > 1 || daylights > 1)
     LogWarning(kSource, 0,

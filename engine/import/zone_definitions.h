@@ -29,7 +29,9 @@ class ZoneDefinitionParser {
  public:
   ZoneDefinitionParser(CalendarReader& reader, CalendarZones& zones);
 
-  // Called after BEGIN:VTIMEZONE; reads to its END. True when a zone was added.
+  // Called after BEGIN:VTIMEZONE; reads to its END. True when a zone was added: the
+  // block's own rule, or when none can be built from the block, the rule of the
+  // known zone its TZID names (KnownZoneRule).
   bool ParseVTIMEZONE();
   // The value of a vCalendar 1.0 TZ or DAYLIGHT line.
   void ReadTz(std::string_view value);

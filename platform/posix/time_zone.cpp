@@ -127,6 +127,17 @@ RegistryKey OpenTimeZoneList(std::error_code& error, std::vector<std::string>* s
   return key;
 }
 
+std::optional<ZoneInformation> TzdataZoneInformation(std::string_view name) {
+  if (!posix::IsSafeZoneName(name)) return std::nullopt;
+  const auto path = ZoneDirectory() / std::string(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  std::string problem;
+  const auto zone = ZoneFromFile(path, &problem);
+  if (!zone) return std::nullopt;
+  return zone->rule;
+}
+
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
   // Conversions ask for the system zone date by date; the files are read again only
   // when TZ or TZDIR changed.

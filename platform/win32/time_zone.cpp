@@ -16,6 +16,8 @@ RegistryKey OpenTimeZoneList(std::error_code& error, std::vector<std::string>*) 
   return RegistryKey::Open(RegistryRoot::LocalMachine, kTimeZoneListPath, kKeyRead, error);
 }
 
+std::optional<ZoneInformation> TzdataZoneInformation(std::string_view) { return std::nullopt; }
+
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
   TIME_ZONE_INFORMATION information{};
   if (GetTimeZoneInformation(&information) == TIME_ZONE_ID_INVALID) {

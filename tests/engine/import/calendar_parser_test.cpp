@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/category_list.h"
+#include "engine/core/known_time_zone.h"
 #include "engine/import/date_value.h"
 #include "platform/utf.h"
 #include "tests/engine/import/import_harness.h"
@@ -10,7 +11,9 @@ namespace {
 using mirelo::kDefaultZoneKey;
 using mirelo::kLevelInfo;
 using mirelo::kLevelWarning;
+using mirelo::KnownZoneRule;
 using mirelo::kVCal10ZoneKey;
+using mirelo::TimeZoneRule;
 using mirelo::test::IcsEvent;
 using mirelo::test::ParsedFile;
 using mirelo::test::VcsEvent;
@@ -53,7 +56,7 @@ TEST(CalendarParser, ReadsEveryKeptPropertyOfAnICalendarEvent) {
   EXPECT_EQ(event.BusyStatus, 0);
   EXPECT_EQ(event.Importance, 2);  // the last of PRIORITY and the CDO importance
   EXPECT_EQ(event.StartValue, "20240105T090000");
-  EXPECT_EQ(event.StartTzid, kDefaultZoneKey);  // no VTIMEZONE defines it
+  EXPECT_EQ(event.StartTzid, "Europe/Berlin");  // no VTIMEZONE defines it, but it is known
   EXPECT_EQ(event.EndValue, "");
   EXPECT_EQ(event.Duration, 90);
   ASSERT_EQ(event.ExDates.size(), 2u);
@@ -173,6 +176,59 @@ TEST(CalendarParser, EventsWithoutStartOrEnd) {
 
   const ParsedFile utc(IcsEvent("DTSTART:20240101T100000Z\r\n"));
   EXPECT_EQ(utc.Only().StartValue, "20240101T100000Z");
+}
+
+TEST(CalendarParser, ZonesNamedWithoutADefinition) {
+  // A zone named for an event's start, with the rule the table must hold for it
+  // (nothing when the date must fall to the default zone).
+  struct Case {
+    std::string tzid;
+    std::optional<TimeZoneRule> rule;
+    std::string definitions = "";
+  };
+  TimeZoneRule defined;
+  defined.Bias = -60;
+  const Case cases[] = {
+      {"America/New_York", KnownZoneRule("America/New_York")},
+      {"Eastern Standard Time", KnownZoneRule("Eastern Standard Time")},
+      {"(UTC+09:00) Osaka, Sapporo, Tokyo", KnownZoneRule("Asia/Tokyo")},
+      {"Nowhere", std::nullopt},
+      // What the file defines stands, however the name reads.
+      {"America/New_York", defined,
+       "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\nBEGIN:STANDARD\r\n"
+       "DTSTART:16010101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+       "END:STANDARD\r\nEND:VTIMEZONE\r\n"},
+  };
+  for (const auto& c : cases) {
+    const ParsedFile file("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + c.definitions +
+                          "BEGIN:VEVENT\r\nDTSTART;TZID=\"" + c.tzid +
+                          "\":20240105T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(file.events.events.size(), 1u) << c.tzid;
+    const auto found = file.zones.find(c.tzid);
+    if (!c.rule) {
+      EXPECT_EQ(file.Only().StartTzid, kDefaultZoneKey) << c.tzid;
+      EXPECT_EQ(found, file.zones.end()) << c.tzid;
+      continue;
+    }
+    EXPECT_EQ(file.Only().StartTzid, c.tzid);
+    ASSERT_NE(found, file.zones.end()) << c.tzid;
+    EXPECT_EQ(found->second, *c.rule) << c.tzid;
+    // Not the default zone (UTC here) by another name.
+    EXPECT_NE(mirelo::StandardOffsetMinutes(found->second), 0) << c.tzid;
+  }
+
+  // Every date of the event keeps its zone, and one lookup serves them all.
+  const ParsedFile file(
+      IcsEvent("DTSTART;TZID=Europe/Berlin:20240105T090000\r\n"
+               "DTEND;TZID=Asia/Tokyo:20240105T170000\r\n"
+               "EXDATE;TZID=Europe/Berlin:20240112T090000\r\n"
+               "RDATE;TZID=Nowhere:20240113T090000\r\n"));
+  const auto& event = file.Only();
+  EXPECT_EQ(event.StartTzid, "Europe/Berlin");
+  EXPECT_EQ(event.EndTzid, "Asia/Tokyo");
+  EXPECT_EQ(event.ExDates.at(0).zoneKey, "Europe/Berlin");
+  EXPECT_EQ(event.RDates.at(0).zoneKey, kDefaultZoneKey);
+  EXPECT_EQ(file.zones.size(), 3u);  // Berlin, Tokyo and the default zone
 }
 
 TEST(CalendarParser, AlarmTriggers) {

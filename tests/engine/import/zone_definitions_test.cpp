@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/known_time_zone.h"
 #include "engine/import/date_conversion.h"
 #include "engine/import/zone_definitions.h"
 #include "tests/engine/import/import_harness.h"
@@ -117,6 +118,41 @@ TEST(ZoneDefinitions, VTimezoneBlocks) {
       EXPECT_TRUE(file.log.Has(kLevelError, c.message) || file.log.Has(kLevelWarning, c.message))
           << c.name;
     }
+  }
+}
+
+TEST(ZoneDefinitions, ABlockThatCannotBeBuiltFallsBackToTheZoneItNames) {
+  const std::string daylightOnly = Component("DAYLIGHT", "20070311T020000", "-0500", "-0400",
+                                             "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n");
+  struct Case {
+    std::string tzid;
+    std::string components;
+    std::optional<TimeZoneRule> rule;  // what the table holds; nothing when nothing
+  };
+  const Case cases[] = {
+      {"America/New_York", daylightOnly, mirelo::KnownZoneRule("America/New_York")},
+      {"Eastern Standard Time", "", mirelo::KnownZoneRule("Eastern Standard Time")},
+      {"Europe/Berlin", Component("STANDARD", "16010101T000000", "+0100", "+01"),
+       mirelo::KnownZoneRule("Europe/Berlin")},
+      {"Nowhere", daylightOnly, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.tzid == "Nowhere" || c.rule) << c.tzid << " is not known to the system";
+    const ParsedFile file("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:" + c.tzid +
+                          "\r\n" + c.components + "END:VTIMEZONE\r\nEND:VCALENDAR\r\n");
+    const auto found = file.zones.find(c.tzid);
+    if (!c.rule) {
+      EXPECT_EQ(found, file.zones.end()) << c.tzid;
+      EXPECT_FALSE(file.log.Has(mirelo::kLevelInfo, "Using the system's rule")) << c.tzid;
+      continue;
+    }
+    ASSERT_NE(found, file.zones.end()) << c.tzid;
+    EXPECT_EQ(found->second, *c.rule) << c.tzid;
+    EXPECT_TRUE(file.log.Has(kLevelError, "Bad VTIMEZONE - no or invalid STANDARD component"))
+        << c.tzid;
+    EXPECT_TRUE(file.log.Has(
+        mirelo::kLevelInfo, "Using the system's rule of the known zone \"" + c.tzid + "\" instead"))
+        << c.tzid;
   }
 }
 
