@@ -28,13 +28,19 @@
 #include "bench/peak_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/lumo_char_converter.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/supported_encodings_list.h"
 #include "engine/core/time_zone_rule.h"
 #include "engine/import/calendar_parser.h"
 #include "engine/import/calendar_reader.h"
 #include "engine/import/file_reader.h"
 #include "engine/import/import_counts.h"
+#include "engine/import/vcal_import.h"
+#include "platform/path_text.h"
+#include "store/calendar_store.h"
 #include "tests/support/recording_user_interface.h"
+#include "tests/support/scripted_run.h"
 
 namespace {
 
@@ -380,6 +386,39 @@ RunResult RunLibical(const std::filesystem::path& path) {
   return result;
 }
 
+// The whole import into a store's default calendar with conflict mode leave, so that
+// every event is first looked up among those stored: into an empty folder, then
+// again into the folder that now holds them all (every event found and skipped).
+void RunStoreImport(const std::filesystem::path& file, const std::filesystem::path& storePath,
+                    LumoCharConverter& converter, const FileFacts& facts) {
+  std::filesystem::remove(storePath);
+  const auto store = store::CalendarStore::Open(storePath);
+  CvCalImport engine;
+  engine.Connect(*store->Redemption(), converter);
+  ImportOptions options;
+  options.paths = {platform::PathToText(file)};
+  options.folder = store->DefaultCalendar();
+  options.conflictMode = kConflictLeave;
+  for (const char* label : {"store, empty folder", "store, all found again"}) {
+    StartPhase();
+    test::ScriptedRun ui;
+    const auto start = Clock::now();
+    const auto summary = engine.Run(options, std::nullopt, ui);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!summary) {
+      std::fprintf(stderr, "%s: the import did not run\n", label);
+      std::exit(1);
+    }
+    const ImportCounts& counts = summary->counts;
+    std::printf(
+        "%-24s %7.3f s  %10.0f events/s  imported %d, skipped %d, failed %d  peak %8ld KiB "
+        "= %.2f x file\n",
+        label, seconds, static_cast<double>(facts.events) / seconds, counts.imported,
+        counts.skipped, counts.failed, PeakKiB(),
+        static_cast<double>(PeakKiB()) / static_cast<double>(facts.bytes / 1024));
+  }
+}
+
 void Print(const char* label, const Phase& phase, const FileFacts& facts) {
   const RunResult median = phase.Median();
   const double megabytes = static_cast<double>(facts.bytes) / 1e6;
@@ -463,6 +502,13 @@ int main(int argc, char** argv) {
     ok = Check(variant.label, phase.Median(), variantFacts, true) && ok;
     Print(variant.label, phase, variantFacts);
   }
+  // Storing costs far more than reading: a smaller file of the same make.
+  const auto storeFile = work / "store-calendar.ics";
+  const FileFacts storeFacts = WriteCalendar(storeFile, target / 4, {5, 1601});
+  std::printf("store file %.1f MB, %ld events (%ld recurring)\n",
+              static_cast<double>(storeFacts.bytes) / 1e6, storeFacts.events, storeFacts.recurring);
+  RunStoreImport(storeFile, work / "calendar.mirelo", converter, storeFacts);
+
   std::printf("log records %ld, messages %ld\n", logRecords, warnings);
   std::printf("output: %s\n", work.string().c_str());
   return ok ? 0 : 1;
