@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/filter_flags.h"
 #include "cli/iso_date.h"
 #include "cli/store_option.h"
 #include "cli/terminal_run_interface.h"
@@ -24,83 +25,6 @@
 
 namespace mirelo::cli {
 namespace {
-
-std::vector<std::string> SplitList(const std::string& text) {
-  std::vector<std::string> parts;
-  std::stringstream in(text);
-  for (std::string part; std::getline(in, part, ',');) {
-    const auto first = part.find_first_not_of(" \t");
-    const auto last = part.find_last_not_of(" \t");
-    if (first != std::string::npos) parts.push_back(part.substr(first, last - first + 1));
-  }
-  return parts;
-}
-
-bool IncludeMode(const Arguments& arguments, const std::string& flag, const std::string& listFlag) {
-  const auto mode = arguments.Value(flag);
-  if (!mode) return true;
-  if (!arguments.Has(listFlag))
-    throw UsageError("option '--" + flag + "' needs '--" + listFlag + "'");
-  if (*mode == "include") return true;
-  if (*mode == "exclude") return false;
-  throw UsageError("option '--" + flag + "' takes 'include' or 'exclude'");
-}
-
-OleDate DateFlag(const Arguments& arguments, const std::string& flag) {
-  const auto parsed = ParseIsoDate(*arguments.Value(flag));
-  if (!parsed)
-    throw UsageError("option '--" + flag +
-                     "' takes a date (2010-03-04) or a local time "
-                     "(2010-03-04T09:30)");
-  return parsed->date;
-}
-
-// The filter record of the filter flags; nothing when none was given, so that the
-// filter page is not shown at all.
-std::optional<ExportFilter> FilterFlags(const Arguments& arguments) {
-  ExportFilter filter;
-  bool given = false;
-  if (arguments.Has("skip-all-day")) filter.flags |= kFilterNoAllDay, given = true;
-  if (arguments.Has("skip-private")) filter.flags |= kFilterNoPrivate, given = true;
-  const bool includeCategories = IncludeMode(arguments, "categories-mode", "categories");
-  if (const auto list = arguments.Value("categories")) {
-    const auto names = SplitList(*list);
-    if (names.empty()) throw UsageError("option '--categories' needs at least one category");
-    // The record separates categories as Outlook does, by the user's list separator.
-    const std::u16string separator = UserListSeparator();
-    for (const auto& name : names) {
-      if (!filter.categories.empty()) filter.categories += separator;
-      filter.categories += platform::FromUtf8(name);
-    }
-    filter.flags |= includeCategories ? kFilterIncludeCategories : kFilterExcludeCategories;
-    given = true;
-  }
-  const bool includeLabels = IncludeMode(arguments, "labels-mode", "labels");
-  if (const auto list = arguments.Value("labels")) {
-    const auto labels = SplitList(*list);
-    if (labels.empty()) throw UsageError("option '--labels' needs at least one label number");
-    for (const auto& label : labels) {
-      if (label.size() > 2 || label.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(label) < 1 || std::stoi(label) > kLabelCount)
-        throw UsageError("option '--labels' takes label numbers from 1 to 10");
-      filter.labelMask |= 1u << (std::stoi(label) - 1);
-    }
-    filter.flags |= includeLabels ? kFilterIncludeLabels : kFilterExcludeLabels;
-    given = true;
-  }
-  if (arguments.Has("from")) filter.from = DateFlag(arguments, "from");
-  if (arguments.Has("to")) filter.to = DateFlag(arguments, "to");
-  if (filter.from || filter.to) {
-    // Dates before 1899-12-30 do not order as numbers: compare the points in time.
-    if (filter.from && filter.to &&
-        !(OleDateToSeconds(*filter.from) < OleDateToSeconds(*filter.to)))
-      throw UsageError("the date range ends before it starts ('--to' must be after '--from')");
-    filter.flags |= kFilterDateRange;
-    given = true;
-  }
-  if (!given) return std::nullopt;
-  return filter;
-}
 
 int32_t FormatFlag(const Arguments& arguments) {
   const auto format = arguments.Value("format").value_or("ics");
@@ -223,29 +147,24 @@ int RunExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
 }  // namespace
 
 Command ExportCommand() {
-  return {"export",
-          "export appointments to vCalendar 1.0 or iCalendar 2.0 files",
-          {StoreFlag(),
-           {"folder", true,
-            "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
-           {"out", true, "the folder the files go to (default: the current folder)"},
-           {"format", true, "ics (iCalendar 2.0, default) or vcs (vCalendar 1.0)"},
-           {"encoding", true,
-            "character set by its list name (default: the first; see 'mirelo encodings')"},
-           {"one-file", false, "one file for all items, named after the folder (default)"},
-           {"file-per-item", false, "one file per item, named after its start and subject"},
-           {"overwrite", false, "replace existing files instead of numbering new ones"},
-           {"selected", true, "only these items: entry ids separated by ','"},
-           {"skip-all-day", false, "filter: leave out all-day events"},
-           {"skip-private", false, "filter: leave out items that are not of normal sensitivity"},
-           {"categories", true, "filter: categories separated by ','"},
-           {"categories-mode", true, "include (default: only items with one of them) or exclude"},
-           {"labels", true, "filter: label numbers 1-10 separated by ','"},
-           {"labels-mode", true, "include (default: only items with one of them) or exclude"},
-           {"from", true, "filter: only items ending after this local date or time"},
-           {"to", true, "filter: only items starting before this local date or time"}},
-          false,
-          RunExport};
+  Command command{"export",
+                  "export appointments to vCalendar 1.0 or iCalendar 2.0 files",
+                  {StoreFlag(),
+                   {"folder", true,
+                    "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
+                   {"out", true, "the folder the files go to (default: the current folder)"},
+                   {"format", true, "ics (iCalendar 2.0, default) or vcs (vCalendar 1.0)"},
+                   {"encoding", true,
+                    "character set by its list name (default: the first; see 'mirelo encodings')"},
+                   {"one-file", false, "one file for all items, named after the folder (default)"},
+                   {"file-per-item", false, "one file per item, named after its start and subject"},
+                   {"overwrite", false, "replace existing files instead of numbering new ones"},
+                   {"selected", true, "only these items: entry ids separated by ','"}},
+                  false,
+                  RunExport};
+  const auto filters = FilterFlagSpecs();
+  command.flags.insert(command.flags.end(), filters.begin(), filters.end());
+  return command;
 }
 
 }  // namespace mirelo::cli

@@ -1,17 +1,13 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/filter_flags.h"
+#include "cli/import_run.h"
 #include "cli/parsed_event_json.h"
-#include "cli/stream_user_interface.h"
+#include "cli/store_option.h"
 #include "cli/terminal_run_interface.h"
-#include "engine/core/log.h"
-#include "engine/core/lumo_char_converter.h"
-#include "engine/core/supported_encodings_list.h"
-#include "engine/core/system_time_zone.h"
-#include "engine/core/time_zone_list.h"
-#include "engine/core/time_zone_name.h"
-#include "engine/import/vcal_import.h"
-#include "platform/terminal.h"
+#include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/folder.h"
 #include "platform/utf.h"
 
 namespace mirelo::cli {
@@ -34,69 +30,80 @@ class DryRunPrinter : public ParsedEventSink {
   std::ostream& out_;
 };
 
-// The default zone: the one named, or the system's.
-bool DefaultZone(const Arguments& arguments, ImportOptions& options, std::ostream& err) {
-  if (const auto name = arguments.Value("zone")) {
-    std::vector<TimeZoneEntry> entries;
-    GetAllTimezones(entries);
-    for (const auto& entry : entries) {
-      if (platform::ToUtf8(entry.displayName) == *name) {
-        options.defaultZone = entry.rule;
-        options.defaultZoneName = entry.displayName;
-        return true;
-      }
-    }
-    throw UsageError("unknown zone '" + *name + "' (see 'mirelo zones')");
-  }
-  if (!GetSystemTimezone(options.defaultZone)) {
-    err << "mirelo: import: the system time zone cannot be read; name one with '--zone'\n";
-    return false;
-  }
-  if (FindTimezoneName(options.defaultZone, options.defaultZoneName) != 0)
-    options.defaultZoneName = GmtDisplayName(options.defaultZone);
-  return true;
+int32_t ConflictFlag(const Arguments& arguments) {
+  const auto mode = arguments.Value("conflict").value_or("duplicate");
+  if (mode == "duplicate") return kConflictDuplicate;
+  if (mode == "replace") return kConflictReplace;
+  if (mode == "leave") return kConflictLeave;
+  throw UsageError("option '--conflict' takes 'duplicate', 'replace' or 'leave'");
 }
 
-int RunImport(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (!arguments.Has("dry-run"))
-    throw UsageError("this version reads calendar files with '--dry-run' only");
+int RunImportChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.Positional().empty()) throw UsageError("name at least one file or folder");
+  const bool dryRun = arguments.Has("dry-run");
+  if (dryRun && (arguments.Has("store") || arguments.Has("folder") || arguments.Has("conflict")))
+    throw UsageError(
+        "a dry run stores nothing: '--store', '--folder' and '--conflict' do not apply");
   ImportOptions options;
   for (const auto& path : arguments.Positional()) options.paths.push_back(platform::FromUtf8(path));
-  if (!DefaultZone(arguments, options, err)) return kExitItemsFailed;
+  options.conflictMode = ConflictFlag(arguments);
+  const auto filter = FilterFlags(arguments);
+  if (!DefaultZoneFlag(arguments, options, err)) return kExitItemsFailed;
 
-  // The problems of the files, as the log words them.
-  const ScopedLogEcho echo([&err](int level, const char*, std::string_view text) {
-    if (level == kLevelWarning) err << "mirelo: import: warning: " << text << '\n';
-    if (level == kLevelError) err << "mirelo: import: error: " << text << '\n';
-  });
-  StreamUserInterface messages(err);
-  const SupportedEncodingsList list(SupportedEncodingsList::DefaultFile(), messages);
-  LumoCharConverter converter(list);
-  CvCalImport engine;
-  engine.SetConverter(converter);
-  const bool bar = &err == &std::cerr && platform::StandardErrorIsTerminal();
-  TerminalRunInterface ui(err, bar);
+  std::shared_ptr<store::CalendarStore> store;
+  if (!dryRun) {
+    store = OpenStore(arguments, StoreUse::kWrite, err);
+    if (!store) return kExitItemsFailed;
+    if (const auto path = arguments.Value("folder")) {
+      options.folder = store->FolderByPath(platform::FromUtf8(*path));
+      if (!options.folder || options.folder->DefaultItemType() != outlook::ItemType::Appointment) {
+        err << "mirelo: import: '" << *path << "' is not a calendar folder of the store\n";
+        return kExitItemsFailed;
+      }
+    } else {
+      options.folder = store->DefaultCalendar();
+    }
+  }
   DryRunPrinter printer(out);
-  const auto summary = engine.Run(options, std::nullopt, ui, printer);
+  const auto summary = RunImport(options, filter, store.get(), dryRun ? &printer : nullptr, err);
   if (!summary) return kExitItemsFailed;
   const ImportCounts& counts = summary->counts;
-  err << "total " << summary->Processed() << ", imported " << counts.imported << ", failed "
-      << counts.failed << ", skipped " << counts.skipped << '\n';
+  // A dry run's standard output is the events; the numbers go beside them.
+  (dryRun ? err : out) << "total " << summary->Processed() << ", imported " << counts.imported
+                       << ", failed " << counts.failed << ", skipped " << counts.skipped << '\n';
   return counts.failed ? kExitItemsFailed : kExitSuccess;
+}
+
+// A failure of the store itself (a locked or damaged file) ends the command with a
+// message rather than an exception.
+int RunImportCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return RunImportChecked(arguments, out, err);
+  } catch (const outlook::ComError& error) {
+    err << "mirelo: import: " << platform::ToUtf8(error.Description()) << '\n';
+  }
+  return kExitItemsFailed;
 }
 
 }  // namespace
 
 Command ImportCommand() {
-  return {"import",
-          "read vCalendar 1.0 and iCalendar 2.0 files (FILE|DIR...)",
-          {{"dry-run", false, "print each event the files hold as a line of JSON"},
-           {"zone", true,
-            "the zone of dates that name none (default: the system's; see "
-            "'mirelo zones')"}},
-          true,
-          RunImport};
+  Command command{
+      "import",
+      "import vCalendar 1.0 and iCalendar 2.0 files (FILE|DIR...) into a calendar folder",
+      {StoreFlag(),
+       {"folder", true,
+        "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
+       {"conflict", true,
+        "an event whose item is there already: duplicate (default), replace or leave"},
+       {"zone", true,
+        "the zone of dates that name none (default: the system's; see 'mirelo zones')"},
+       {"dry-run", false, "store nothing; print each event the files hold as a line of JSON"}},
+      true,
+      RunImportCommand};
+  const auto filters = FilterFlagSpecs();
+  command.flags.insert(command.flags.end(), filters.begin(), filters.end());
+  return command;
 }
 
 }  // namespace mirelo::cli

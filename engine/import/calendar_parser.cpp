@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/import/date_value.h"
 #include "engine/import/recurrence_rule_parser.h"
+#include "engine/import/zone_definitions.h"
 
 namespace mirelo {
 namespace {
@@ -79,14 +80,21 @@ int CalendarParser::ParseVCALENDAR() {
                (v10 && name == "GEO")) {
       // Nothing an Outlook item keeps.
     } else if (v10 && (name == "TZ" || name == "DAYLIGHT")) {
-      // The vCalendar 1.0 zone; until it is read, its dates fall to the default zone.
+      if (lexer_.ReadValue(kEncodingNone)) {
+        ZoneDefinitionParser zones(reader_, ZoneTable);
+        if (name == "TZ")
+          zones.ReadTz(lexer_.Value);
+        else
+          zones.ReadDaylight(lexer_.Value);
+      }
     } else if (name == "BEGIN") {
       lexer_.ReadValue(kEncodingNone);
       const std::string value = lexer_.TrimmedValue();
       if (value == "VEVENT") {
         if (ParseVEVENT() && sink_.AddEvent(event_) < 0) return -1;
-      } else if (value == "VTODO" ||
-                 (v20 && (value == "VJOURNAL" || value == "VFREEBUSY" || value == "VTIMEZONE"))) {
+      } else if (v20 && value == "VTIMEZONE") {
+        ZoneDefinitionParser(reader_, ZoneTable).ParseVTIMEZONE();
+      } else if (value == "VTODO" || (v20 && (value == "VJOURNAL" || value == "VFREEBUSY"))) {
         reader_.FindProperty("END", value);
       } else {
         reader_.ReportLineFormatted(true, kLevelInfo, "skipping unknown grouping - %s",

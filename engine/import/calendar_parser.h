@@ -9,6 +9,7 @@
 #include "engine/import/calendar_reader.h"
 #include "engine/import/import_counts.h"
 #include "engine/import/parsed_event.h"
+#include "engine/import/zone_table.h"
 
 namespace mirelo {
 
@@ -33,7 +34,7 @@ class CalendarParser {
   int Parse();
 
   int32_t Version = 20;
-  std::map<std::string, TimeZoneRule, std::less<>> ZoneTable;
+  CalendarZones ZoneTable;
 
  private:
   int ParseVCALENDAR();

@@ -18,6 +18,7 @@ constexpr size_t kUnitsPerSlice = 64 * 1024;
 uint8_t ByteAt(std::string_view bytes, size_t index) { return static_cast<uint8_t>(bytes[index]); }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Counts up without wrapping: a file of more than 2^31 zeros still reports a count.
 void CountZero(int32_t& count) {
@@ -33,20 +34,46 @@ void ReplaceZeroBytes(std::string& text, int32_t& count) {
   }
 }
 
+char16_t UnitAt(std::string_view bytes, size_t unit, bool bigEndian) {
+  const unsigned first = ByteAt(bytes, unit * 2);
+  const unsigned second = ByteAt(bytes, unit * 2 + 1);
+  return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+}
+
+// The length of the UTF-8 text, so that it is allocated once: growing it by doubling
+// could hold three times the file at once.
+size_t Utf8Length(std::string_view bytes, bool bigEndian) {
+  const size_t units = bytes.size() / 2;
+  size_t length = 0;
+  for (size_t unit = 0; unit < units; ++unit) {
+    const char16_t value = UnitAt(bytes, unit, bigEndian);
+    if (value < 0x80) {
+      length += 1;
+    } else if (value < 0x800) {
+      length += 2;
+    } else if (IsHighSurrogate(value) && unit + 1 < units &&
+               IsLowSurrogate(UnitAt(bytes, unit + 1, bigEndian))) {
+      length += 4;
+      ++unit;
+    } else {
+      length += 3;  // a lone surrogate becomes U+FFFD, also three bytes long
+    }
+  }
+  return length;
+}
+
 // `bytes` without its byte-order mark, as UTF-8. A last odd byte cannot be half of a
 // character that exists, so it is dropped.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, int32_t& zeroCount) {
   const size_t units = bytes.size() / 2;
   std::string text;
-  text.reserve(units + units / 4);
+  text.reserve(Utf8Length(bytes, bigEndian));
   std::u16string slice;
   slice.reserve(kUnitsPerSlice + 1);
   for (size_t unit = 0; unit < units;) {
     const size_t end = std::min(units, unit + kUnitsPerSlice);
     for (; unit < end; ++unit) {
-      const uint8_t first = ByteAt(bytes, unit * 2);
-      const uint8_t second = ByteAt(bytes, unit * 2 + 1);
-      auto value = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+      char16_t value = UnitAt(bytes, unit, bigEndian);
       if (value == 0) {
         value = u' ';
         CountZero(zeroCount);
@@ -63,7 +90,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, int32_t& zeroCou
     slice.clear();
     if (carried != 0) slice += carried;
   }
-  if (!slice.empty()) text += platform::ToUtf8(slice);
   return text;
 }
 

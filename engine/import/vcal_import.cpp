@@ -27,21 +27,11 @@ bool IsCalendarFileName(const std::filesystem::path& path) {
 
 }  // namespace
 
-// Every accepted event passes here on its way to the run's sink: it is counted, the
-// progress moves, and a cancel is seen once the event in hand is done.
-class CvCalImport::Progress : public ParsedEventSink {
+// The parser hands each event it accepts to the engine.
+class CvCalImport::EventStore : public ParsedEventSink {
  public:
-  explicit Progress(CvCalImport& owner) : owner_(owner) {}
-  int AddEvent(const ParsedEvent& event) override {
-    const int result = owner_.events_->AddEvent(event);
-    if (result < 0) return result;
-    ++owner_.counts_.imported;
-    if (ProgressWindow* progress = owner_.progress_) {
-      progress->Step();
-      if (progress->IsCancelled()) return -1;
-    }
-    return 0;
-  }
+  explicit EventStore(CvCalImport& owner) : owner_(owner) {}
+  int AddEvent(const ParsedEvent& event) override { return owner_.AddEvent(event); }
 
  private:
   CvCalImport& owner_;
@@ -56,8 +46,7 @@ void CvCalImport::Connect(outlook::RedemptionFactory& redemption, LumoCharConver
 }
 
 int CvCalImport::Execute(const std::shared_ptr<outlook::Application>& application,
-                         const platform::RegistryKey& settings, ImportWizard& ui,
-                         ParsedEventSink& events) {
+                         const platform::RegistryKey& settings, ImportWizard& ui) {
   if (!mapiUtils_) LogError(kSource, 0, "Cant Create Redemption.MAPIUtils");
   ImportOptions options;
   ExportFilter filter;
@@ -74,8 +63,7 @@ int CvCalImport::Execute(const std::shared_ptr<outlook::Application>& applicatio
     filterEnabled = true;
     break;
   }
-  const auto summary =
-      Run(options, filterEnabled ? std::optional(filter) : std::nullopt, ui, events);
+  const auto summary = Run(options, filterEnabled ? std::optional(filter) : std::nullopt, ui);
   if (!summary) return -1;
   ui.ShowImportFinish(settings, *summary);
   return 0;
@@ -83,16 +71,20 @@ int CvCalImport::Execute(const std::shared_ptr<outlook::Application>& applicatio
 
 std::optional<ImportSummary> CvCalImport::Run(const ImportOptions& options,
                                               const std::optional<ExportFilter>& filter,
-                                              RunInterface& ui, ParsedEventSink& events) {
+                                              RunInterface& ui, ParsedEventSink* dryRun) {
   constexpr char kRunSource[] = "CvCalImport::Run";
   if (!converter_) {
     LogError(kRunSource, 0, "no character-set converter");
     return std::nullopt;
   }
+  if (!dryRun && !options.folder) {
+    LogError(kRunSource, 0, "no folder");
+    return std::nullopt;
+  }
   options_ = options;
   filter_ = filter;
   counts_ = {};
-  events_ = &events;
+  dryRun_ = dryRun;
 
   ImportSummary summary;
   summary.folder = options.folder;
@@ -124,7 +116,7 @@ std::optional<ImportSummary> CvCalImport::Run(const ImportOptions& options,
     progress->Close();
   }
   summary.counts = counts_;
-  events_ = nullptr;
+  dryRun_ = nullptr;
   return summary;
 }
 
@@ -186,9 +178,13 @@ int CvCalImport::ImportFile(const std::filesystem::path& path, RunInterface& ui)
   bytes = {};
   CalendarReader reader(*converter_, ui);
   reader.Reset(text.text, text.unicode, name);
-  Progress forward(*this);
-  CalendarParser parser(reader, forward, counts_, options_.defaultZone);
-  return parser.Parse();
+  EventStore events(*this);
+  CalendarParser parser(reader, events, counts_, options_.defaultZone);
+  parser_ = &parser;
+  fileName_ = name;
+  const int result = parser.Parse();
+  parser_ = nullptr;
+  return result;
 }
 
 }  // namespace mirelo

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ole_date.h"
 #include "engine/export/export_filter_record.h"
 #include "engine/import/calendar_parser.h"
 #include "engine/import/import_options.h"
@@ -23,6 +24,7 @@ class LumoCharConverter;
 
 namespace outlook {
 class Application;
+class AppointmentItem;
 class MapiUtils;
 class RedemptionFactory;
 }  // namespace outlook
@@ -47,14 +49,15 @@ class CvCalImport {
   // The whole import: wizard, run, finish page. 0 after a completed or cancelled
   // import, -1 when no calendar file was found or the progress window cannot be had.
   int Execute(const std::shared_ptr<outlook::Application>& application,
-              const platform::RegistryKey& settings, ImportWizard& ui, ParsedEventSink& events);
+              const platform::RegistryKey& settings, ImportWizard& ui);
 
   // One run: every event of the options' files, through `filter` when there is one,
-  // into `events`. Nothing (after a message) when no calendar file was found or the
-  // progress window cannot be had.
+  // into the options' folder, or into `dryRun` instead when one is given (then the
+  // folder is not needed and nothing is stored). Nothing (after a message) when no
+  // calendar file was found or the progress window cannot be had.
   std::optional<ImportSummary> Run(const ImportOptions& options,
                                    const std::optional<ExportFilter>& filter, RunInterface& ui,
-                                   ParsedEventSink& events);
+                                   ParsedEventSink* dryRun = nullptr);
 
   // The calendar files of the chosen files and folders: a folder gives its .ics and
   // .vcs files, a file is taken whatever its name.
@@ -64,8 +67,37 @@ class CvCalImport {
   // Reads and parses one file: 0 to go on with the next file, negative to stop.
   int ImportFile(const std::filesystem::path& path, RunInterface& ui);
 
+  // A date as Outlook's item restrictions take it, to the minute, in the user's short
+  // date format and a 12-hour time.
+  static std::u16string FormatRestrictionDate(OleDate date);
+
  private:
-  class Progress;
+  class EventStore;
+
+  // Each event the parser accepts: a plain list of RDATE values without a rule
+  // becomes one item a date. 0 to go on, -1 to stop the import.
+  int AddEvent(const ParsedEvent& event);
+  int AddItem(const ParsedEvent& event);
+  bool FilterItem(const ParsedEvent& event);
+  int StoreItem(const ParsedEvent& event);
+  // An appointment with the event's start, end and subject in the folder already.
+  std::shared_ptr<outlook::AppointmentItem> FindExisting(const ParsedEvent& event);
+  // A new item of the folder filled from the event, not yet saved; null (logged)
+  // when it cannot be made.
+  std::shared_ptr<outlook::AppointmentItem> CreateItem(const ParsedEvent& event);
+  bool CreateItem_(const ParsedEvent& event, const std::shared_ptr<outlook::AppointmentItem>& item);
+  void DiscardItem(const std::shared_ptr<outlook::AppointmentItem>& item);
+  void SetRecurrence(const ParsedEvent& event, outlook::AppointmentItem& item,
+                     const std::string& targetKey);
+  void SetItemZone(const std::shared_ptr<outlook::AppointmentItem>& item,
+                   const std::string& targetKey);
+  void SetMeetingUid(const std::shared_ptr<outlook::AppointmentItem>& item, const std::string& uid);
+  // A date of the event in system local time, or as the wall-clock time of the
+  // target zone.
+  std::optional<OleDate> LocalDate(const std::string& text, const std::string& zoneKey,
+                                   const std::string* targetKey) const;
+  // The progress after an item: -1 when the user cancelled.
+  int StepProgress();
 
   std::shared_ptr<outlook::MapiUtils> mapiUtils_;
   LumoCharConverter* converter_ = nullptr;
@@ -74,8 +106,10 @@ class CvCalImport {
   ImportOptions options_;
   std::optional<ExportFilter> filter_;
   ImportCounts counts_;
-  ParsedEventSink* events_ = nullptr;
+  ParsedEventSink* dryRun_ = nullptr;
   ProgressWindow* progress_ = nullptr;
+  const CalendarParser* parser_ = nullptr;  // the file in hand: its zones and version
+  std::string fileName_;
 };
 
 }  // namespace mirelo

@@ -35,6 +35,7 @@ class Scripted : public Interface {
   int cancelAfterSteps = -1;
   bool progressFails = false;
   int steps = 0;
+  int rangeAdded = 0;                 // what AddRange added to the progress range
   std::vector<bool> continueAnswers;  // OK (true) or Cancel, in order; OK when empty
   std::vector<std::string> shown;     // pages and windows, in order
   std::vector<std::u16string> messages;
@@ -45,7 +46,7 @@ class Scripted : public Interface {
     explicit Progress(Scripted& owner) : owner_(owner) {}
     void SetName(std::u16string_view) override {}
     void SetRange(int32_t) override {}
-    void AddRange(int32_t) override {}
+    void AddRange(int32_t count) override { owner_.rangeAdded += count; }
     void Step() override { ++owner_.steps; }
     void SetPos(int32_t) override {}
     bool IsCancelled() override { return owner_.steps == owner_.cancelAfterSteps; }

@@ -296,7 +296,8 @@ TEST(CalendarParser, VCalendarDatesCarryTheFilesZoneKeyUntilItIsKnown) {
                         "a.vcs");
   ASSERT_EQ(file.Only().ExDates.size(), 1u);
   EXPECT_EQ(file.Only().ExDates[0].zoneKey, kDefaultZoneKey);
-  EXPECT_TRUE(file.log.Has(kLevelWarning, "Invalid date \"x\""));
+  // The file form names the file and the physical lines read so far.
+  EXPECT_TRUE(file.log.Has(kLevelWarning, "Invalid date \"x\"\tin file(name='a.vcs',line~5)"));
   EXPECT_NE(std::string(kVCal10ZoneKey), kDefaultZoneKey);
 }
 

@@ -57,6 +57,7 @@ struct ParsedFile {
     reader.Reset(text.text, text.unicode, name);
     CalendarParser parser(reader, events, counts, TimeZoneRule{});
     result = parser.Parse();
+    zones = parser.ZoneTable;
   }
   const ParsedEvent& Only() const { return events.events.at(0); }
 
@@ -68,6 +69,7 @@ struct ParsedFile {
   RecordedEvents events;
   ImportCounts counts;
   int result = 0;
+  CalendarZones zones;  // the last calendar's
 };
 
 // One event of an iCalendar file with the given lines between BEGIN and END.

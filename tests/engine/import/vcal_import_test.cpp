@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/lumo_char_converter.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/supported_encodings_list.h"
 #include "engine/import/vcal_import.h"
 #include "platform/path_text.h"
 #include "platform/registry.h"
+#include "store/calendar_store.h"
 #include "tests/engine/import/import_harness.h"
 #include "tests/support/scripted_run.h"
 #include "tests/support/temp_dir.h"
@@ -59,7 +63,7 @@ TEST_F(ImportRun, AFolderGivesItsCalendarFilesAChosenFileIsTakenAsItIs) {
   EXPECT_EQ(files[1].filename(), "b.VCS");
   EXPECT_EQ(files[2].filename(), "notes.txt");
 
-  const auto summary = engine.Run(Options({dir / "in", dir / "notes.txt"}), {}, ui, events);
+  const auto summary = engine.Run(Options({dir / "in", dir / "notes.txt"}), {}, ui, &events);
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->files, 3);
   EXPECT_EQ(summary->total, 11);
@@ -70,13 +74,13 @@ TEST_F(ImportRun, AFolderGivesItsCalendarFilesAChosenFileIsTakenAsItIs) {
 
 TEST_F(ImportRun, NoFilesOrNoEvents) {
   std::filesystem::create_directory(dir / "empty");
-  EXPECT_FALSE(engine.Run(Options({dir / "empty"}), {}, ui, events));
+  EXPECT_FALSE(engine.Run(Options({dir / "empty"}), {}, ui, &events));
   ASSERT_EQ(ui.messages.size(), 1u);
 
   // Files without events: no progress window, and zeros.
   ScriptedRun quiet;
   WriteFile(dir / "none.ics", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
-  const auto summary = engine.Run(Options({dir / "none.ics"}), {}, quiet, events);
+  const auto summary = engine.Run(Options({dir / "none.ics"}), {}, quiet, &events);
   ASSERT_TRUE(summary);
   EXPECT_TRUE(quiet.shown.empty());
   EXPECT_EQ(summary->Processed(), 0);
@@ -85,7 +89,7 @@ TEST_F(ImportRun, NoFilesOrNoEvents) {
 TEST_F(ImportRun, ACancelIsSeenAfterTheEventInHand) {
   WriteFile(dir / "ten.ics", Events(10));
   ui.cancelAfterSteps = 3;
-  const auto summary = engine.Run(Options({dir / "ten.ics"}), {}, ui, events);
+  const auto summary = engine.Run(Options({dir / "ten.ics"}), {}, ui, &events);
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->counts.imported, 3);
   EXPECT_EQ(summary->counts.skipped, 7);
@@ -95,7 +99,7 @@ TEST_F(ImportRun, ACancelIsSeenAfterTheEventInHand) {
 TEST_F(ImportRun, AFileThatCannotBeOpenedAsksWhetherToGoOn) {
   WriteFile(dir / "a.ics", Events(2));
   // OK: the next file is read; the missing one is in none of the counters.
-  const auto goOn = engine.Run(Options({dir / "missing.ics", dir / "a.ics"}), {}, ui, events);
+  const auto goOn = engine.Run(Options({dir / "missing.ics", dir / "a.ics"}), {}, ui, &events);
   ASSERT_TRUE(goOn);
   EXPECT_EQ(goOn->counts.imported, 2);
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -104,7 +108,7 @@ TEST_F(ImportRun, AFileThatCannotBeOpenedAsksWhetherToGoOn) {
   // Cancel: the rest is skipped.
   ScriptedRun cancel;
   cancel.continueAnswers = {false};
-  const auto stop = engine.Run(Options({dir / "missing.ics", dir / "a.ics"}), {}, cancel, events);
+  const auto stop = engine.Run(Options({dir / "missing.ics", dir / "a.ics"}), {}, cancel, &events);
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->counts.imported, 0);
   EXPECT_EQ(stop->counts.skipped, 2);
@@ -117,7 +121,7 @@ TEST_F(ImportRun, FailedEventsAndUnknownVersions) {
   WriteFile(dir / "b.ics", "BEGIN:VCALENDAR\r\nVERSION:9\r\n" + Events(3).substr(17));
   WriteFile(dir / "c.ics", Events(1));
   const auto summary =
-      engine.Run(Options({dir / "a.ics", dir / "b.ics", dir / "c.ics"}), {}, ui, events);
+      engine.Run(Options({dir / "a.ics", dir / "b.ics", dir / "c.ics"}), {}, ui, &events);
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->total, 6);
   EXPECT_EQ(summary->counts.failed, 1);
@@ -128,31 +132,34 @@ TEST_F(ImportRun, FailedEventsAndUnknownVersions) {
 TEST(ImportWizardFlow, BackCancelAndFinish) {
   TempDir dir;
   WriteFile(dir / "a.ics", Events(2));
+  const auto store = mirelo::store::CalendarStore::Open(dir / "calendar.mirelo");
   mirelo::LumoCharConverter converter(
       mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
   CvCalImport engine;
-  engine.SetConverter(converter);
-  RecordedEvents events;
+  engine.Connect(*store->Redemption(), converter);
   const platform::RegistryKey settings;
 
   // Cancel on the first page: nothing more is shown.
   ScriptedImportWizard cancelled;
   cancelled.firstPage = {kPageCancel};
-  EXPECT_EQ(engine.Execute(nullptr, settings, cancelled, events), 0);
+  EXPECT_EQ(engine.Execute(nullptr, settings, cancelled), 0);
   EXPECT_EQ(cancelled.shown, std::vector<std::string>{"page1"});
 
   // Back from the filter page returns to the first page.
   ScriptedImportWizard wizard;
   wizard.options.paths = {platform::PathToText(dir / "a.ics")};
+  wizard.options.folder = store->DefaultCalendar();
   wizard.goToFilter = true;
   wizard.filterPage = {kPageBack};
-  EXPECT_EQ(engine.Execute(nullptr, settings, wizard, events), 0);
+  EXPECT_EQ(engine.Execute(nullptr, settings, wizard), 0);
   EXPECT_EQ(wizard.shown, (std::vector<std::string>{"page1", "filter", "page1", "filter",
                                                     "progress 245", "finish"}));
   EXPECT_EQ(wizard.summary.counts.imported, 2);
+  EXPECT_EQ(store->DefaultCalendar()->GetItems()->Count(), 2);
   // The second visit starts from what the first chose.
   ASSERT_EQ(wizard.visits.size(), 2u);
   EXPECT_EQ(wizard.visits[1].paths, wizard.options.paths);
+  EXPECT_EQ(wizard.visits[1].folder, wizard.options.folder);
 }
 
 }  // namespace

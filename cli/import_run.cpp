@@ -1,0 +1,63 @@
+#include "cli/import_run.h"
+
+#include <iostream>
+
+#include "cli/stream_user_interface.h"
+#include "cli/terminal_run_interface.h"
+#include "engine/core/log.h"
+#include "engine/core/lumo_char_converter.h"
+#include "engine/core/outlook/redemption_factory.h"
+#include "engine/core/supported_encodings_list.h"
+#include "engine/core/system_time_zone.h"
+#include "engine/core/time_zone_list.h"
+#include "engine/core/time_zone_name.h"
+#include "platform/terminal.h"
+#include "platform/utf.h"
+#include "store/calendar_store.h"
+
+namespace mirelo::cli {
+
+bool DefaultZoneFlag(const Arguments& arguments, ImportOptions& options, std::ostream& err) {
+  if (const auto name = arguments.Value("zone")) {
+    std::vector<TimeZoneEntry> entries;
+    GetAllTimezones(entries);
+    for (const auto& entry : entries) {
+      if (platform::ToUtf8(entry.displayName) == *name) {
+        options.defaultZone = entry.rule;
+        options.defaultZoneName = entry.displayName;
+        return true;
+      }
+    }
+    throw UsageError("unknown zone '" + *name + "' (see 'mirelo zones')");
+  }
+  if (!GetSystemTimezone(options.defaultZone)) {
+    err << "mirelo: import: the system time zone cannot be read; name one with '--zone'\n";
+    return false;
+  }
+  if (FindTimezoneName(options.defaultZone, options.defaultZoneName) != 0)
+    options.defaultZoneName = GmtDisplayName(options.defaultZone);
+  return true;
+}
+
+std::optional<ImportSummary> RunImport(const ImportOptions& options,
+                                       const std::optional<ExportFilter>& filter,
+                                       store::CalendarStore* store, ParsedEventSink* dryRun,
+                                       std::ostream& err) {
+  const ScopedLogEcho echo([&err](int level, const char*, std::string_view text) {
+    if (level == kLevelWarning) err << "mirelo: import: warning: " << text << '\n';
+    if (level == kLevelError) err << "mirelo: import: error: " << text << '\n';
+  });
+  StreamUserInterface messages(err);
+  const SupportedEncodingsList list(SupportedEncodingsList::DefaultFile(), messages);
+  LumoCharConverter converter(list);
+  CvCalImport engine;
+  if (store)
+    engine.Connect(*store->Redemption(), converter);
+  else
+    engine.SetConverter(converter);
+  const bool bar = &err == &std::cerr && platform::StandardErrorIsTerminal();
+  TerminalRunInterface ui(err, bar);
+  return engine.Run(options, filter, ui, dryRun);
+}
+
+}  // namespace mirelo::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "engine/import/vcal_import.h"
+
+namespace mirelo::store {
+class CalendarStore;
+}
+
+namespace mirelo::cli {
+
+// "--zone NAME" into the options' default zone, or the system's zone; false (with a
+// message) when the system's cannot be read. An unknown name throws UsageError.
+bool DefaultZoneFlag(const Arguments& arguments, ImportOptions& options, std::ostream& err);
+
+// One import run of the tool: problems on `err` in the log's words, a progress bar
+// there when it is a terminal. Into the options' folder of `store`, or into `dryRun`.
+std::optional<ImportSummary> RunImport(const ImportOptions& options,
+                                       const std::optional<ExportFilter>& filter,
+                                       store::CalendarStore* store, ParsedEventSink* dryRun,
+                                       std::ostream& err);
+
+}  // namespace mirelo::cli

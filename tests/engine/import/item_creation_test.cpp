@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/appointment_time_zone.h"
+#include "engine/core/lumo_char_converter.h"
+#include "engine/core/ole_date.h"
+#include "engine/core/outlook/appointment_item.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/outlook/mapi_utils.h"
+#include "engine/core/outlook/named_properties.h"
+#include "engine/core/outlook/property_tags.h"
+#include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/recurrence_pattern.h"
+#include "engine/core/outlook/redemption_factory.h"
+#include "engine/core/supported_encodings_list.h"
+#include "engine/core/system_time_zone.h"
+#include "engine/import/vcal_import.h"
+#include "platform/path_text.h"
+#include "store/calendar_store.h"
+#include "tests/support/scripted_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using mirelo::CvCalImport;
+using mirelo::ImportOptions;
+using mirelo::ImportSummary;
+using mirelo::TimeZoneRule;
+using mirelo::outlook::AppointmentItem;
+using mirelo::test::ScriptedRun;
+using mirelo::test::TempDir;
+using mirelo::test::WriteFile;
+
+std::string Calendar(const std::string& events, const std::string& version = "2.0") {
+  return "BEGIN:VCALENDAR\r\nVERSION:" + version + "\r\n" + events + "END:VCALENDAR\r\n";
+}
+std::string Event(const std::string& lines) {
+  return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
+
+// An empty store and the import engine connected to it.
+class ItemCreation : public testing::Test {
+ protected:
+  ItemCreation()
+      : store_(mirelo::store::CalendarStore::Open(dir_ / "calendar.mirelo")),
+        converter_(mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}})) {
+    engine_.Connect(*store_->Redemption(), converter_);
+    mirelo::GetSystemTimezone(systemZone_);
+  }
+
+  ImportSummary Import(const std::string& text, int32_t conflict = mirelo::kConflictDuplicate,
+                       const std::optional<mirelo::ExportFilter>& filter = {},
+                       const std::string& name = "a.ics") {
+    WriteFile(dir_ / name, text);
+    ImportOptions options;
+    options.paths = {platform::PathToText(dir_ / name)};
+    options.folder = store_->DefaultCalendar();
+    options.conflictMode = conflict;
+    options.defaultZone = defaultZone_ ? *defaultZone_ : systemZone_;
+    options.defaultZoneName = u"The default zone";
+    const auto summary = engine_.Run(options, filter, ui_);
+    EXPECT_TRUE(summary);
+    return summary.value_or(ImportSummary{});
+  }
+
+  std::vector<std::shared_ptr<AppointmentItem>> Items() {
+    std::vector<std::shared_ptr<AppointmentItem>> all;
+    const auto items = store_->DefaultCalendar()->GetItems();
+    for (auto item = items->GetFirst(); item; item = items->GetNext())
+      all.push_back(std::dynamic_pointer_cast<AppointmentItem>(item));
+    return all;
+  }
+  std::shared_ptr<AppointmentItem> Only() {
+    const auto all = Items();
+    EXPECT_EQ(all.size(), 1u);
+    return all.empty() ? nullptr : all.front();
+  }
+
+  TempDir dir_;
+  std::shared_ptr<mirelo::store::CalendarStore> store_;
+  mirelo::LumoCharConverter converter_;
+  CvCalImport engine_;
+  ScriptedRun ui_;
+  TimeZoneRule systemZone_;
+  std::optional<TimeZoneRule> defaultZone_;
+};
+
+TEST_F(ItemCreation, ConflictModes) {
+  // An apostrophe in the subject and an end given as a duration must still find
+  // their match.
+  const std::string text = Calendar(
+      Event("DTSTART:20300105T090000\r\nDTEND:20300105T100000\r\nSUMMARY:Anna's review\r\n") +
+      Event("DTSTART:20300106T090000\r\nDURATION:PT45M\r\nSUMMARY:Stand-up\r\n") +
+      Event("DTSTART:20300107T090000\r\nDTEND:20300107T091500\r\n"));
+  EXPECT_EQ(Import(text).counts.imported, 3);
+  const auto leave = Import(text, mirelo::kConflictLeave);
+  EXPECT_EQ(leave.counts.skipped, 3);
+  EXPECT_EQ(Items().size(), 3u);
+  const auto replace = Import(text, mirelo::kConflictReplace);
+  EXPECT_EQ(replace.counts.imported, 3);
+  EXPECT_EQ(Items().size(), 3u);
+  EXPECT_EQ(Import(text).counts.imported, 3);
+  EXPECT_EQ(Items().size(), 6u);
+}
+
+TEST_F(ItemCreation, FillsTheAppointment) {
+  Import(
+      Calendar(Event("UID:040000008200E00074C5B7101A82E00800000000000000000000000000000000\r\n"
+                     "DTSTART:20300105T090000Z\r\nDTEND:20300105T100000Z\r\n"
+                     "SUMMARY:Review\r\nDESCRIPTION:Line one\\nLine two\r\nLOCATION:Room 4\r\n"
+                     "CATEGORIES:Work\r\nCLASS:PRIVATE\r\nPRIORITY:1\r\nTRANSP:TRANSPARENT\r\n"
+                     "ORGANIZER:mailto:boss@example.org\r\n"
+                     "ATTENDEE:mailto:anna@example.org\r\nATTENDEE:mailto:ben@example.org\r\n"
+                     "BEGIN:VALARM\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n")));
+  const auto item = Only();
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->Subject(), u"Review");
+  EXPECT_EQ(item->Body(), u"Line one\nLine two");
+  EXPECT_EQ(item->Location(), u"Room 4");
+  EXPECT_EQ(item->Categories(), u"Work");
+  EXPECT_EQ(item->Sensitivity(), 2);
+  EXPECT_EQ(item->Importance(), 2);
+  EXPECT_EQ(item->BusyStatus(), 0);
+  EXPECT_EQ(item->Start(), mirelo::UtcToLocalSystem(*mirelo::MakeOleDate(2030, 1, 5, 9, 0)));
+  EXPECT_EQ(item->Duration(), 60);
+  EXPECT_TRUE(item->ReminderSet());
+  EXPECT_EQ(item->ReminderMinutesBeforeStart(), 15);
+  EXPECT_EQ(item->MeetingStatus(), 1);
+  EXPECT_EQ(item->GetRecipients()->Count(), 2);
+  const auto utils = store_->Redemption()->CreateMapiUtils();
+  EXPECT_EQ(utils->HrGetOneProp(item, mirelo::outlook::kTagSenderEmailAddress).AsText(),
+            u"boss@example.org");
+  const auto uidTag = utils->GetIDsFromNames(item, mirelo::outlook::kPsetidMeeting,
+                                             mirelo::outlook::kLidGlobalObjectId, false);
+  EXPECT_EQ(utils->HrArrayToString(utils->HrGetOneProp(
+                item, mirelo::outlook::WithType(uidTag, mirelo::outlook::kPtBinary))),
+            u"040000008200E00074C5B7101A82E00800000000000000000000000000000000");
+}
+
+TEST_F(ItemCreation, RemindersOnlyForEventsToCome) {
+  Import(
+      Calendar(Event("DTSTART:20000105T090000\r\nSUMMARY:Past\r\n"
+                     "BEGIN:VALARM\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n")));
+  EXPECT_FALSE(Only()->ReminderSet());
+}
+
+TEST_F(ItemCreation, AllDayDatesInTheSystemZoneOnly) {
+  const std::string text = Calendar(
+      Event("DTSTART;VALUE=DATE:20300105\r\nDTEND;VALUE=DATE:20300106\r\nSUMMARY:Day\r\n"));
+  Import(text);
+  EXPECT_TRUE(Only()->AllDayEvent());
+  Only()->Delete();
+  // Read in another zone the dates no longer fall on the system's midnights.
+  TimeZoneRule other = systemZone_;
+  other.Bias += 180;
+  defaultZone_ = other;
+  Import(text);
+  EXPECT_FALSE(Only()->AllDayEvent());
+}
+
+TEST_F(ItemCreation, DatesWithoutARuleAreEventsOfTheirOwn) {
+  const auto summary = Import(
+      Calendar(Event("DTSTART:20300105T090000\r\nSUMMARY:Visit\r\n"
+                     "RDATE;VALUE=PERIOD:20300105T090000/PT2H,20300110T090000/20300110T093000\r\n"
+                     "RDATE:20300115T090000\r\n")));
+  EXPECT_EQ(summary.counts.imported, 3);
+  EXPECT_EQ(ui_.rangeAdded, 2);
+  std::vector<int32_t> durations;
+  for (const auto& item : Items()) durations.push_back(item->Duration());
+  std::sort(durations.begin(), durations.end());
+  EXPECT_EQ(durations, (std::vector<int32_t>{30, 30, 120}));
+}
+
+TEST_F(ItemCreation, AVCalendarSeriesKeepsItsZone) {
+  Import(Calendar(Event("DTSTART:20300105T090000\r\nDTEND:20300105T100000\r\n"
+                        "SUMMARY:Standup\r\nRRULE:D1 #5\r\n"),
+                  "1.0\r\nTZ:+05:30"),
+         mirelo::kConflictDuplicate, {}, "a.vcs");
+  const auto item = Only();
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(item->IsRecurring());
+  EXPECT_EQ(item->GetRecurrencePattern()->Occurrences(), 5);
+  TimeZoneRule rule;
+  std::u16string name;
+  if (systemZone_.Bias != -330) {
+    ASSERT_TRUE(
+        mirelo::GetAppointmentTimezone(item, store_->Redemption()->CreateMapiUtils(), rule, name));
+    EXPECT_EQ(name, u"(GMT+05:30)");
+    EXPECT_EQ(rule.Bias, -330);
+  }
+}
+
+TEST_F(ItemCreation, FilterAndFailures) {
+  mirelo::ExportFilter filter;
+  filter.flags = mirelo::kFilterNoPrivate | mirelo::kFilterDateRange;
+  filter.from = *mirelo::MakeOleDate(2030, 1, 1);
+  filter.to = *mirelo::MakeOleDate(2030, 2, 1);
+  const auto summary = Import(
+      Calendar(Event("DTSTART:20300105T090000\r\nSUMMARY:In\r\n") +
+               Event("DTSTART:20300105T090000\r\nCLASS:PRIVATE\r\nSUMMARY:Private\r\n") +
+               Event("DTSTART:20300305T090000\r\nSUMMARY:Later\r\n") +
+               Event("DTSTART:20300105T090000\r\nDTEND:20300104T090000\r\nSUMMARY:Ends first\r\n")),
+      mirelo::kConflictDuplicate, filter);
+  EXPECT_EQ(summary.counts.skipped, 2);
+  // An event that ends before it starts fails and leaves nothing behind.
+  EXPECT_EQ(summary.counts.imported + summary.counts.failed, 2);
+  for (const auto& item : Items()) EXPECT_NE(item->Subject(), u"Private");
+  EXPECT_EQ(Items().size(), static_cast<size_t>(summary.counts.imported));
+}
+
+}  // namespace
