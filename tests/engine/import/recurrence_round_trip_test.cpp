@@ -7,12 +7,15 @@
 #include "engine/core/calendar_version.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/outlook/recurrence_pattern.h"
+#include "engine/core/system_time_zone.h"
 #include "engine/export/vcal_export.h"
+#include "engine/import/vcal_import.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
 #include "tests/engine/import/import_harness.h"
 #include "tests/support/scripted_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -193,6 +196,57 @@ TEST(RecurrenceRoundTrip, TheImportReadsBackEveryPatternTheExportWrites) {
         EXPECT_EQ(rule.MonthOfYear, month) << name;
     }
     EXPECT_FALSE(file.log.Has(mirelo::kLevelWarning, "")) << text;
+  }
+}
+
+// The same files imported into an empty store give every series its stored pattern
+// again, the month of a vCalendar 1.0 yearly series taken from its start.
+TEST(RecurrenceRoundTrip, ImportedSeriesKeepTheirStoredPattern) {
+  ExportTestStore data;
+  const auto series = EverySeries();
+  for (const auto& s : series) {
+    auto input = ExportTestStore::Item(s.subject, s.start, 30);
+    input.recurrence = s.pattern;
+    data.Add(input);
+  }
+  for (const int32_t version : {mirelo::kICalendar20, mirelo::kVCalendar10}) {
+    const bool ics = version == mirelo::kICalendar20;
+    mirelo::test::TempDir dir;
+    const auto file = dir / (ics ? "all.ics" : "all.vcs");
+    mirelo::test::WriteFile(file, ExportAll(data, version));
+    const auto target = mirelo::store::CalendarStore::Open(dir / "imported.mirelo");
+    mirelo::LumoCharConverter converter(
+        mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
+    mirelo::CvCalImport importer;
+    importer.Connect(*target->Redemption(), converter);
+    mirelo::ImportOptions options;
+    options.paths = {platform::PathToText(file)};
+    options.folder = target->DefaultCalendar();
+    mirelo::GetSystemTimezone(options.defaultZone);
+    mirelo::test::ScriptedRun ui;
+    ASSERT_TRUE(importer.Run(options, std::nullopt, ui));
+    std::map<std::u16string, std::shared_ptr<mirelo::outlook::AppointmentItem>> imported;
+    const auto items = target->DefaultCalendar()->GetItems();
+    for (auto item = items->GetFirst(); item; item = items->GetNext())
+      imported[item->Subject()] = std::dynamic_pointer_cast<mirelo::outlook::AppointmentItem>(item);
+    for (const auto& s : series) {
+      const std::string name = platform::ToUtf8(s.subject) + (ics ? " (.ics)" : " (.vcs)");
+      const auto stored = data.Find(s.subject)->GetRecurrencePattern();
+      if (!ics && !VcsCanSay(*stored)) continue;
+      ASSERT_EQ(imported.count(s.subject), 1u) << name;
+      ASSERT_TRUE(imported.at(s.subject)->IsRecurring()) << name;
+      const auto read = imported.at(s.subject)->GetRecurrencePattern();
+      EXPECT_EQ(read->RecurrenceType(), stored->RecurrenceType()) << name;
+      EXPECT_EQ(read->Interval(), stored->Interval()) << name;
+      EXPECT_EQ(read->DayOfWeekMask(), stored->DayOfWeekMask()) << name;
+      EXPECT_EQ(read->DayOfMonth(), stored->DayOfMonth()) << name;
+      EXPECT_EQ(read->Instance(), stored->Instance()) << name;
+      EXPECT_EQ(read->MonthOfYear(), stored->MonthOfYear()) << name;
+      EXPECT_EQ(read->NoEndDate(), stored->NoEndDate()) << name;
+      if (!stored->NoEndDate()) {
+        EXPECT_EQ(read->Occurrences(), stored->Occurrences()) << name;
+      }
+    }
   }
 }
 
