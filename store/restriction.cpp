@@ -29,8 +29,10 @@ std::u16string Fold(std::u16string_view text) {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
+// The nearest minute, half a minute up, as the engines write restriction dates: an
+// item at 09:22:39 is found by "9:23 AM".
 int64_t Minute(double localDate) {
-  const int64_t seconds = OleDateToSeconds(localDate).value_or(0);
+  const int64_t seconds = OleDateToSeconds(localDate).value_or(0) + 30;
   return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
 }
 

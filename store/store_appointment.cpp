@@ -46,7 +46,11 @@ double StoreAppointment::Start() const { return UtcToLocalSystem(core_->Record()
 void StoreAppointment::SetStart(double local) {
   ItemRecord& record = core_->Edit();
   const double start = LocalToUtcSystem(local);
-  record.endUtc = AddSeconds(start, SecondsBetween(record.startUtc, record.endUtc));
+  const double end = AddSeconds(start, SecondsBetween(record.startUtc, record.endUtc));
+  // The times the user sees must be dates (UTC may lie just outside the calendar).
+  if (!SplitOleDate(local) || !SplitOleDate(UtcToLocalSystem(end)))
+    throw outlook::ComError(outlook::kEInvalidArg, u"The date is outside the calendar.");
+  record.endUtc = end;
   record.startUtc = start;
   if (record.recurrence) {
     // Moving a master moves its series, which starts on the new day and drops its
@@ -78,8 +82,12 @@ int32_t StoreAppointment::Duration() const {
 
 void StoreAppointment::SetDuration(int32_t minutes) {
   CheckRange(minutes, 0, INT32_MAX);
-  ItemRecord& record = core_->Edit();
-  record.endUtc = AddMinutes(record.startUtc, minutes);
+  const double end = AddMinutes(core_->Record().startUtc, minutes);
+  // An end past 9999-12-31 is no date: Outlook refuses it, and such a value would
+  // make the item unreadable.
+  if (!SplitOleDate(UtcToLocalSystem(end)))
+    throw outlook::ComError(outlook::kEInvalidArg, u"The end date is outside the calendar.");
+  core_->Edit().endUtc = end;
 }
 
 void StoreAppointment::SetReminderMinutesBeforeStart(int32_t minutes) {

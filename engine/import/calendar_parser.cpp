@@ -114,7 +114,10 @@ bool CalendarParser::ParseVEVENT() {
   event_ = ParsedEvent{};
   while (lexer_.NextProperty()) {
     reader_.ResetProperty(Version);
-    const std::string& name = lexer_.PropName;
+    // A view compares lengths before bytes; std::string == const char* compared the
+    // bytes of every name in the chain below, a seventh of an import's time. Not used
+    // after a branch that reads further lines.
+    const std::string_view name = lexer_.PropName;
     const bool v10 = Version == 10;
     const bool v20 = Version == 20;
     if (name == "ATTACH" || name == "LAST-MODIFIED" || name == "PALARM" || name == "SEQUENCE" ||
@@ -289,7 +292,7 @@ void CalendarParser::ReadAttendee10() {
         organizer = true;
       else
         reader_.ReportLine("Ignoring ATTENDEE.ROLE", true, kLevelInfo);
-    } else if (!reader_.ApplyParam()) {
+    } else if (!reader_.ApplyParam() && reader_.FirstOfItsName()) {
       reader_.ReportLineFormatted(false, kLevelInfo, "Ignoring ATTENDEE.%s=%s",
                                   lexer_.ParamName.c_str(), lexer_.ParamValue.c_str());
     }
@@ -313,7 +316,7 @@ void CalendarParser::ReadParticipant20(bool organizer) {
         reader_.ReportLine("Ignoring ATTENDEE.ROLE", true, kLevelInfo);
     } else if (!organizer && param == "RSVP") {
       // An answer is not asked for when an item is imported.
-    } else if (!reader_.ApplyParam()) {
+    } else if (!reader_.ApplyParam() && reader_.FirstOfItsName()) {
       reader_.ReportLineFormatted(false, kLevelInfo, "Ignoring %s.%s=%s", label, param.c_str(),
                                   lexer_.ParamValue.c_str());
     }

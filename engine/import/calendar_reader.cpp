@@ -81,6 +81,7 @@ void CalendarReader::Reset(std::string_view text, bool unicode, std::string file
   unicode_ = unicode;
   fileName_ = std::move(fileName);
   unknownCharsets_.clear();
+  ignoredParams_.clear();
   reported_ = 0;
   leftOut_ = 0;
   Encoding = kEncodingNone;
@@ -129,9 +130,13 @@ bool CalendarReader::ApplyParam() {
   return false;
 }
 
+bool CalendarReader::FirstOfItsName() {
+  return ignoredParams_.insert(lexer_.PropName + "." + lexer_.ParamName).second;
+}
+
 void CalendarReader::ApplyParams(bool reportOthers) {
   while (lexer_.NextParam(true)) {
-    if (!ApplyParam() && reportOthers)
+    if (!ApplyParam() && reportOthers && FirstOfItsName())
       ReportLineFormatted(false, kLevelInfo, "Ignoring param %s=%s for prop %s",
                           lexer_.ParamName.c_str(), lexer_.ParamValue.c_str(),
                           lexer_.PropName.c_str());

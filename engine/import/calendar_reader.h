@@ -54,6 +54,11 @@ class CalendarReader {
   void ReportLineFormatted(bool inLine, int level, const char* format, ...) const
       MIRELO_PRINTF(4, 5);
 
+  // Whether the current parameter of the current property is met for the first time
+  // in this file. Its messages are given once a file: a calendar of a hundred
+  // thousand meetings says PARTSTAT a hundred thousand times.
+  bool FirstOfItsName();
+
   // Logs how many messages about the file were left out, if any.
   void FinishReports();
 
@@ -72,6 +77,7 @@ class CalendarReader {
   bool unicode_ = false;
   std::string fileName_;
   std::set<std::string, std::less<>> unknownCharsets_;  // told once a file
+  std::set<std::string, std::less<>> ignoredParams_;    // "PROP.PARAM", told once a file
   // A damaged file can hold a million unknown parameters; the log keeps the first
   // messages of a file, and then only their number.
   mutable int32_t reported_ = 0;

@@ -22,20 +22,27 @@ void AsciiUpper(std::string& text) {
   }
 }
 
+// Compared one by one: string_view::find on the delimiters calls memchr for every
+// character of the line, which made this scan the largest cost of an import.
+bool IsDelimiter(char c, std::string_view delimiters) {
+  for (const char delimiter : delimiters)
+    if (c == delimiter) return true;
+  return false;
+}
+
 // The first of `delimiters` at or after `from`. With `skipQuoted`, a '"' that has a
 // partner later in the line hides what lies between the two; one without a partner is
 // an ordinary character, so that a stray quote cannot swallow the rest of the line.
 size_t FindDelimiter(std::string_view line, size_t from, std::string_view delimiters,
                      bool skipQuoted) {
-  if (!skipQuoted) return line.find_first_of(delimiters, from);
   for (size_t at = from; at < line.size(); ++at) {
     const char c = line[at];
-    if (c == '"') {
+    if (skipQuoted && c == '"') {
       const size_t close = line.find('"', at + 1);
       if (close != std::string_view::npos) at = close;
       continue;
     }
-    if (delimiters.find(c) != std::string_view::npos) return at;
+    if (IsDelimiter(c, delimiters)) return at;
   }
   return std::string_view::npos;
 }
@@ -86,7 +93,7 @@ bool ContentLineReader::ReadLogicalLine(bool skipLeadingSpaces) {
 bool ContentLineReader::NextProperty() {
   for (;;) {
     if (!ReadLogicalLine(true)) return false;
-    const size_t end = Line.find_first_of(":;");
+    const size_t end = FindDelimiter(Line, 0, ":;", false);
     if (end == std::string::npos) continue;
     std::string_view name = std::string_view(Line).substr(0, end);
     const size_t dot = name.find('.');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -25,12 +26,15 @@ void CountZero(int32_t& count) {
   if (count < std::numeric_limits<int32_t>::max()) ++count;
 }
 
+// memchr skips the long runs without the byte, here and in CompleteLineEnds: the
+// byte-wise loops over the whole file took a tenth of an import's time.
 void ReplaceZeroBytes(std::string& text, int32_t& count) {
-  for (char& c : text) {
-    if (c == '\0') {
-      c = ' ';
-      CountZero(count);
-    }
+  char* const end = text.data() + text.size();
+  for (char* at = text.data(); at < end; ++at) {
+    at = static_cast<char*>(std::memchr(at, '\0', static_cast<size_t>(end - at)));
+    if (at == nullptr) break;
+    *at = ' ';
+    CountZero(count);
   }
 }
 
@@ -98,8 +102,11 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, int32_t& zeroCou
 void CompleteLineEnds(std::string& text) {
   const size_t size = text.size();
   size_t lone = 0;
-  for (size_t at = 0; at < size; ++at) {
-    if (text[at] == '\r' && (at + 1 == size || text[at + 1] != '\n')) ++lone;
+  const char* const begin = text.data();
+  for (const char* at = begin; at < begin + size; ++at) {
+    at = static_cast<const char*>(std::memchr(at, '\r', size - static_cast<size_t>(at - begin)));
+    if (at == nullptr) break;
+    if (at + 1 == begin + size || at[1] != '\n') ++lone;
   }
   if (lone == 0) return;
   text.resize(size + lone);

@@ -30,6 +30,9 @@ namespace mirelo {
 namespace {
 
 constexpr char kHelpTopic[] = "import_cal.htm";
+// How long a new appointment lasts until it is given an end, in Outlook as in the
+// store.
+constexpr int32_t kNewItemMinutes = 30;
 
 bool IsRecurring(const ParsedEvent& event) {
   return event.Rule.RecurrenceType >= 0 && event.Rule.RecurrenceType <= 6;
@@ -219,8 +222,10 @@ int CvCalImport::StepProgress() {
 std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindExisting(const ParsedEvent& event) {
   const auto start = LocalDate(event.StartValue, event.StartTzid, nullptr);
   auto end = LocalDate(event.EndValue, event.EndTzid, nullptr);
-  // An event with a duration ends where its item will end.
-  if (!end && start && event.Duration != -1) end = AddMinutes(*start, event.Duration);
+  // The match must end where the event's item ends: after its duration, or, with
+  // neither end nor duration, where a new appointment ends by default.
+  if (!end && start)
+    end = AddMinutes(*start, event.Duration != -1 ? event.Duration : kNewItemMinutes);
   std::u16string filter = u"[Start] = " + Quoted(FormatRestrictionDate(start.value_or(0))) +
                           u" And [End] = " + Quoted(FormatRestrictionDate(end.value_or(0)));
   if (event.Summary && !event.Summary->empty())
@@ -272,11 +277,17 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
   const std::string* target = recurring ? &targetKey : nullptr;
 
   const auto start = LocalDate(event.StartValue, event.StartTzid, target);
-  if (start) item->SetStart(*start);
+  // An item left at the default start would be an appointment on another day.
+  if (!start) {
+    LogError("CvCalImport::CreateItem_", 0, "the start \"%s\" is no date of the calendar",
+             event.StartValue.c_str());
+    return false;
+  }
+  item->SetStart(*start);
   std::optional<int64_t> lead;
   if (event.AlarmOffset < 0) {
     lead = -static_cast<int64_t>(event.AlarmOffset);
-  } else if (!event.AlarmTime.empty() && start) {
+  } else if (!event.AlarmTime.empty()) {
     if (const auto alarm = LocalDate(event.AlarmTime, event.StartTzid, target))
       lead = SecondsBetween(*alarm, *start) / 60;
   }
@@ -300,7 +311,7 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
     const auto parts = date ? SplitOleDate(*date) : std::nullopt;
     return parts && parts->hour == 0 && parts->minute == 0 && parts->second == 0;
   };
-  if (start && event.StartValue.size() == 8 && atMidnight(start) &&
+  if (event.StartValue.size() == 8 && atMidnight(start) &&
       ((end && event.EndValue.size() == 8 && atMidnight(end)) || (!end && event.Duration == 1440)))
     item->SetAllDayEvent(true);
 

@@ -73,6 +73,20 @@ TEST(CalendarParser, ReadsEveryKeptPropertyOfAnICalendarEvent) {
   EXPECT_EQ(file.result, 0);
 }
 
+TEST(CalendarParser, AnIgnoredParameterIsToldOnceAFile) {
+  const ParsedFile file(IcsEvent("DTSTART:20240101\r\n"
+                                 "ATTENDEE;PARTSTAT=ACCEPTED:mailto:a@x.org\r\n"
+                                 "ATTENDEE;PARTSTAT=DECLINED:mailto:b@x.org\r\n"
+                                 "ORGANIZER;PARTSTAT=ACCEPTED:mailto:c@x.org\r\n") +
+                        IcsEvent("DTSTART:20240102\r\nATTENDEE;PARTSTAT=X:mailto:d@x.org\r\n"));
+  int told = 0;
+  for (const auto& record : file.log.records)
+    if (record.text.starts_with("Ignoring ATTENDEE.PARTSTAT")) ++told;
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(file.log.Has(kLevelInfo, "Ignoring ORGANIZER.PARTSTAT=ACCEPTED"));
+  EXPECT_EQ(file.events.events.size(), 2u);
+}
+
 TEST(CalendarParser, ReadsAVCalendarEvent) {
   const ParsedFile file(
       VcsEvent("SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=windows-1252:Caf=E9 =\r\n"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/appointment_time_zone.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/ole_date.h"
@@ -206,6 +208,35 @@ TEST_F(ItemCreation, FilterAndFailures) {
   EXPECT_EQ(summary.counts.imported + summary.counts.failed, 2);
   for (const auto& item : Items()) EXPECT_NE(item->Subject(), u"Private");
   EXPECT_EQ(Items().size(), static_cast<size_t>(summary.counts.imported));
+}
+
+TEST_F(ItemCreation, BadInputEndsWithMessagesAndCounts) {
+  std::string components;
+  for (int i = 0; i < 10000; ++i)
+    components +=
+        "BEGIN:DAYLIGHT\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\n"
+        "TZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n";
+  std::string dates;
+  for (int i = 0; i < 300; ++i) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%s203001%02dT0900%02d", i ? "," : "", 1 + i % 28, i % 60);
+    dates += date;
+  }
+  const auto summary = Import(Calendar(
+      "BEGIN:VTIMEZONE\r\nTZID:Many\r\n" + components +
+      "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0200\r\n"
+      "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+      Event("DTSTART;TZID=Many:20300105T090000\r\nSUMMARY:Zoned\r\n") +
+      Event("DTSTART:00000101T090000\r\nSUMMARY:Year zero\r\n") +
+      Event("DTSTART:99991231T230000\r\nDURATION:PT2H\r\nSUMMARY:Beyond the calendar\r\n") +
+      Event("DTSTART:20300105T090000\r\nSUMMARY:Dates\r\nRDATE:" + dates + "\r\n")));
+  EXPECT_EQ(summary.counts.failed, 2);
+  EXPECT_EQ(summary.counts.imported, 301);
+  EXPECT_EQ(Items().size(), 301u);
+  for (const auto& item : Items()) {
+    EXPECT_NE(item->Subject(), u"Year zero");
+    EXPECT_NE(item->Subject(), u"Beyond the calendar");
+  }
 }
 
 }  // namespace
