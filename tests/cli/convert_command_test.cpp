@@ -73,7 +73,7 @@ TEST_F(ConvertCommand, IcsToVcsAndBackKeepsTheEvents) {
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_NE(ReadFile(dir / "back.ics").find("VERSION:2.0\r\n"), std::string::npos);
   EXPECT_TRUE(TempIsEmpty());
-  // Only this one export folder: nothing else was written beside the result.
+  // Nothing but the two results was written beside the input.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
 
   const std::string original = Path("original.mirelo"), converted = Path("converted.mirelo");
@@ -91,6 +91,14 @@ TEST_F(ConvertCommand, AnExistingOutputIsRefusedAndLeftAlone) {
   EXPECT_NE(outcome.err.find("exists already"), std::string::npos) << outcome.err;
   EXPECT_EQ(ReadFile(dir / "taken.vcs"), "mine");
   EXPECT_TRUE(TempIsEmpty());
+
+  // The export names its file after the calendar before it becomes the output: a file
+  // of that name beside it stays as it is.
+  WriteFile(dir / "Calendar.vcs", "also mine");
+  const auto beside = Convert({Path("in.ics"), "--out", Path("new.vcs")});
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(ReadFile(dir / "Calendar.vcs"), "also mine");
+  EXPECT_NE(ReadFile(dir / "new.vcs").find("Planning"), std::string::npos);
 }
 
 TEST_F(ConvertCommand, FailuresLeaveNoTemporaryStore) {

@@ -110,6 +110,13 @@ const std::vector<Loss>& Losses() {
        "a single event's times are read into the local zone, and the import keeps a zone "
        "only for a series"},
       {{"ics"},
+       "timeZone",
+       {"Daily stand-up", "Jour fixe", "Month-end report", "Team lunch"},
+       "a series of the local zone is read in the import's default zone and keeps it; "
+       "where that rule is not told from the system's own (under Wine) it is listed as "
+       "the item's zone",
+       true},
+      {{"ics"},
        "categories",
        {"Trade fair Hannover", "Lunch with Zoë & Jürgen 🍜"},
        "the same categories: the export lists them with ',' alone, the store had ', '"},
