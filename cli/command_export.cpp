@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/export_flags.h"
 #include "cli/filter_flags.h"
 #include "cli/iso_date.h"
 #include "cli/store_option.h"
@@ -24,7 +25,6 @@
 #include "platform/utf.h"
 
 namespace mirelo::cli {
-namespace {
 
 int32_t FormatFlag(const Arguments& arguments) {
   const auto format = arguments.Value("format").value_or("ics");
@@ -40,6 +40,8 @@ std::u16string EncodingFlag(const Arguments& arguments, const SupportedEncodings
     if (entry.listName == platform::FromUtf8(*name)) return entry.listName;
   throw UsageError("unknown encoding '" + *name + "' (see 'mirelo encodings')");
 }
+
+namespace {
 
 // The items of `folder` with the given entry ids, in the order given; a repeated id
 // gives the item again, as a selection could. Empty, with a message, when an id is

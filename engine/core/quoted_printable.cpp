@@ -70,11 +70,16 @@ std::string QuotedPrintableEncode(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   size_t lineLength = 0;
+  bool afterBreak = false;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 33 && byte <= 60) || (byte >= 62 && byte <= 126) ||
-                       ((byte == ' ' || byte == '\t') && lineLength < kSoftBreakAfter);
+    // A blank first on a continuation line would read as a folded line's, which a
+    // reader drops.
+    const bool plain =
+        (byte >= 33 && byte <= 60) || (byte >= 62 && byte <= 126) ||
+        ((byte == ' ' || byte == '\t') && lineLength < kSoftBreakAfter && !afterBreak);
+    afterBreak = false;
     if (plain) {
       out += c;
       lineLength += 1;
@@ -89,6 +94,7 @@ std::string QuotedPrintableEncode(std::string_view bytes) {
     if (lineLength > kSoftBreakAfter && i + 1 < bytes.size()) {
       out += "=\r\n";
       lineLength = 0;
+      afterBreak = true;
     }
   }
   return out;

@@ -7,10 +7,10 @@
 namespace mirelo {
 
 // vCalendar 1.0 quoted-printable. Printable characters except "=" are kept; space and
-// tab are kept while the line is short; everything else becomes "=" and two upper-case
-// hexadecimal digits. A soft line break "=" CR LF follows the byte that takes a line
-// past 64 characters, so no line exceeds 68 characters before its CR LF; none follows
-// the last byte.
+// tab are kept while the line is short, but not first after a soft line break; everything else
+// becomes "=" and two upper-case hexadecimal digits. A soft line break "=" CR LF follows the byte
+// that takes a line past 64 characters, so no line exceeds 68 characters before its CR LF; none
+// follows the last byte.
 std::string QuotedPrintableEncode(std::string_view bytes);
 
 // Decodes "=XX" and drops the soft line breaks "=" CR LF and every other CR and LF.

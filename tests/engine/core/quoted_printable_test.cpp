@@ -30,6 +30,11 @@ TEST(QuotedPrintable, BreaksSoftlyAfterTheByteThatPassesSixtyFourCharacters) {
   // Blanks late in a line are encoded, so no line ends in a blank.
   EXPECT_EQ(QuotedPrintableEncode(std::string(64, 'x') + " z"), std::string(64, 'x') + "=20=\r\nz");
   EXPECT_EQ(QuotedPrintableEncode(std::string(63, 'x') + " yz"), std::string(63, 'x') + " y=\r\nz");
+  // A blank that starts a continuation line is encoded: a reader that unfolds would
+  // take it for the fold's and drop it.
+  EXPECT_EQ(QuotedPrintableEncode(std::string(65, 'x') + " y"), std::string(65, 'x') + "=\r\n=20y");
+  EXPECT_EQ(QuotedPrintableEncode(std::string(65, 'x') + "\t "),
+            std::string(65, 'x') + "=\r\n=09 ");
 }
 
 TEST(QuotedPrintable, EveryByteRoundTripsInShortLines) {
