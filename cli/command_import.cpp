@@ -71,7 +71,7 @@ int RunImportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   // A dry run's standard output is the events; the numbers go beside them.
   (dryRun ? err : out) << "total " << summary->Processed() << ", imported " << counts.imported
                        << ", failed " << counts.failed << ", skipped " << counts.skipped << '\n';
-  return counts.failed ? kExitItemsFailed : kExitSuccess;
+  return counts.failed || summary->unreadable ? kExitItemsFailed : kExitSuccess;
 }
 
 // A failure of the store itself (a locked or damaged file) ends the command with a

@@ -84,6 +84,7 @@ std::optional<ImportSummary> CvCalImport::Run(const ImportOptions& options,
   options_ = options;
   filter_ = filter;
   counts_ = {};
+  unreadable_ = 0;
   dryRun_ = dryRun;
 
   ImportSummary summary;
@@ -114,8 +115,16 @@ std::optional<ImportSummary> CvCalImport::Run(const ImportOptions& options,
     }
     progress_ = nullptr;
     progress->Close();
+  } else {
+    // Nothing to import, but a file that cannot be opened is still told.
+    for (const auto& file : files) {
+      std::string bytes;
+      std::error_code error;
+      if (!ReadFileBytes(file, bytes, error) && ImportFile(file, ui) < 0) break;
+    }
   }
   summary.counts = counts_;
+  summary.unreadable = unreadable_;
   dryRun_ = nullptr;
   return summary;
 }
@@ -167,6 +176,7 @@ int CvCalImport::ImportFile(const std::filesystem::path& path, RunInterface& ui)
   std::string bytes;
   std::error_code error;
   if (!ReadFileBytes(path, bytes, error)) {
+    ++unreadable_;
     LogError("CvCalImport::ImportFile", 0, "cannot open file(%s): %s",
              platform::PathToUtf8(path).c_str(), error.message().c_str());
     const std::u16string message =

@@ -106,6 +106,7 @@ class CvCalImport {
   ImportOptions options_;
   std::optional<ExportFilter> filter_;
   ImportCounts counts_;
+  int32_t unreadable_ = 0;
   ParsedEventSink* dryRun_ = nullptr;
   ProgressWindow* progress_ = nullptr;
   const CalendarParser* parser_ = nullptr;  // the file in hand: its zones and version

@@ -46,6 +46,9 @@ TEST(ImportCommand, UsageAndMissingFiles) {
   EXPECT_EQ(RunTool({"import", "--dry-run"}).status, 2);
   EXPECT_EQ(RunTool({"import", "--dry-run", "--zone", "Atlantis", "x.ics"}).status, 2);
   TempDir dir;
+  const auto missing = RunTool({"import", "--dry-run", platform::PathToUtf8(dir / "missing.ics")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("missing.ics"), std::string::npos) << missing.err;
   const auto outcome = RunTool({"import", "--dry-run", platform::PathToUtf8(dir.path())});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("No calendar files"), std::string::npos) << outcome.err;

@@ -105,6 +105,14 @@ TEST_F(ImportRun, AFileThatCannotBeOpenedAsksWhetherToGoOn) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find(u"missing.ics"), std::u16string::npos);
 
+  EXPECT_EQ(goOn->unreadable, 1);
+  // Alone, with nothing to import, it is told all the same.
+  ScriptedRun alone;
+  const auto only = engine.Run(Options({dir / "missing.ics"}), {}, alone, &events);
+  ASSERT_TRUE(only);
+  EXPECT_EQ(only->unreadable, 1);
+  EXPECT_EQ(alone.messages.size(), 1u);
+
   // Cancel: the rest is skipped.
   ScriptedRun cancel;
   cancel.continueAnswers = {false};
