@@ -27,6 +27,17 @@ std::u16string AsciiLowerCase(std::u16string_view text) {
   return lower;
 }
 
+void AsciiUpperCaseInPlace(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::string AsciiUpperCase(std::string_view text) {
+  std::string upper(text);
+  AsciiUpperCaseInPlace(upper);
+  return upper;
+}
+
 std::string HexText(std::span<const uint8_t> bytes, bool upperCase) {
   const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string text;

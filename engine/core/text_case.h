@@ -14,6 +14,11 @@ std::u16string UpperCase(std::u16string_view text);
 // compared without regard to case.
 std::u16string AsciiLowerCase(std::u16string_view text);
 
+// a to z as A to Z, every other byte as it is: how the names and keywords of a
+// calendar file are compared, whatever character set its texts are in.
+std::string AsciiUpperCase(std::string_view text);
+void AsciiUpperCaseInPlace(std::string& text);
+
 // Bytes as hexadecimal digits, two a byte.
 std::string HexText(std::span<const uint8_t> bytes, bool upperCase);
 

@@ -6,6 +6,7 @@
 #include "engine/core/exception_guard.h"
 #include "engine/core/known_time_zone.h"
 #include "engine/core/log.h"
+#include "engine/core/text_case.h"
 #include "engine/import/date_value.h"
 #include "engine/import/recurrence_rule_parser.h"
 #include "engine/import/zone_definitions.h"
@@ -13,19 +14,12 @@
 namespace mirelo {
 namespace {
 
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
 bool EndsWithIcs(std::string_view name) {
-  return name.size() >= 4 && AsciiUpper(name.substr(name.size() - 4)) == ".ICS";
+  return name.size() >= 4 && AsciiUpperCase(name.substr(name.size() - 4)) == ".ICS";
 }
 
 bool StartsWithMailto(std::string_view value) {
-  return value.size() >= 7 && AsciiUpper(value.substr(0, 7)) == "MAILTO:";
+  return value.size() >= 7 && AsciiUpperCase(value.substr(0, 7)) == "MAILTO:";
 }
 
 void ReplaceChar(std::u16string& text, char16_t from, std::u16string_view to) {
@@ -348,7 +342,7 @@ std::string CalendarParser::ReadDateParams(bool* periods) {
     if (lexer_.ParamName == "TZID")
       zoneKey = lexer_.ParamValueUnquoted();
     else if (periods && lexer_.ParamName == "VALUE" &&
-             AsciiUpper(lexer_.ParamValueUnquoted()) == "PERIOD")
+             AsciiUpperCase(lexer_.ParamValueUnquoted()) == "PERIOD")
       *periods = true;
   }
   return zoneKey;
@@ -415,7 +409,7 @@ void CalendarParser::ReadTransp() {
     event_.BusyStatus = lexer_.ValueAsInteger(0, bad) == 0 ? 2 : 0;
     return;
   }
-  const std::string value = AsciiUpper(lexer_.TrimmedValue());
+  const std::string value = AsciiUpperCase(lexer_.TrimmedValue());
   if (value == "TRANSPARENT")
     event_.BusyStatus = 0;
   else if (value == "OPAQUE")

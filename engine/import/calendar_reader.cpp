@@ -6,6 +6,7 @@
 #include "engine/core/default_strings.h"
 #include "engine/core/lumo_char_converter.h"
 #include "engine/core/quoted_printable.h"
+#include "engine/core/text_case.h"
 #include "engine/core/text_escaping.h"
 #include "engine/core/user_interface.h"
 #include "platform/utf.h"
@@ -48,21 +49,7 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 bool IsUtf8Name(std::string_view charset) {
-  if (charset.size() != 5) return false;
-  const char* expected = "UTF-8";
-  for (size_t i = 0; i < 5; ++i) {
-    char c = charset[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != expected[i]) return false;
-  }
-  return true;
-}
-
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
+  return charset.size() == 5 && AsciiUpperCase(charset) == "UTF-8";
 }
 
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
@@ -113,7 +100,7 @@ void CalendarReader::ResetProperty(int32_t version) {
 bool CalendarReader::ApplyParam() {
   const std::string& name = lexer_.ParamName;
   if (name == "ENCODING" || name.empty()) {
-    const std::string value = AsciiUpper(lexer_.ParamValueUnquoted());
+    const std::string value = AsciiUpperCase(lexer_.ParamValueUnquoted());
     static constexpr std::string_view kNames[] = {"7BIT", "8BIT", "QUOTED-PRINTABLE", "BASE64"};
     for (int32_t i = 0; i < 4; ++i) {
       if (value == kNames[i]) {

@@ -1,5 +1,7 @@
 #include "engine/import/content_line_reader.h"
 
+#include "engine/core/text_case.h"
+
 #include <limits>
 
 namespace mirelo {
@@ -12,14 +14,6 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(kWhiteSpace);
   return text.substr(first, last - first + 1);
-}
-
-// ASCII only: a name's bytes may be in any character set, and only A to Z are letters
-// the grammar knows.
-void AsciiUpper(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
 }
 
 // Compared one by one: string_view::find on the delimiters calls memchr for every
@@ -99,7 +93,7 @@ bool ContentLineReader::NextProperty() {
     const size_t dot = name.find('.');
     if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
     PropName.assign(name);
-    AsciiUpper(PropName);
+    AsciiUpperCaseInPlace(PropName);
     Cursor = end;
     parametersStart_ = end;
     return true;
@@ -140,7 +134,7 @@ bool ContentLineReader::NextParam(bool honourQuotes) {
     ParamName.assign(Trimmed(parameter.substr(0, equals)));
     ParamValue.assign(Trimmed(parameter.substr(equals + 1)));
   }
-  AsciiUpper(ParamName);
+  AsciiUpperCaseInPlace(ParamName);
   Cursor = end;
   return true;
 }

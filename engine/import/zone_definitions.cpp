@@ -6,6 +6,7 @@
 
 #include "engine/core/known_time_zone.h"
 #include "engine/core/log.h"
+#include "engine/core/text_case.h"
 #include "engine/core/text_escaping.h"
 #include "engine/import/date_conversion.h"
 #include "engine/import/date_value.h"
@@ -261,10 +262,7 @@ void ZoneDefinitionParser::ReadDaylight(std::string_view value) {
     start = end + 1;
   }
   if (pieces.size() < 4) return;
-  std::string flag(Trimmed(pieces[0]));
-  for (char& c : flag)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (flag != "TRUE") return;
+  if (AsciiUpperCase(Trimmed(pieces[0])) != "TRUE") return;
   const auto offset = ParseVCalOffset(pieces[1]);
   const auto start = DateAsWritten(Trimmed(pieces[2]));
   const auto end = DateAsWritten(Trimmed(pieces[3]));
