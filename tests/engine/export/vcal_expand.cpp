@@ -17,7 +17,6 @@
 
 #include <KCalendarCore/Event>
 #include <KCalendarCore/MemoryCalendar>
-#include <KCalendarCore/OccurrenceIterator>
 #include <KCalendarCore/VCalFormat>
 #include <QDate>
 #include <QDateTime>
@@ -124,25 +123,19 @@ bool Expand(const QString& path, const QTimeZone& readZone, const QTimeZone& sho
     }
   }
 
+  // The library's own expansion of each series, with the end it gives each start.
   const QDateTime begin(from, QTime(0, 0), showZone);
   const QDateTime end(to, QTime(23, 59, 59), showZone);
-  std::map<QString, QJsonArray> occurrences;
-  KCalendarCore::OccurrenceIterator occurrence(*calendar, begin, end);
-  while (occurrence.hasNext()) {
-    occurrence.next();
-    const auto incidence = occurrence.incidence();
-    if (!incidence->recurs()) continue;
-    occurrences[incidence->uid()].append(
-        QJsonArray{Wall(occurrence.occurrenceStartDate(), showZone),
-                   Wall(occurrence.occurrenceEndDate(), showZone)});
-  }
-  // Series without an occurrence in the window are listed as well, as empty.
   for (const auto& event : calendar->rawEvents()) {
     if (!event->recurs()) continue;
+    QJsonArray occurrences;
+    for (const QDateTime& start : event->recurrence()->timesInInterval(begin, end))
+      occurrences.append(
+          QJsonArray{Wall(start, showZone), Wall(event->endDateForStart(start), showZone)});
     const QJsonObject line{{QStringLiteral("file"), path},
                            {QStringLiteral("summary"), event->summary()},
                            {QStringLiteral("allDay"), event->allDay()},
-                           {QStringLiteral("occurrences"), occurrences[event->uid()]}};
+                           {QStringLiteral("occurrences"), occurrences}};
     std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
   }
   return true;
