@@ -712,9 +712,8 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
             files = [(system_zone, path) for path in paths]
         else:
             # An item's own file keeps its own zone; all-day series keep the system's.
-            subjects = {path: path.read_text(encoding="latin-1").split(
-                "QUOTED-PRINTABLE:", 1)[1].split("\n", 1)[0] for path in paths}
-            items_of = {path: by_subject[subjects[path]] for path in paths}
+            # Files are named after their start and subject.
+            items_of = {path: by_subject[path.stem.split("_", 1)[1]] for path in paths}
             files = [(system_zone if items_of[path].get("allDay")
                       else items_of[path].get("_zone", system_zone), path) for path in paths]
         expanded, notes = kcal_read(vcal_expand, system_zone, files)

@@ -9,11 +9,11 @@
 //              library does not build a zone from the TZ and DAYLIGHT lines
 //   --library-only  what the library reads alone, without the values below
 //
-// The library leaves two things of the file unread, and both are taken here with
-// the library's own vCalendar parser's rules in mind, so that the rest of a series
-// can still be compared: the RDATE line (never read) and every EXDATE value after
-// the first when they are separated by ';', as vCalendar 1.0 separates them (it
-// splits on ','). The counts of values it missed go to the standard error stream.
+// The library leaves two things of a file unread: the RDATE line, and every EXDATE
+// value after the first when they are separated by ';', as vCalendar 1.0 separates
+// them (it splits on ','). They are read here as the library reads its other times
+// and handed to its recurrence, so that the rest of a series can still be compared;
+// how many it missed goes to the standard error stream.
 
 #include <KCalendarCore/Event>
 #include <KCalendarCore/MemoryCalendar>
