@@ -13,12 +13,15 @@ std::u16string DefaultString(std::string_view key) {
       {"IDS_ERR_CREATE_FILE", u"The file \"%s\" cannot be written: %s"},
       {"IDS_ERR_ITEM_DATE", u"An item has a date that a calendar file cannot hold"},
       {"IDS_ERR_VCS_ZONE_RULE",
-       u"A series of another time zone falls on another day of the month in this file's zone, "
-       u"which one vCalendar 1.0 file cannot say; export it to iCalendar (.ics) or one file per "
-       u"item"},
+       u"A series of another time zone falls on other days in this file's zone, which one "
+       u"vCalendar 1.0 file cannot say for its rule; export it to iCalendar (.ics) or one file "
+       u"per item"},
       {"IDS_ERR_VCS_RULE",
        u"A series repeats on the n-th of several weekdays, which vCalendar 1.0 cannot say; "
        u"export it to iCalendar (.ics)"},
+      {"IDS_ERR_VCS_MONTH_DAY",
+       u"A series repeats on the 29th or 30th of the month and meets a shorter February, "
+       u"which vCalendar 1.0 cannot say; export it to iCalendar (.ics)"},
       {"IDS_PROGR_EXPORT", u"Exporting calendar events..."},
       {"IDS_PROGR_IMPORT", u"Importing calendar events..."},
       {"IDS_ERR_IMPORT_VCAL_FILES_NOT_FOUND",

@@ -295,11 +295,18 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
              platform::ToUtf8(item.Subject()).c_str());
     failureCause_ = DefaultString("IDS_ERR_VCS_RULE");
     return false;
+  } else if (item.IsRecurring() && !ics && !VCalendarCanSayDay(*item.GetRecurrencePattern())) {
+    LogError(kSource, 0,
+             "'%s': the 29th or 30th of a month in a series that meets a shorter February "
+             "cannot be written in vCalendar 1.0; export it to iCalendar (.ics)",
+             platform::ToUtf8(item.Subject()).c_str());
+    failureCause_ = DefaultString("IDS_ERR_VCS_MONTH_DAY");
+    return false;
   } else if (item.IsRecurring() && !ics && zone_ &&
              !VCalendarCanShift(*item.GetRecurrencePattern(), zone_->dayShift)) {
     LogError(kSource, 0,
-             "'%s': a series of another zone that falls on another day of the month in this "
-             "file's zone cannot be written in one vCalendar 1.0 file",
+             "'%s': a series of another zone whose rule cannot move to the other days it falls "
+             "on in this file's zone cannot be written in one vCalendar 1.0 file",
              platform::ToUtf8(item.Subject()).c_str());
     failureCause_ = DefaultString("IDS_ERR_VCS_ZONE_RULE");
     return false;

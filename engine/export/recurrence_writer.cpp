@@ -232,6 +232,42 @@ bool VCalendarCanSay(outlook::RecurrencePattern& pattern) {
   return (mask & (mask - 1)) == 0;
 }
 
+bool VCalendarCanSayDay(outlook::RecurrencePattern& pattern) {
+  const int32_t type = pattern.RecurrenceType();
+  const int32_t day = pattern.DayOfMonth();
+  // Day 31 is every month's last day ("1-"), and every month has the days up to 28.
+  if ((type != 2 && type != 5) || day <= 28 || day >= 31) return true;
+  const auto start = SplitOleDate(pattern.PatternStartDate());
+  if (!start) return true;
+  const int32_t step = std::max<int32_t>(pattern.Interval(), 1) * (type == 5 ? 12 : 1);
+  int year = start->year;
+  int month = type == 5 ? pattern.MonthOfYear() : start->month;
+  // Months are counted from the pattern's start: when the day of its first month has
+  // passed, the series starts an interval later.
+  if (month < start->month ||
+      (month == start->month && std::min(day, DaysInMonth(year, month)) < start->day)) {
+    month += step;
+    year += (month - 1) / 12;
+    month = (month - 1) % 12 + 1;
+  }
+  // Without an end a series meets every kind of February within 400 years.
+  const auto end = SplitOleDate(pattern.PatternEndDate());
+  const int lastYear = pattern.NoEndDate() || !end ? year + 400 : end->year;
+  const int lastMonth = pattern.NoEndDate() || !end ? 12 : end->month;
+  while (year < lastYear || (year == lastYear && month <= lastMonth)) {
+    const int days = DaysInMonth(year, month);
+    // An occurrence after the series' last day is none.
+    if (year == lastYear && month == lastMonth && end && !pattern.NoEndDate() &&
+        std::min(day, days) > end->day)
+      break;
+    if (days < day) return false;
+    month += step;
+    year += (month - 1) / 12;
+    month = (month - 1) % 12 + 1;
+  }
+  return true;
+}
+
 bool VCalendarCanShift(outlook::RecurrencePattern& pattern, int dayShift) {
   if (dayShift == 0) return true;
   switch (pattern.RecurrenceType()) {
@@ -239,6 +275,16 @@ bool VCalendarCanShift(outlook::RecurrencePattern& pattern, int dayShift) {
     case 5: {
       const int32_t day = pattern.DayOfMonth() + dayShift;
       return pattern.DayOfMonth() <= 28 && day >= 1 && day <= 28;
+    }
+    case 1: {
+      // Every n-th week the days of one week go together: a day moved over the end of
+      // the week (Saturday to Sunday) would join the next week's and fall in other
+      // weeks than the days it was with. One day a week has nothing to part from.
+      const int32_t mask = pattern.DayOfWeekMask() & 0x7F;
+      if (pattern.Interval() <= 1 || (mask & (mask - 1)) == 0) return true;
+      for (int day = 0; day < 7; ++day)
+        if ((mask >> day) & 1 && (day + dayShift < 0 || day + dayShift > 6)) return false;
+      return true;
     }
     case 3:
     case 6: return false;

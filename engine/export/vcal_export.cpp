@@ -517,7 +517,15 @@ bool CvCalExport::GenVTimezone(const std::shared_ptr<outlook::AppointmentItem>& 
   if (!item->IsRecurring()) return false;
   TimeZoneRule rule;
   std::u16string name;
-  if (!GetAppointmentTimezone(item, mapiUtils_, rule, name)) {
+  // An all-day series falls on the days Outlook shows, which are the system's; 1.0
+  // has no dates, and its midnights in the item's own zone would be other hours, on
+  // other days, here.
+  if (options_.version == kVCalendar10 && item->AllDayEvent()) {
+    if (!GetSystemTimezone(rule)) {
+      LogError("CvCalExport::GenVTimezone", 0, "Cant get System Timezone Information");
+      return false;
+    }
+  } else if (!GetAppointmentTimezone(item, mapiUtils_, rule, name)) {
     name.clear();
     // A series made without a named zone still carries the rule whose wall clock
     // its occurrences keep; the system's zone may have changed since.

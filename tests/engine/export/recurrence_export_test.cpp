@@ -185,8 +185,45 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
       // last day, which every reader understands as one day a month.
       {"monthly on the 31st", At(2010, 1, 31, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 31; }),
        "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;WKST=SU", "RRULE:MD1 1- #0"},
+      // 1.0 has no "the last of the days 28 to 30": a series that meets a February
+      // without its day is refused there (an empty rule), one that does not is said.
       {"monthly on the 30th", At(2010, 1, 30, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 30; }),
-       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", "RRULE:MD1 30 #0"},
+       "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", ""},
+      {"monthly on the 30th, every 3 months from March", At(2010, 3, 30, 16),
+       Pattern(2,
+               [](auto& p) {
+                 p.dayOfMonth = 30;
+                 p.interval = 3;
+               }),
+       "RRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", "RRULE:MD3 30 #0"},
+      {"monthly on the 29th, ending in January", At(2010, 10, 29, 16),
+       Pattern(2,
+               [](auto& p) {
+                 p.dayOfMonth = 29;
+                 p.noEnd = false;
+                 p.occurrences = 4;
+               }),
+       "RRULE:FREQ=MONTHLY;COUNT=4;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;WKST=SU",
+       "RRULE:MD1 29 #4"},
+      // Months count from the pattern's start: from 30 December every 2 months meets
+      // February, not January.
+      {"monthly on the 29th, every 2 months from December", At(2010, 12, 30, 16),
+       Pattern(2,
+               [](auto& p) {
+                 p.dayOfMonth = 29;
+                 p.interval = 2;
+                 p.noEnd = false;
+                 p.occurrences = 2;
+               }),
+       "RRULE:FREQ=MONTHLY;COUNT=2;INTERVAL=2;BYMONTHDAY=28,29;BYSETPOS=-1;WKST=SU", ""},
+      {"yearly on 29 March", At(2010, 3, 29, 8),
+       Pattern(5,
+               [](auto& p) {
+                 p.dayOfMonth = 29;
+                 p.monthOfYear = 3;
+               }),
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;BYMONTH=3;WKST=SU",
+       "RRULE:MD12 29 #0"},
       {"yearly on 31 April is its last day", At(2010, 4, 30, 8),
        Pattern(5,
                [](auto& p) {
@@ -208,8 +245,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                  p.dayOfMonth = 29;
                  p.monthOfYear = 2;
                }),
-       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;BYMONTH=2;WKST=SU",
-       "RRULE:MD12 29 #0"},
+       "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;BYMONTH=2;WKST=SU", ""},
   };
   for (const auto& c : cases) {
     ExportTestStore data;
@@ -217,9 +253,18 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
     const auto ics = Export(data, 20);
     ASSERT_EQ(ics.size(), 1u) << c.name;
     EXPECT_EQ(Starting(Events(ics[0]), "RRULE"), std::vector<std::string>{c.ics}) << c.name;
-    const auto vcs = Export(data, 10);
-    ASSERT_EQ(vcs.size(), 1u) << c.name;
-    EXPECT_EQ(Starting(vcs[0], "RRULE"), std::vector<std::string>{c.vcs}) << c.name;
+    if (c.vcs.empty()) {
+      TempDir dir;
+      mirelo::test::LogCapture log;
+      const auto summary = RunExport(data, dir, 10);
+      ASSERT_TRUE(summary) << c.name;
+      EXPECT_EQ(summary->failed, 1) << c.name;
+      EXPECT_NE(log.Raw().find("'Series': the 29th or 30th"), std::string::npos) << c.name;
+    } else {
+      const auto vcs = Export(data, 10);
+      ASSERT_EQ(vcs.size(), 1u) << c.name;
+      EXPECT_EQ(Starting(vcs[0], "RRULE"), std::vector<std::string>{c.vcs}) << c.name;
+    }
     // The rule follows PRIORITY and precedes SUMMARY.
     const auto lines = Lines(ics[0]);
     const auto rule = std::find(lines.begin(), lines.end(), c.ics);
@@ -663,6 +708,21 @@ TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
     EXPECT_EQ(Only(master, {"DTSTART", "DTEND", "EXDATE"}),
               (std::vector<std::string>{"DTEND;VALUE=DATE:20100302", "DTSTART;VALUE=DATE:20100301",
                                         "EXDATE;VALUE=DATE:20100308"}));
+    // vCalendar 1.0 has no dates: the system's midnights, in its own file under the
+    // system's TZ line, in one file with its weekdays where they are.
+    TimeZoneRule system;
+    if (!mirelo::GetSystemTimezone(system)) continue;
+    for (const bool oneFile : {true, false}) {
+      const std::string vcs = Export(data, 10, oneFile)[0];
+      EXPECT_EQ(Only(EventBlocks(vcs).at(0), {"DTSTART", "DTEND", "RRULE", "EXDATE"}),
+                (std::vector<std::string>{"DTEND:20100302T000000", "DTSTART:20100301T000000",
+                                          "RRULE:W1 MO #4", "EXDATE:20100308T000000"}))
+          << oneFile;
+      EXPECT_EQ(Starting(vcs, "TZ:"),
+                std::vector<std::string>{
+                    "TZ:" + mirelo::ZoneOffsetText(mirelo::StandardOffsetMinutes(system), 10)})
+          << oneFile;
+    }
   }
 }
 
@@ -689,10 +749,13 @@ TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
   EXPECT_TRUE(Has(one, std::string("RRULE:W1 ") + codes[*mirelo::OleDateWeekday(local)] + " #3"));
 }
 
-// Days of a month that leave the month when they move into the file's zone, and the
-// n-th weekday of a month, cannot move with a series: such a series fails in one
-// vCalendar 1.0 file rather than land on other days; day 15 moves to day 14.
-TEST(RecurrenceExport, OneVCalendarFileRefusesMonthRulesThatCannotMove) {
+// Days of a month that leave the month when they move into the file's zone, the
+// n-th weekday of a month, and every n-th week a day that moves into another week
+// than the days it goes with, cannot move with a series: such a series fails in one
+// vCalendar 1.0 file rather than land on other days; day 15 moves to day 14, Monday
+// and Thursday to Sunday and Wednesday, but Sunday would be Saturday of the week
+// before Wednesday's.
+TEST(RecurrenceExport, OneVCalendarFileRefusesRulesThatCannotMove) {
   TimeZoneRule system;
   if (!mirelo::GetSystemTimezone(system)) GTEST_SKIP() << "the system reports no zone";
   const auto shifted = mirelo::SplitOleDate(
@@ -712,16 +775,32 @@ TEST(RecurrenceExport, OneVCalendarFileRefusesMonthRulesThatCannotMove) {
   second.dayOfWeekMask = 2;
   second.instance = 2;
   data.Add(Series(u"Second Monday", At(2010, 1, 11, 7), second, &kTokyo, u"Tokyo"));
+  const auto fortnightly = [](int32_t mask) {
+    RecurrenceInput pattern;
+    pattern.type = 1;
+    pattern.interval = 2;
+    pattern.dayOfWeekMask = mask;
+    pattern.occurrences = 3;
+    return pattern;
+  };
+  data.Add(
+      Series(u"Sunday and Wednesday", At(2010, 1, 10, 7), fortnightly(1 | 8), &kTokyo, u"Tokyo"));
+  data.Add(
+      Series(u"Monday and Thursday", At(2010, 1, 11, 7), fortnightly(2 | 16), &kTokyo, u"Tokyo"));
+  data.Add(Series(u"Sunday", At(2010, 1, 10, 7), fortnightly(1), &kTokyo, u"Tokyo"));
 
   TempDir dir;
   const auto summary = RunExport(data, dir, 10);
   ASSERT_TRUE(summary);
-  EXPECT_EQ(summary->exported, 1);
-  EXPECT_EQ(summary->failed, 2);
+  EXPECT_EQ(summary->exported, 3);
+  EXPECT_EQ(summary->failed, 3);
   const std::string file = ReadFile(summary->files.at(0));
   EXPECT_TRUE(Has(file, "RRULE:MD1 14 #3")) << file;
+  EXPECT_TRUE(Has(file, "RRULE:W2 SU WE #3")) << file;
+  EXPECT_TRUE(Has(file, "RRULE:W2 SA #3")) << file;
   EXPECT_EQ(file.find("Month end"), std::string::npos);
   EXPECT_EQ(file.find("Second Monday"), std::string::npos);
+  EXPECT_EQ(file.find("Sunday and Wednesday"), std::string::npos);
 }
 
 // One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series

@@ -6,8 +6,15 @@ GObject bindings). Each series must expand to the occurrences, start and end, th
 `mirelo list --occurrences` gives. Every file must also parse in libical without an
 X-LIC-ERROR.
 
-Usage: roundtrip_series.py MIRELO WORK_DIR [SEED]
+With --vcal-expand (tests/engine/export/vcal_expand.cpp, built where KDE's calendar
+core library is found) the same store goes to vCalendar 1.0 in both modes as well,
+and that library expands the `.vcs` files. 1.0 cannot carry everything: the series
+it cannot say must be refused, and the differences its limits bring are computed
+(vcs_model) and printed, not failed.
+
+Usage: roundtrip_series.py MIRELO WORK_DIR [--vcal-expand PROGRAM] [SEED]
 """
+import calendar
 import collections
 import datetime
 import json
@@ -22,6 +29,7 @@ import zoneinfo
 import gi
 
 gi.require_version("ICalGLib", "3.0")
+from dateutil import rrule as dateutil_rrule  # noqa: E402
 from dateutil.rrule import rrulestr  # noqa: E402
 from gi.repository import ICalGLib  # noqa: E402
 from icalendar import Calendar  # noqa: E402
@@ -83,6 +91,12 @@ def random_mask(rng, most):
     return sum(1 << d for d in days)
 
 
+def nth_mask(rng):
+    """One weekday mostly; sometimes several ("the last weekday"), which vCalendar 1.0
+    cannot say."""
+    return random_mask(rng, 5) if rng.random() < 0.2 else 1 << rng.randrange(7)
+
+
 def random_pattern(rng, kind, first_day):
     """A pattern of the given type with the features that tripped readers."""
     pattern = {"type": kind}
@@ -102,7 +116,7 @@ def random_pattern(rng, kind, first_day):
     elif kind == 3:
         pattern["interval"] = rng.choice([1, 1, 2])
         pattern["instance"] = rng.randint(1, 5)
-        pattern["dayOfWeekMask"] = 1 << rng.randrange(7)
+        pattern["dayOfWeekMask"] = nth_mask(rng)
     elif kind == 5:
         pattern["interval"] = rng.choice([1, 1, 2, 3])
         pattern["monthOfYear"] = rng.randint(1, 12)
@@ -110,7 +124,7 @@ def random_pattern(rng, kind, first_day):
     else:
         pattern["interval"] = rng.choice([1, 1, 2])
         pattern["instance"] = rng.randint(1, 5)
-        pattern["dayOfWeekMask"] = 1 << rng.randrange(7)
+        pattern["dayOfWeekMask"] = nth_mask(rng)
         pattern["monthOfYear"] = rng.randint(1, 12)
     end = rng.random()
     if end < 0.4:
@@ -346,6 +360,226 @@ def libical_read(path, system):
     return found, errors
 
 
+# --- vCalendar 1.0, read by KDE's calendar core library ------------------------------
+
+# What that library does with the files, verified with hand-written files, and what
+# the test does about it:
+# - it builds no zone from the TZ and DAYLIGHT lines (it looks for a zone named
+#   "VCAL" and the TZ value, which Qt never has) and reads local times in the
+#   calendar's zone: the test gives it the tz database zone the file's lines stand
+#   for, and checks the lines against that zone itself (zone_lines_differ);
+# - it never reads RDATE, and of EXDATE values separated by ';', as vCalendar 1.0
+#   separates them, it keeps only the first (it splits on ','): vcal_expand adds
+#   those values and says how many;
+# - its parser reports "pop on empty Object Stack" at the last line of every file,
+#   a hand-written minimal one too, after it has read everything: ignored.
+KCAL_NOISE = ("pop on empty Object Stack", " at line ")
+# What vCalendar 1.0, or the library, makes of some series, by key, with the reason:
+# vcs_model computes the occurrences each gives, and a series that reads so is
+# printed, not failed.
+VCS_KNOWN = {
+    "moved": "a moved occurrence is an RDATE and takes the series' duration",
+    "hour": "in one file the hour is off in weeks where the two zones change clocks on "
+            "different dates",
+    "all-day": "1.0 has no dates: an all-day series lasts from midnight to midnight, 24 "
+               "hours, also on the days clocks change",
+    # Verified with a hand-written "W2 SU WE" file: the library puts the Sunday in the
+    # week before the Wednesday. 1.0 names no week start.
+    "week start": "the library counts weeks from Monday (ISO 8601), the store from Sunday: "
+                  "every n-th week a Sunday goes with other days",
+}
+
+
+def meets_short_february(stored_pattern):
+    """Whether a series on the 29th or 30th falls in a February without that day, on
+    its last day: 1.0 readers skip such months. `stored_pattern` as `list --json`
+    gives it, with the pattern's start and end."""
+    kind, day = stored_pattern["type"], stored_pattern["dayOfMonth"]
+    if kind not in (2, 5) or not 29 <= day <= 30:
+        return False
+    start = datetime.date.fromisoformat(stored_pattern["patternStart"])
+    end = (start.replace(year=start.year + 400) if stored_pattern["noEnd"]
+           else datetime.date.fromisoformat(stored_pattern["patternEnd"]))
+    step = max(stored_pattern["interval"], 1) * (12 if kind == 5 else 1)
+    month = (start.year * 12 + (stored_pattern["monthOfYear"] if kind == 5 else start.month) - 1)
+    while True:
+        year, number = divmod(month, 12)
+        days = calendar.monthrange(year, number + 1)[1]
+        when = datetime.date(year, number + 1, min(day, days))
+        if when > end:
+            return False
+        if when >= start and days < day:
+            return True
+        # Months count from the pattern's start, the first one too.
+        month += step
+
+
+def vcs_refusal(item, stored_pattern, first_start, system_zone, one_file):
+    """Why the export must refuse the series in vCalendar 1.0, or None."""
+    pattern = item["recurrence"]
+    kind, mask = pattern["type"], pattern.get("dayOfWeekMask", 0)
+    if kind in (3, 6) and mask & (mask - 1):
+        return "the n-th of several weekdays"
+    if meets_short_february(stored_pattern):
+        return "the 29th or 30th of a month that meets a shorter February"
+    # An all-day series is written in the system's zone, on its days, in any file.
+    if not one_file or "_zone" not in item or item.get("allDay"):
+        return None
+    # In the one file the series goes out in the system's zone, its days moved by
+    # the days between its first start there and in its own zone.
+    here = datetime.datetime.fromisoformat(first_start)
+    own = here.replace(tzinfo=zoneinfo.ZoneInfo(system_zone)).astimezone(
+        zoneinfo.ZoneInfo(item["_zone"]))
+    shift = (here.date() - own.date()).days
+    if shift == 0:
+        return None
+    if kind in (3, 6):
+        return "an n-th weekday moved to another day"
+    if kind in (2, 5):
+        day = pattern["dayOfMonth"]
+        if day > 28 or not 1 <= day + shift <= 28:
+            return "a day at a month's end moved to another day"
+    days = [d + shift for d in range(7) if pattern.get("dayOfWeekMask", 0) >> d & 1]
+    if kind == 1 and pattern["interval"] > 1 and len(days) > 1 and not all(
+            0 <= d <= 6 for d in days):
+        return "several days every n-th week, one moved into another week"
+    return None
+
+
+def zone_lines_differ(path, zone_name, days):
+    """Whether the file's TZ and DAYLIGHT lines give another offset than the zone at
+    noon of one of `days`: the first such day, or None."""
+    standard, summers = None, []
+    for line in path.read_text(encoding="latin-1").splitlines():
+        if line.startswith("TZ:"):
+            standard = offset_minutes(line[3:])
+        elif line.startswith("DAYLIGHT:TRUE;"):
+            _flag, offset, begin, end = line.split(":", 1)[1].split(";")[:4]
+            summers.append((offset_minutes(offset),
+                            datetime.datetime.strptime(begin, "%Y%m%dT%H%M%S"),
+                            datetime.datetime.strptime(end, "%Y%m%dT%H%M%S")))
+    zone = zoneinfo.ZoneInfo(zone_name)
+    for day in sorted(days):
+        noon = datetime.datetime.combine(day, datetime.time(12))
+        said = next((o for o, b, e in summers if b <= noon < e), standard)
+        if said is None or (datetime.timedelta(minutes=said) !=
+                            noon.replace(tzinfo=zone).utcoffset()):
+            return day
+    return None
+
+
+def offset_minutes(text):
+    sign = -1 if text.startswith("-") else 1
+    hours, minutes = text.lstrip("+-").split(":")
+    return sign * (int(hours) * 60 + int(minutes))
+
+
+def kcal_read(program, system_zone, files):
+    """The series of (read zone, path) pairs as KDE's library expands them, by path and
+    summary, with the library's words on what it could not read."""
+    margin = datetime.timedelta(days=3)
+    args = [program, system_zone, (WINDOW[0] - margin).date().isoformat(),
+            (WINDOW[1] + margin).date().isoformat()]
+    for zone, path in files:
+        args += [zone, str(path)]
+    result = subprocess.run(args, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"vcal_expand failed ({result.returncode}): {result.stderr}")
+    found = collections.defaultdict(dict)
+    for line in result.stdout.splitlines():
+        series = json.loads(line)
+        found[series["file"]][series["summary"]] = [
+            (datetime.datetime.fromisoformat(s), datetime.datetime.fromisoformat(e))
+            for s, e in series["occurrences"]]
+    notes = [line for line in result.stderr.splitlines()
+             if not any(noise in line for noise in KCAL_NOISE)]
+    return found, notes
+
+
+def aware(naive, zone):
+    return naive.replace(tzinfo=zone)
+
+
+def wall(moment, zone):
+    return moment.astimezone(zone).replace(tzinfo=None)
+
+
+def vcs_model(item, stored_pattern, draft, system_zone, one_file):
+    """The occurrences that vCalendar 1.0 carries for the series, and read by KDE's
+    library, where they cannot be the store's; and the limits that made them differ
+    (keys of VCS_KNOWN; an empty list: none did). `draft` lists the series before its
+    occurrences were deleted and moved."""
+    system = zoneinfo.ZoneInfo(system_zone)
+    utc = datetime.timezone.utc
+    starts = [(datetime.datetime.fromisoformat(s), datetime.datetime.fromisoformat(e))
+              for s, e in draft]
+    if not starts:
+        return None, []
+    first, first_end = starts[0]
+    # 1.0 has no dates: every occurrence lasts as long as the first, midnight to
+    # midnight of an all-day series too, an hour more or less where clocks change.
+    duration = aware(first_end, system).astimezone(utc) - aware(first, system).astimezone(utc)
+    limits = set()
+    # The zone the file's times are in, and how many days its rule moved.
+    own = zoneinfo.ZoneInfo(item["_zone"]) if "_zone" in item and not item.get("allDay") else None
+    in_own = aware(first, system).astimezone(own) if own else None
+    shift = (first.date() - in_own.date()).days if own and one_file else 0
+    file_zone = own if own and not one_file else system
+
+    def store_instant(naive):
+        # The store's local time as a moment: of two, the one on the series' wall clock.
+        for fold in (0, 1):
+            moment = naive.replace(tzinfo=system, fold=fold)
+            if moment.astimezone(own).time() == in_own.time():
+                return moment
+        return naive.replace(tzinfo=system)
+
+    pattern = item["recurrence"]
+    days = [(d + shift) % 7 for d in range(7) if pattern.get("dayOfWeekMask", 0) >> d & 1]
+    if pattern["type"] == 1 and pattern["interval"] > 1 and 0 in days and len(days) > 1:
+        # vCalendar 1.0 names no week start; the library counts weeks from Monday (ISO
+        # 8601), the store from Sunday, so a Sunday belongs to another week there.
+        limits.add("week start")
+        begin = (first if file_zone is system
+                 else aware(first, system).astimezone(file_zone).replace(tzinfo=None))
+        rule = dateutil_rrule.rrule(
+            dateutil_rrule.WEEKLY, interval=pattern["interval"], wkst=dateutil_rrule.MO,
+            byweekday=[(d - 1) % 7 for d in days], dtstart=begin,
+            count=None if stored_pattern["noEnd"] else stored_pattern["occurrences"],
+            until=WINDOW[1] + datetime.timedelta(days=3) if stored_pattern["noEnd"] else None)
+        starts = [(wall(aware(one, file_zone), system), None) for one in rule]
+    elif own and one_file:
+        # The one file's rule keeps the first start's wall clock of the system's zone:
+        # an hour off where the two zones change clocks on other dates.
+        moved = []
+        for start, end in starts:
+            day = store_instant(start).astimezone(own).date() + datetime.timedelta(days=shift)
+            at = datetime.datetime.combine(day, first.time())
+            if at != start:
+                limits.add("hour")
+            moved.append((at, end + (at - start)))
+        starts = moved
+
+    model = []
+    exceptions = pattern.get("exceptions", [])
+    replaced = {datetime.datetime.fromisoformat(x["originalDate"]) for x in exceptions}
+    for start, end in starts:
+        if start in replaced:
+            continue
+        model.append((start, wall(aware(start, system).astimezone(utc) + duration, system)))
+        if item.get("allDay") and end is not None and model[-1][1] != end:
+            limits.add("all-day")
+    for exception in exceptions:
+        if exception["deleted"]:
+            continue
+        start = datetime.datetime.fromisoformat(exception["start"])
+        end = wall(aware(start, system).astimezone(utc) + duration, system)
+        if end != datetime.datetime.fromisoformat(exception["end"]):
+            limits.add("moved")
+        model.append((start, end))
+    return model, sorted(limits)
+
+
 # --- comparison ----------------------------------------------------------------------
 
 def in_window(spans):
@@ -358,7 +592,7 @@ def normalized(listed):
                    datetime.datetime.fromisoformat(e).isoformat()) for s, e in listed)
 
 
-def check_zone(mirelo, work, system_zone, seed):
+def check_zone(mirelo, work, system_zone, seed, vcal_expand):
     rng = random.Random(f"{seed}-{system_zone}")
     system = zoneinfo.ZoneInfo(system_zone)
     work.mkdir(parents=True)
@@ -369,9 +603,9 @@ def check_zone(mirelo, work, system_zone, seed):
     draft = work / "draft.json"
     draft.write_text(json.dumps(stored(items)), encoding="utf-8")
     run(system_zone, mirelo, "add", "--json", str(draft), "--store", str(work / "draft.mirelo"))
-    add_exceptions(rng, items, parse_listed(
-        run(system_zone, mirelo, "list", "--occurrences", "--store",
-            str(work / "draft.mirelo"), *window)), system_zone)
+    draft_listed = parse_listed(run(system_zone, mirelo, "list", "--occurrences", "--store",
+                                    str(work / "draft.mirelo"), *window))
+    add_exceptions(rng, items, draft_listed, system_zone)
 
     series = work / "series.json"
     series.write_text(json.dumps(stored(items), indent=1), encoding="utf-8")
@@ -418,23 +652,127 @@ def check_zone(mirelo, work, system_zone, seed):
     for subject in kinds:
         if subject not in in_one_file:
             failures.append(f"{system_zone}: '{subject}' is not in the one file")
+    if vcal_expand:
+        # The series as the rule makes them, a little beyond the window: in the one
+        # file an occurrence may move into it.
+        margin = datetime.timedelta(days=3)
+        around = parse_listed(run(system_zone, mirelo, "list", "--occurrences", "--store",
+                                  str(work / "draft.mirelo"), "--from",
+                                  (WINDOW[0] - margin).date().isoformat(), "--to",
+                                  (WINDOW[1] + margin).date().isoformat()))
+        failures += check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed,
+                              around, tally)
     print(f"system zone {system_zone}:")
+    keys = ["dateutil, one file", "libical, one file", "dateutil, per item", "libical, per item"]
     for kind in TYPE_NAMES.values():
         counts = tally[kind]
-        parts = [f"{key} {counts[key + ' same']}/{counts[key + ' total']}"
-                 for key in ("dateutil, one file", "libical, one file",
-                             "dateutil, per item", "libical, per item")]
+        parts = [f"{key} {counts[key + ' same']}/{counts[key + ' total']}" for key in keys]
+        if vcal_expand:
+            parts += [f"{key} {counts[key + ' same']}+{counts[key + ' known']} known/"
+                      f"{counts[key + ' total']} ({counts[key + ' refused']} refused)"
+                      for key in ("kcal .vcs, one file", "kcal .vcs, per item")]
         print(f"  {kind:10} " + ", ".join(parts))
     return failures
 
 
+def export_vcs(system_zone, mirelo, store, out, *mode):
+    """The vCalendar 1.0 export, which fails (status 1) when it refuses a series."""
+    out.mkdir()
+    result = subprocess.run([mirelo, "export", "--store", store, "--out", str(out), "--format",
+                             "vcs", *mode], capture_output=True, text=True,
+                            env=dict(os.environ, TZ=system_zone))
+    numbers = dict(part.split(" ") for part in result.stdout.splitlines()[0].split(", "))
+    return result.returncode, {k: int(v) for k, v in numbers.items()}
+
+
+def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draft_listed, tally):
+    system = zoneinfo.ZoneInfo(system_zone)
+    failures = []
+    by_subject = {item["subject"]: item for item in items}
+    patterns = {item["subject"]: item["recurrence"] for item in json.loads(
+        run(system_zone, mirelo, "list", "--json", "--store", store))}
+    for mode, one_file in (("one file", True), ("per item", False)):
+        out = work / ("vcs-one" if one_file else "vcs-each")
+        status, numbers = export_vcs(system_zone, mirelo, store, out,
+                                     "--one-file" if one_file else "--file-per-item")
+        key = f"kcal .vcs, {mode}"
+        refused = {}
+        for item in items:
+            draft = draft_listed.get(item["subject"], [])
+            first = draft[0][0] if draft else item["start"]
+            reason = vcs_refusal(item, patterns[item["subject"]], first, system_zone, one_file)
+            if reason:
+                refused[item["subject"]] = reason
+                tally[TYPE_NAMES[item["recurrence"]["type"]]][key + " refused"] += 1
+        if numbers["failed"] != len(refused) or status != (1 if refused else 0):
+            failures.append(f"{system_zone} {mode} .vcs: the export failed {numbers['failed']} "
+                            f"items (status {status}), {len(refused)} expected")
+        paths = sorted(out.glob("*.vcs"))
+        if one_file:
+            files = [(system_zone, path) for path in paths]
+        else:
+            # An item's own file keeps its own zone; all-day series keep the system's.
+            # Files are named after their start and subject.
+            items_of = {path: by_subject[path.stem.split("_", 1)[1]] for path in paths}
+            files = [(system_zone if items_of[path].get("allDay")
+                      else items_of[path].get("_zone", system_zone), path) for path in paths]
+        expanded, notes = kcal_read(vcal_expand, system_zone, files)
+        print(f"{system_zone} {mode} .vcs: {'; '.join(notes)}")
+        read = {}
+        for zone, path in files:
+            for subject, spans in expanded[str(path)].items():
+                read[subject] = spans
+                day = zone_lines_differ(path, zone, {datetime.date.fromisoformat(s[:10])
+                                                     for s, _e in listed.get(subject, [])})
+                if day:
+                    failures.append(f"{system_zone} {mode} .vcs: the TZ and DAYLIGHT lines of "
+                                    f"{path.name} are not {zone} on {day}")
+        for subject in sorted(set(by_subject) - set(refused) - set(read)):
+            failures.append(f"{system_zone} {mode} .vcs: '{subject}' is not in the files")
+        for subject in sorted(set(refused) & set(read)):
+            failures.append(f"{system_zone} {mode} .vcs: '{subject}' is written, though "
+                            f"{refused[subject]} cannot be")
+        for subject, spans in sorted(read.items()):
+            if subject in refused:
+                continue
+            item = by_subject[subject]
+            kind = TYPE_NAMES[item["recurrence"]["type"]]
+            tally[kind][key + " total"] += 1
+            got = in_window(spans)
+            want = normalized(listed.get(subject, []))
+            if got == want:
+                tally[kind][key + " same"] += 1
+                continue
+            model, limits = vcs_model(item, patterns[subject], draft_listed.get(subject, []),
+                                      system_zone, one_file)
+            if limits and model is not None and got == in_window(model):
+                tally[kind][key + " known"] += 1
+                print(f"{system_zone} {mode} .vcs: '{subject}' differs (known: "
+                      f"{'; '.join(VCS_KNOWN[limit] for limit in limits)})")
+                continue
+            missing = sorted(set(want) - set(got))[:3]
+            extra = sorted(set(got) - set(want))[:3]
+            failures.append(f"{system_zone} {mode} .vcs: '{subject}' differs: the store lists "
+                            f"{len(want)}, the reader {len(got)}; not read {missing}, read but "
+                            f"not listed {extra}")
+    return failures
+
+
 def main():
-    mirelo, work = sys.argv[1], pathlib.Path(sys.argv[2])
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 12
+    args = sys.argv[1:]
+    vcal_expand = None
+    if "--vcal-expand" in args:
+        at = args.index("--vcal-expand")
+        vcal_expand = args[at + 1]
+        del args[at:at + 2]
+    else:
+        print("vcal_expand was not built (no KF5CalendarCore): vCalendar 1.0 is not checked")
+    mirelo, work = args[0], pathlib.Path(args[1])
+    seed = int(args[2]) if len(args) > 2 else 12
     shutil.rmtree(work, ignore_errors=True)
     failures = []
     for zone in SYSTEM_ZONES:
-        failures += check_zone(mirelo, work / zone.replace("/", "_"), zone, seed)
+        failures += check_zone(mirelo, work / zone.replace("/", "_"), zone, seed, vcal_expand)
     for failure in failures:
         print(failure)
     print(f"{len(failures)} differences")
