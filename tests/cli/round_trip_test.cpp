@@ -180,9 +180,18 @@ void RoundTrip(const std::string& format, std::set<const Loss*>& used) {
   const std::string original = platform::PathToUtf8(dir / "original.mirelo");
   const std::string copy = platform::PathToUtf8(dir / "copy.mirelo");
   ASSERT_EQ(RunTool({"add", "--json", Sample(), "--store", original}).status, 0);
+  // The series the format cannot say fail the export, with the reason on its error
+  // stream, and are in no file: in vCalendar 1.0 the 29th or 30th of a month (every
+  // month, or 29 February every year) that meets a February without that day, which
+  // its readers would skip. The sample has two.
+  const auto refused = [&](const json& item) {
+    if (format != "vcs" || !item.contains("recurrence")) return false;
+    const int day = item.at("recurrence").value("dayOfMonth", 0);
+    return day == 29 || day == 30;
+  };
   const auto exported = RunTool({"export", "--store", original, "--out",
                                  platform::PathToUtf8(dir.path()), "--format", format});
-  ASSERT_EQ(exported.status, 0) << exported.err;
+  ASSERT_EQ(exported.status, format == "vcs" ? 1 : 0) << exported.err;
   const auto imported =
       RunTool({"import", "--store", copy, platform::PathToUtf8(dir / ("Calendar." + format))});
   ASSERT_EQ(imported.status, 0) << imported.err;
@@ -204,6 +213,7 @@ void RoundTrip(const std::string& format, std::set<const Loss*>& used) {
   for (const auto& item : before) {
     const std::string subject = item.at("subject");
     SCOPED_TRACE(subject);
+    if (refused(item)) continue;  // an item that came back all the same is left over below
     size_t found = after.size();
     for (size_t i = 0; i < after.size() && found == after.size(); ++i)
       if (!matched[i] && after[i].at("subject") == subject &&

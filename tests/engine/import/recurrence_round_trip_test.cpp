@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/export/recurrence_writer.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -139,12 +141,11 @@ std::string ExportAll(ExportTestStore& data, int32_t version) {
   return mirelo::test::ReadFile(summary->files.front());
 }
 
-// A series of several weekdays' n-th is refused by the vCalendar 1.0 export: that
-// grammar would read it as the n-th of each weekday.
-bool VcsCanSay(const mirelo::outlook::RecurrencePattern& pattern) {
-  const int32_t type = pattern.RecurrenceType();
-  const int32_t mask = pattern.DayOfWeekMask();
-  return (type != 3 && type != 6) || (mask & (mask - 1)) == 0;
+// The vCalendar 1.0 export refuses a series of several weekdays' n-th (that grammar
+// would read it as the n-th of each weekday) and the 29th or 30th of a series that
+// meets a shorter February (its readers would skip that month).
+bool VcsCanSay(mirelo::outlook::RecurrencePattern& pattern) {
+  return mirelo::VCalendarCanSay(pattern) && mirelo::VCalendarCanSayDay(pattern);
 }
 
 // Every series the store keeps is written in both grammars and read back by the
