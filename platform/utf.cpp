@@ -53,6 +53,12 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 std::u16string FromUtf8(std::string_view bytes) {
+  bool replaced = false;
+  return FromUtf8(bytes, replaced);
+}
+
+std::u16string FromUtf8(std::string_view bytes, bool& replaced) {
+  replaced = false;
   std::u16string out;
   out.reserve(bytes.size());
   size_t i = 0;
@@ -83,6 +89,7 @@ std::u16string FromUtf8(std::string_view bytes) {
     if (!valid) {
       // Skip one byte only, so that the next well-formed character is kept.
       out += static_cast<char16_t>(kReplacement);
+      replaced = true;
       ++i;
       continue;
     }

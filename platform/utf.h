@@ -9,6 +9,9 @@ namespace platform {
 // sequence becomes U+FFFD, so that a damaged value never stops a run.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view bytes);
+// The same, saying whether any byte was not well-formed UTF-8 (and replaced), so that
+// a caller that must know costs no second pass.
+std::u16string FromUtf8(std::string_view bytes, bool& replaced);
 
 #ifdef _WIN32
 inline const wchar_t* AsWide(const std::u16string& text) {

@@ -17,37 +17,6 @@ namespace {
 constexpr const char* kSource = "CvCalImport";
 constexpr int32_t kReportsPerFile = 1000;
 
-bool IsValidUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    size_t length = 0;
-    uint32_t minimum = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2, minimum = 0x80, code = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, minimum = 0x800, code = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, minimum = 0x10000, code = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
-
 bool IsUtf8Name(std::string_view charset) {
   return charset.size() == 5 && AsciiUpperCase(charset) == "UTF-8";
 }
@@ -159,22 +128,23 @@ std::optional<std::u16string> CalendarReader::DecodeCharset(std::string_view byt
   std::u16string text;
   // A Unicode file's values are Unicode already, whatever their CHARSET says.
   if (unicode_ || IsUtf8Name(charset)) {
-    if (!unicode_ && !IsValidUtf8(bytes))
+    bool replaced = false;
+    text = platform::FromUtf8(bytes, replaced);
+    if (replaced && !unicode_)
       LogWarning("LumoCharConverter::Decode", 0,
                  "bytes that are invalid in code page %d were replaced by U+FFFD", 65001);
-    text = platform::FromUtf8(bytes);
   } else {
     const std::u16string name = platform::FromUtf8(charset);
     if (converter_.SelectByCharsetName(name) == kCodePageNone) {
       // An unknown character set must not cost the value: UTF-8 when the bytes are,
       // otherwise the system's code page.
+      bool replaced = false;
+      text = platform::FromUtf8(bytes, replaced);
       if (unknownCharsets_.insert(std::string(charset)).second)
         LogInfo(kDetailNormal, kSource, "Unknown charset \"%.*s\" in file(%s): read as %s",
                 static_cast<int>(charset.size()), charset.data(), fileName_.c_str(),
-                IsValidUtf8(bytes) ? "UTF-8 where valid" : "the system code page");
-      if (IsValidUtf8(bytes))
-        text = platform::FromUtf8(bytes);
-      else if (converter_.Decode(kCodePageAnsi, bytes, text) != kConvertOk)
+                replaced ? "the system code page" : "UTF-8 where valid");
+      if (replaced && converter_.Decode(kCodePageAnsi, bytes, text) != kConvertOk)
         return std::nullopt;
     } else if (converter_.DecodeByName(converter_.CurrentCharsetName(), bytes, text) !=
                kConvertOk) {

@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\f\v";
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(kWhiteSpace);
-  return text.substr(first, last - first + 1);
-}
-
 // Compared one by one: string_view::find on the delimiters calls memchr for every
 // character of the line, which made this scan the largest cost of an import.
 bool IsDelimiter(char c, std::string_view delimiters) {
@@ -42,6 +35,13 @@ size_t FindDelimiter(std::string_view line, size_t from, std::string_view delimi
 }
 
 }  // namespace
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  const size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(kWhiteSpace);
+  return text.substr(first, last - first + 1);
+}
 
 void ContentLineReader::Reset(std::string_view text) {
   text_ = text;
@@ -129,10 +129,10 @@ bool ContentLineReader::NextParam(bool honourQuotes) {
   const size_t equals = parameter.find('=');
   if (equals == std::string_view::npos) {
     ParamName.clear();
-    ParamValue.assign(Trimmed(parameter));
+    ParamValue.assign(TrimWhiteSpace(parameter));
   } else {
-    ParamName.assign(Trimmed(parameter.substr(0, equals)));
-    ParamValue.assign(Trimmed(parameter.substr(equals + 1)));
+    ParamName.assign(TrimWhiteSpace(parameter.substr(0, equals)));
+    ParamValue.assign(TrimWhiteSpace(parameter.substr(equals + 1)));
   }
   AsciiUpperCaseInPlace(ParamName);
   Cursor = end;
@@ -140,17 +140,17 @@ bool ContentLineReader::NextParam(bool honourQuotes) {
 }
 
 std::string ContentLineReader::ParamValueUnquoted() const {
-  std::string_view value = Trimmed(ParamValue);
+  std::string_view value = TrimWhiteSpace(ParamValue);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     value = value.substr(1, value.size() - 2);
   }
   return std::string(value);
 }
 
-std::string ContentLineReader::TrimmedValue() const { return std::string(Trimmed(Value)); }
+std::string ContentLineReader::TrimmedValue() const { return std::string(TrimWhiteSpace(Value)); }
 
 int32_t ContentLineReader::ValueAsInteger(int32_t fallback, bool& bad) const {
-  const std::string_view digits = Trimmed(Value);
+  const std::string_view digits = TrimWhiteSpace(Value);
   if (digits.empty()) {
     bad = true;
     return fallback;

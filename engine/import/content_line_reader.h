@@ -15,6 +15,9 @@ inline constexpr int32_t kEncoding8Bit = 2;
 inline constexpr int32_t kEncodingQuotedPrintable = 3;
 inline constexpr int32_t kEncodingBase64 = 4;
 
+// `text` without the white space (space, tab, CR, LF, FF, VT) at either end.
+std::string_view TrimWhiteSpace(std::string_view text);
+
 // Walks a calendar text content line by content line: unfolds lines, and splits each
 // content line into its name, its parameters and its value. The text is not owned and
 // must outlive the reader (until the next Reset).

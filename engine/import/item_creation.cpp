@@ -291,10 +291,13 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
     if (const auto alarm = LocalDate(event.AlarmTime, event.StartTzid, target))
       lead = SecondsBetween(*alarm, *start) / 60;
   }
-  const auto localStart = LocalDate(event.StartValue, event.StartTzid, nullptr);
-  const bool future =
-      localStart && OleDateToSeconds(*localStart) >= OleDateToSeconds(UtcToLocalSystem(NowUtc()));
-  if (lead && *lead >= 0 && *lead <= INT32_MAX && future) {
+  const auto future = [&] {
+    const auto localStart =
+        recurring ? LocalDate(event.StartValue, event.StartTzid, nullptr) : start;
+    return localStart &&
+           OleDateToSeconds(*localStart) >= OleDateToSeconds(UtcToLocalSystem(NowUtc()));
+  };
+  if (lead && *lead >= 0 && *lead <= INT32_MAX && future()) {
     item->SetReminderSet(true);
     item->SetReminderMinutesBeforeStart(static_cast<int32_t>(*lead));
   } else {

@@ -85,6 +85,7 @@ std::optional<ImportSummary> CvCalImport::Run(const ImportOptions& options,
   filter_ = filter;
   counts_ = {};
   unreadable_ = 0;
+  unopened_.clear();
   dryRun_ = dryRun;
 
   ImportSummary summary;
@@ -116,12 +117,9 @@ std::optional<ImportSummary> CvCalImport::Run(const ImportOptions& options,
     progress_ = nullptr;
     progress->Close();
   } else {
-    // Nothing to import, but a file that cannot be opened is still told.
-    for (const auto& file : files) {
-      std::string bytes;
-      std::error_code error;
-      if (!ReadFileBytes(file, bytes, error) && ImportFile(file, ui) < 0) break;
-    }
+    // Nothing to import, but a file that could not be opened is still told.
+    for (const auto& file : unopened_)
+      if (ImportFile(file, ui) < 0) break;
   }
   summary.counts = counts_;
   summary.unreadable = unreadable_;
@@ -154,7 +152,10 @@ std::vector<std::filesystem::path> CvCalImport::GatherFiles(
 int32_t CvCalImport::CountEvents(const std::filesystem::path& path, RunInterface& ui) {
   std::string bytes;
   std::error_code error;
-  if (!ReadFileBytes(path, bytes, error)) return 0;
+  if (!ReadFileBytes(path, bytes, error)) {
+    unopened_.push_back(path);  // told when the file is imported
+    return 0;
+  }
   const std::string name = platform::PathToUtf8(path);
   const CalendarText text = _ReadFile(std::move(bytes), name);
   CalendarReader reader(*converter_, ui);

@@ -107,6 +107,7 @@ class CvCalImport {
   std::optional<ExportFilter> filter_;
   ImportCounts counts_;
   int32_t unreadable_ = 0;
+  std::vector<std::filesystem::path> unopened_;  // files CountEvents could not read
   ParsedEventSink* dryRun_ = nullptr;
   ProgressWindow* progress_ = nullptr;
   const CalendarParser* parser_ = nullptr;  // the file in hand: its zones and version

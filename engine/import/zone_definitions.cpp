@@ -20,12 +20,6 @@ constexpr char kSource[] = "ParseVTIMEZONE";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::optional<OleDate> DateAsWritten(std::string_view text) {
   return ToDate(text, std::nullopt, DateFrame::kAsWritten, std::nullopt, CalendarZones{});
 }
@@ -33,7 +27,7 @@ std::optional<OleDate> DateAsWritten(std::string_view text) {
 }  // namespace
 
 std::optional<int32_t> ParseZoneOffset(std::string_view text) {
-  text = Trimmed(text);
+  text = TrimWhiteSpace(text);
   if (text.size() != 5 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
   for (size_t i = 1; i < 5; ++i)
     if (!IsDigit(text[i])) return std::nullopt;
@@ -44,7 +38,7 @@ std::optional<int32_t> ParseZoneOffset(std::string_view text) {
 }
 
 std::optional<int32_t> ParseVCalOffset(std::string_view text) {
-  text = Trimmed(text);
+  text = TrimWhiteSpace(text);
   size_t at = 0;
   const bool west = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++at;
@@ -262,10 +256,10 @@ void ZoneDefinitionParser::ReadDaylight(std::string_view value) {
     start = end + 1;
   }
   if (pieces.size() < 4) return;
-  if (AsciiUpperCase(Trimmed(pieces[0])) != "TRUE") return;
+  if (AsciiUpperCase(TrimWhiteSpace(pieces[0])) != "TRUE") return;
   const auto offset = ParseVCalOffset(pieces[1]);
-  const auto start = DateAsWritten(Trimmed(pieces[2]));
-  const auto end = DateAsWritten(Trimmed(pieces[3]));
+  const auto start = DateAsWritten(TrimWhiteSpace(pieces[2]));
+  const auto end = DateAsWritten(TrimWhiteSpace(pieces[3]));
   if (!offset || !start || !end) {
     const std::string text(value);
     LogError("ParseVCALENDAR", 0, "Invalid Daylight Savings Rule:%s", text.c_str());
