@@ -403,7 +403,10 @@ void RunStoreImport(const std::filesystem::path& file, const std::filesystem::pa
     StartPhase();
     test::ScriptedRun ui;
     const auto start = Clock::now();
+    // As the tool imports: writes grouped into transactions of a quarter second.
+    auto groups = store->GroupWrites(std::chrono::milliseconds(250));
     const auto summary = engine.Run(options, std::nullopt, ui);
+    groups->Finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!summary) {
       std::fprintf(stderr, "%s: the import did not run\n", label);

@@ -1,11 +1,14 @@
 #include "cli/import_run.h"
 
+#include <chrono>
 #include <iostream>
+#include <memory>
 
 #include "cli/stream_user_interface.h"
 #include "cli/terminal_run_interface.h"
 #include "engine/core/log.h"
 #include "engine/core/lumo_char_converter.h"
+#include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/supported_encodings_list.h"
 #include "engine/core/system_time_zone.h"
@@ -57,7 +60,21 @@ std::optional<ImportSummary> RunImport(const ImportOptions& options,
     engine.SetConverter(converter);
   const bool bar = &err == &std::cerr && platform::StandardErrorIsTerminal();
   TerminalRunInterface ui(err, bar);
-  return engine.Run(options, filter, ui, dryRun);
+  // Grouped, the store spends its time on the items rather than on a transaction for
+  // each; other programs that use the store wait a quarter of a second at most.
+  std::unique_ptr<store::WriteGroups> groups;
+  if (store) groups = store->GroupWrites(std::chrono::milliseconds(250));
+  auto summary = engine.Run(options, filter, ui, dryRun);
+  if (groups) {
+    try {
+      groups->Finish();
+    } catch (const outlook::ComError& error) {
+      err << "mirelo: import: error: " << platform::ToUtf8(error.Description())
+          << "; the events imported last may be missing from the store\n";
+      return std::nullopt;
+    }
+  }
+  return summary;
 }
 
 }  // namespace mirelo::cli

@@ -64,6 +64,25 @@ void WriteBatch::Commit() {
 
 WriteBatch CalendarStore::BeginWrites() const { return WriteBatch(context_); }
 
+WriteGroups::WriteGroups(std::shared_ptr<StoreContext> context, std::chrono::milliseconds span)
+    : context_(std::move(context)) {
+  context_->database.BeginGroups(span);
+}
+
+WriteGroups::~WriteGroups() {
+  try {
+    context_->database.EndGroups();
+  } catch (const outlook::ComError&) {
+    // Reported by Finish to the caller that asks; here there is no one to tell.
+  }
+}
+
+void WriteGroups::Finish() { context_->database.EndGroups(); }
+
+std::unique_ptr<WriteGroups> CalendarStore::GroupWrites(std::chrono::milliseconds span) const {
+  return std::make_unique<WriteGroups>(context_, span);
+}
+
 CalendarStore::CalendarStore(std::shared_ptr<StoreContext> context)
     : context_(std::move(context)) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,25 @@ class WriteBatch {
   std::unique_ptr<Transaction> transaction_;
 };
 
+// A run of many writes (an import) grouped into transactions of about `span` each:
+// a transaction per item costs more than the item. Each write is still whole or
+// absent, and a write that succeeded is kept: its group commits when the span is
+// over, at Finish, or when this object goes away.
+class WriteGroups {
+ public:
+  WriteGroups(std::shared_ptr<StoreContext> context, std::chrono::milliseconds span);
+  ~WriteGroups();
+  WriteGroups(const WriteGroups&) = delete;
+  WriteGroups& operator=(const WriteGroups&) = delete;
+
+  // Commits the last group; throws ComError when the store could not keep writes it
+  // had accepted.
+  void Finish();
+
+ private:
+  std::shared_ptr<StoreContext> context_;
+};
+
 // The calendar store: a file that stands in for Outlook's data. Opening creates a
 // new store with its default folders when the file is missing or empty; a file
 // that is not a store, or of a newer schema, throws StoreError and stays untouched.
@@ -57,6 +77,8 @@ class CalendarStore {
 
   // Opens a batch of writes (see WriteBatch).
   WriteBatch BeginWrites() const;
+  // Groups the writes that follow (see WriteGroups).
+  std::unique_ptr<WriteGroups> GroupWrites(std::chrono::milliseconds span) const;
 
   explicit CalendarStore(std::shared_ptr<StoreContext> context);
 

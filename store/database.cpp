@@ -58,11 +58,30 @@ void Database::Execute(const char* sql) {
 
 int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(connection_.Get()); }
 
-void Statement::StatementTraits::Close(Type statement) noexcept { sqlite3_finalize(statement); }
+void StatementTraits::Close(Type statement) noexcept { sqlite3_finalize(statement); }
 
-Statement::Statement(Database& database, const char* sql) : connection_(database.Handle()) {
-  const int code = sqlite3_prepare_v2(connection_, sql, -1, statement_.Put(), nullptr);
+Statement::Statement(Database& database, std::string_view sql)
+    : database_(database), connection_(database.Handle()), sql_(sql) {
+  if (const auto idle = database_.idle_.find(sql_);
+      idle != database_.idle_.end() && !idle->second.empty()) {
+    statement_ = std::move(idle->second.back());
+    idle->second.pop_back();
+    return;
+  }
+  const int code = sqlite3_prepare_v2(connection_, sql_.data(), static_cast<int>(sql_.size()),
+                                      statement_.Put(), nullptr);
   if (code != SQLITE_OK) Fail(connection_, code);
+}
+
+Statement::~Statement() {
+  // A reset statement holds no read transaction and no bound text.
+  sqlite3_reset(statement_.Get());
+  sqlite3_clear_bindings(statement_.Get());
+  try {
+    database_.idle_[sql_].push_back(std::move(statement_));
+  } catch (...) {
+    // Without memory for the cache the statement is finalised instead.
+  }
 }
 
 Statement& Statement::Bind(int index, int64_t value) {
@@ -165,6 +184,50 @@ void Transaction::Commit() {
   database_.Execute(nested_ ? "RELEASE nested" : "COMMIT");
   --database_.transactionDepth_;
   done_ = true;
+  if (nested_ && database_.transactionDepth_ == 1) database_.RollGroup();
+}
+
+void Database::BeginGroups(std::chrono::steady_clock::duration span) {
+  if (transactionDepth_ != 0 || groupSpan_)
+    throw outlook::ComError(outlook::kMapiCallFailed,
+                            u"Writes cannot be grouped inside another transaction.");
+  Execute("BEGIN IMMEDIATE");
+  transactionDepth_ = 1;
+  groupSpan_ = span;
+  groupStart_ = std::chrono::steady_clock::now();
+}
+
+void Database::EndGroups() {
+  if (!groupSpan_) return;
+  groupSpan_.reset();
+  --transactionDepth_;
+  // After an I/O error SQLite has rolled the group back by itself, and with it
+  // writes that had succeeded: that must not pass unnoticed.
+  if (sqlite3_get_autocommit(connection_.Get()))
+    throw outlook::ComError(outlook::kMapiCallFailed,
+                            u"The store could not keep the last writes it had accepted.");
+  Execute("COMMIT");
+}
+
+void Database::RollGroup() noexcept {
+  if (!groupSpan_ || std::chrono::steady_clock::now() - groupStart_ < *groupSpan_) return;
+  // The write that has just ended succeeded: a failure here is not its own. A group
+  // that cannot commit is tried again after the next write and by EndGroups, which
+  // reports it; when SQLite has rolled it back, the writes that follow fail (see
+  // Transaction) rather than build on what is gone.
+  try {
+    Execute("COMMIT");
+  } catch (const outlook::ComError&) {
+    return;
+  }
+  try {
+    Execute("BEGIN IMMEDIATE");
+    groupStart_ = std::chrono::steady_clock::now();
+  } catch (const outlook::ComError&) {
+    // The writes that follow are transactions of their own again.
+    groupSpan_.reset();
+    --transactionDepth_;
+  }
 }
 
 }  // namespace mirelo::store

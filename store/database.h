@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/unique_handle.h"
 
@@ -12,6 +15,13 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace mirelo::store {
+
+struct StatementTraits {
+  using Type = sqlite3_stmt*;
+  static constexpr Type Empty() noexcept { return nullptr; }
+  static void Close(Type statement) noexcept;
+};
+using StatementHandle = platform::UniqueHandle<StatementTraits>;
 
 // One SQLite connection.
 //
@@ -34,21 +44,46 @@ class Database {
   bool IsReadOnly() const;
   sqlite3* Handle() const { return connection_.Get(); }
 
+  // Groups the transactions that follow into one outermost transaction, committed
+  // whenever a write ends after the group has been open for `span`, and by
+  // EndGroups. A transaction costs far more than the item it writes; grouped, each
+  // write is still whole or absent (a savepoint of the group), and other programs
+  // wait for the store about one span at most.
+  void BeginGroups(std::chrono::steady_clock::duration span);
+  // Commits the open group. Throws when writes of a group that had succeeded could
+  // not be kept (an I/O error rolled the group back).
+  void EndGroups();
+
  private:
   friend class Transaction;
+  friend class Statement;
+  // Commits the group when its span is over and opens the next.
+  void RollGroup() noexcept;
   int transactionDepth_ = 0;
+  std::optional<std::chrono::steady_clock::duration> groupSpan_;
+  std::chrono::steady_clock::time_point groupStart_;
   struct ConnectionTraits {
     using Type = sqlite3*;
     static constexpr Type Empty() noexcept { return nullptr; }
     static void Close(Type connection) noexcept;
   };
   platform::UniqueHandle<ConnectionTraits> connection_;
+  // Finished statements by their text, taken again by the next statement of the same
+  // text: preparing costs more than running most of them. Declared after the
+  // connection, so that they are finalised before it closes.
+  std::unordered_map<std::string, std::vector<StatementHandle>> idle_;
 };
 
-// A prepared statement; parameters are 1-based as in SQLite.
+// A prepared statement; parameters are 1-based as in SQLite. It is prepared once per
+// connection and text: when done it goes back to its database, reset, for the next
+// statement of the same text. Several of one text may be open at once (a statement
+// run while another of its kind is being stepped gets a new one).
 class Statement {
  public:
-  Statement(Database& database, const char* sql);
+  Statement(Database& database, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
   Statement& Bind(int index, int64_t value);
   Statement& Bind(int index, double value);
   Statement& Bind(int index, std::string_view text);
@@ -67,13 +102,10 @@ class Statement {
   std::string Blob(int column) const;
 
  private:
-  struct StatementTraits {
-    using Type = sqlite3_stmt*;
-    static constexpr Type Empty() noexcept { return nullptr; }
-    static void Close(Type statement) noexcept;
-  };
+  Database& database_;
   sqlite3* connection_;
-  platform::UniqueHandle<StatementTraits> statement_;
+  std::string sql_;
+  StatementHandle statement_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolled back unless Commit was called, so a write that

@@ -289,13 +289,23 @@ std::string OrderBy(ItemOrder order, bool descending) {
 }  // namespace
 
 std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
-                                       bool descending) {
+                                       bool descending, const StartBounds& starts) {
+  // The index on the start serves a bound only where the stored number is the
+  // linear date: from 1899-12-31 on. A bound before that is left to the caller's
+  // exact comparison.
+  const bool fromFirst = starts.firstUtc && *starts.firstUtc >= 1;
+  const bool toLast = starts.lastUtc && *starts.lastUtc >= 1;
   const std::string sql =
-      "SELECT items.id, start_utc, end_utc, subject, recurrence.item_id IS NOT NULL FROM items "
-      "LEFT JOIN recurrence ON recurrence.item_id = items.id WHERE folder_id = ?" +
+      std::string(
+          "SELECT items.id, start_utc, end_utc, subject, recurrence.item_id IS NOT NULL FROM "
+          "items LEFT JOIN recurrence ON recurrence.item_id = items.id WHERE folder_id = ?") +
+      (fromFirst ? " AND start_utc >= ?" : "") + (toLast ? " AND start_utc <= ?" : "") +
       OrderBy(order, descending);
-  Statement rows(context.database, sql.c_str());
-  rows.Bind(1, folderId);
+  Statement rows(context.database, sql);
+  int parameter = 1;
+  rows.Bind(parameter++, folderId);
+  if (fromFirst) rows.Bind(parameter++, *starts.firstUtc);
+  if (toLast) rows.Bind(parameter++, *starts.lastUtc);
   std::vector<ItemSummary> summaries;
   while (rows.Step())
     summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2), platform::FromUtf8(rows.Text(3)),
@@ -306,7 +316,7 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
 std::vector<int64_t> ItemRows(StoreContext& context, int64_t folderId, ItemOrder order,
                               bool descending) {
   const std::string sql = "SELECT id FROM items WHERE folder_id = ?" + OrderBy(order, descending);
-  Statement rows(context.database, sql.c_str());
+  Statement rows(context.database, sql);
   rows.Bind(1, folderId);
   std::vector<int64_t> ids;
   while (rows.Step()) ids.push_back(rows.Int(0));

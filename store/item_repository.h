@@ -31,7 +31,12 @@ struct ItemSummary {
   std::u16string subject;
   bool recurring = false;
 };
+// Stored UTC starts a query keeps, both ends included; open where unset.
+struct StartBounds {
+  std::optional<double> firstUtc;
+  std::optional<double> lastUtc;
+};
 std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
-                                       bool descending);
+                                       bool descending, const StartBounds& starts = {});
 
 }  // namespace mirelo::store

@@ -1,5 +1,6 @@
 #include "store/schema.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -15,9 +16,10 @@ namespace {
 
 using outlook::ItemType;
 
-// Version 2 (version 1 lacked the recurrence columns). Times of items are UTC OLE dates (start_utc,
-// end_utc): Outlook keeps UTC and shows system-local time, so the object model's Start/End are
-// derived and the named Start/End are these very columns. Texts are UTF-8.
+// Version 3 (version 1 lacked the recurrence columns; version 2 indexed only the
+// start, so that every look-up by start read whole items). Times of items are UTC OLE dates
+// (start_utc, end_utc): Outlook keeps UTC and shows system-local time, so the object model's
+// Start/End are derived and the named Start/End are these very columns. Texts are UTF-8.
 constexpr const char* kCreateSchema = R"sql(
 CREATE TABLE store_info(key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID;
 CREATE TABLE folders(
@@ -45,7 +47,8 @@ CREATE TABLE items(
   importance INTEGER NOT NULL DEFAULT 1,
   busy_status INTEGER NOT NULL DEFAULT 2,
   meeting_status INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX items_by_start ON items(folder_id, start_utc);
+-- Covers what restrictions compare, so that a look-up reads no item.
+CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
 CREATE TABLE properties(
   item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
   prop_id INTEGER NOT NULL,
@@ -190,7 +193,40 @@ void CreateSchema(Database& database) {
     named.Bind(1, id++).Bind(2, property.set.ToString()).Bind(3, int64_t{property.lid}).Run();
   }
   database.Execute("PRAGMA application_id = 1297239119");  // kApplicationId
-  database.Execute("PRAGMA user_version = 2");             // kSchemaVersion
+  database.Execute("PRAGMA user_version = 3");             // kSchemaVersion
+}
+
+// The steps from each older version that can be carried over to the next one, in
+// order; each ends by setting the version it reaches.
+struct Migration {
+  int from;
+  const char* sql;
+};
+constexpr Migration kMigrations[] = {
+    {2, R"sql(
+DROP INDEX items_by_start;
+CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
+PRAGMA user_version = 3;
+)sql"},
+};
+
+// Brings a store of `version` up to date in one transaction: on any failure it
+// stays as it was.
+void Migrate(Database& database, int64_t version) {
+  Transaction transaction(database);
+  // Another process may have migrated it while this one waited for the lock.
+  version = PragmaValue(database, "PRAGMA user_version");
+  for (const auto& step : kMigrations)
+    if (step.from == version) {
+      database.Execute(step.sql);
+      version = PragmaValue(database, "PRAGMA user_version");
+    }
+  transaction.Commit();
+}
+
+bool CanMigrate(int64_t version) {
+  return std::any_of(std::begin(kMigrations), std::end(kMigrations),
+                     [version](const Migration& step) { return step.from == version; });
 }
 
 }  // namespace
@@ -209,7 +245,7 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
 }
 
 void PrepareSchema(Database& database, const std::filesystem::path& file) {
-  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 2,
+  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 3,
                 "keep the PRAGMA texts in CreateSchema in step");
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string&&.
   std::string name = "'";
@@ -225,7 +261,13 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
   }
   {
     const int64_t application = PragmaValue(database, "PRAGMA application_id");
-    const int64_t version = PragmaValue(database, "PRAGMA user_version");
+    int64_t version = PragmaValue(database, "PRAGMA user_version");
+    // A store this process cannot write is read as it is: every version since 2 reads
+    // the same.
+    if (version < kSchemaVersion && CanMigrate(version) && !database.IsReadOnly()) {
+      Migrate(database, version);
+      version = PragmaValue(database, "PRAGMA user_version");
+    }
     if (application != kApplicationId) {
       throw StoreError(name + " is not a Mirelo calendar store");
     } else if (version > kSchemaVersion) {
@@ -235,7 +277,7 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
     } else if (version < 1) {
       throw StoreError(name + " is a damaged calendar store (schema version " +
                        std::to_string(version) + ")");
-    } else if (version < kSchemaVersion) {
+    } else if (version < kSchemaVersion && !CanMigrate(version)) {
       // Only development builds ever wrote version 1; its series cannot be carried
       // over, and a silent reset would lose the items.
       throw StoreError(
@@ -251,6 +293,7 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
     database.Execute("PRAGMA journal_mode = WAL");
   database.Execute("PRAGMA synchronous = NORMAL");
   database.Execute("PRAGMA foreign_keys = ON");
+  database.Execute("PRAGMA cache_size = -16384");
 }
 
 }  // namespace mirelo::store

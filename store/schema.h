@@ -8,7 +8,7 @@ namespace mirelo::store {
 
 // The schema this program writes. A store of a newer version is refused, an older
 // one is brought up to date inside one transaction.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 // PRAGMA application_id of every store: "MRLO".
 inline constexpr int kApplicationId = 0x4D524C4F;
 

@@ -5,6 +5,7 @@
 #include "engine/core/system_time_zone.h"
 #include "platform/locale_format.h"
 #include "store/item_factory.h"
+#include "store/item_zone.h"
 
 namespace mirelo::store {
 
@@ -20,7 +21,8 @@ const std::vector<int64_t>& StoreItems::Rows() {
     if (restriction_) {
       // Without recurrences a series is matched by its master's times.
       rows_.clear();
-      for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_))
+      const StartBounds starts = UtcStartBounds(*restriction_, SystemZone());
+      for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_, starts))
         if (restriction_->Matches(UtcToLocalSystem(item.startUtc), UtcToLocalSystem(item.endUtc),
                                   item.subject))
           rows_.push_back(item.row);

@@ -15,18 +15,25 @@ int64_t Seconds(double date) { return OleDateToSeconds(date).value_or(0); }
 
 }  // namespace
 
+StartBounds UtcStartBounds(const Restriction& restriction, const TimeZoneRule& system) {
+  StartBounds bounds;
+  if (const auto first = restriction.FirstStartMinute())
+    bounds.firstUtc =
+        AddSeconds(LocalToUtc(system, OleDateFromSeconds(*first * 60)), -kSecondsPerDay);
+  if (const auto last = restriction.LastStartMinute())
+    bounds.lastUtc = AddSeconds(LocalToUtc(system, OleDateFromSeconds(*last * 60)), kSecondsPerDay);
+  return bounds;
+}
+
 OccurrenceWalk::OccurrenceWalk(std::shared_ptr<StoreContext> context,
                                const std::vector<ItemSummary>& items,
                                const Restriction* restriction)
     : context_(std::move(context)), restriction_(restriction), system_(SystemZone()) {
-  // Local minutes of the restriction become UTC bounds with a day's margin: the
-  // exact comparison happens on each candidate.
   double fromUtc = *MakeOleDate(100, 1, 1);
   if (restriction_) {
-    if (const auto first = restriction_->FirstStartMinute())
-      fromUtc = AddSeconds(LocalToUtc(system_, OleDateFromSeconds(*first * 60)), -kSecondsPerDay);
-    if (const auto last = restriction_->LastStartMinute())
-      lastUtc_ = Seconds(LocalToUtc(system_, OleDateFromSeconds(*last * 60))) + kSecondsPerDay;
+    const StartBounds bounds = UtcStartBounds(*restriction_, system_);
+    if (bounds.firstUtc) fromUtc = *bounds.firstUtc;
+    if (bounds.lastUtc) lastUtc_ = Seconds(*bounds.lastUtc);
   }
   const int64_t from = Seconds(fromUtc);
   for (const auto& item : items) {

@@ -14,6 +14,11 @@
 
 namespace mirelo::store {
 
+// The stored UTC starts that can meet the restriction's Start terms, which compare
+// local minutes of the system zone: a day's margin on each side, as the exact
+// comparison happens on each candidate.
+StartBounds UtcStartBounds(const Restriction& restriction, const TimeZoneRule& system);
+
 // The items of a collection with their recurrences: plain items and every
 // occurrence of every series, in order of start, each handed out as an item of its
 // own. Lazy: each series keeps a cursor, so a walk over a range of a series that

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
+#include "store/database.h"
+#include "store/schema.h"
 #include "tests/support/environment.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -175,6 +178,28 @@ TEST(StoreCommands, TimesBeforeTheOleEpochAreInOrder) {
 }
 
 #ifndef _WIN32
+// A store written by the previous schema is upgraded where it lies, in one step, and
+// lists the same items as before.
+TEST(StoreCommands, AStoreOfThePreviousSchemaIsUpgradedInPlace) {
+  mirelo::test::ScopedEnvironment tz("TZ", "UTC");  // as the listing was made
+  TempDir dir;
+  const auto store = dir / "old.mirelo";
+  std::filesystem::copy_file(MIRELO_SOURCE_DIR "/tests/fixtures/store/schema2.mirelo", store);
+  const auto listed =
+      RunTool({"list", "--json", "--store", store.string(), "--folder", "Calendar"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, ReadFile(MIRELO_SOURCE_DIR "/tests/fixtures/store/schema2.expected.json"));
+
+  mirelo::store::Database database(store);
+  mirelo::store::Statement version(database, "PRAGMA user_version");
+  ASSERT_TRUE(version.Step());
+  EXPECT_EQ(version.Int(0), mirelo::store::kSchemaVersion);
+  mirelo::store::Statement index(
+      database, "SELECT group_concat(name, ',') FROM pragma_index_info('items_by_start')");
+  ASSERT_TRUE(index.Step());
+  EXPECT_EQ(index.Text(0), "folder_id,start_utc,end_utc,subject");
+}
+
 // 02:30 on the night the clocks go forward does not exist: the item moves forward
 // with the clocks and keeps its length, never back an hour.
 TEST(StoreCommands, ATimeInTheSkippedHourMovesForward) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "engine/core/outlook/application.h"
@@ -224,6 +225,43 @@ TEST_F(StoreItems, AWriteBatchKeepsItsWritesWholeOrNotAtAll) {
     EXPECT_EQ(items->Count(), commit ? 2 : 0) << commit;
   }
   EXPECT_EQ(Reopen()->DefaultCalendar()->GetItems()->Count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Grouped writes reach the file in groups, and none that succeeded is dropped: a
+// reader elsewhere sees nothing of an open group, and everything after Finish.
+TEST_F(StoreItems, WriteGroupsKeepEveryWriteThatSucceeded) {
+  const auto items = store_->DefaultCalendar()->GetItems();
+  const auto countElsewhere = [this] {
+    return CalendarStore::Open(file_)->DefaultCalendar()->GetItems()->Count();
+  };
+  auto groups = store_->GroupWrites(std::chrono::hours(1));
+  for (const char16_t* subject : {u"First", u"Second"}) {
+    auto item = NewAppointment();
+    item->SetSubject(subject);
+    item->Save();
+  }
+  EXPECT_EQ(items->Count(), 2) << "this connection sees its own group";
+  EXPECT_EQ(countElsewhere(), 0) << "the group is open";
+  groups->Finish();
+  EXPECT_EQ(countElsewhere(), 2);
+
+  // A group commits when its span is over, at the end of the write that finds it so.
+  groups = store_->GroupWrites(std::chrono::milliseconds(0));
+  auto third = NewAppointment();
+  third->SetSubject(u"Third");
+  third->Save();
+  EXPECT_EQ(countElsewhere(), 3);
+  // Going away commits too.
+  auto fourth = NewAppointment();
+  groups = store_->GroupWrites(std::chrono::hours(1));
+  fourth->SetSubject(u"Fourth");
+  fourth->Save();
+  groups.reset();
+  EXPECT_EQ(countElsewhere(), 4);
 }
 
 }  // namespace
