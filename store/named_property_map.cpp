@@ -8,15 +8,16 @@ namespace mirelo::store {
 NamedPropertyMap::NamedPropertyMap(Database& database) : database_(database) {
   Statement all(database_, "SELECT prop_id, property_set, lid FROM named_properties");
   while (all.Step())
-    ids_[{all.Text(1), static_cast<int32_t>(all.Int(2))}] = static_cast<uint16_t>(all.Int(0));
+    if (const auto set = outlook::Guid::Parse(all.Text(1)))
+      ids_[{*set, static_cast<int32_t>(all.Int(2))}] = static_cast<uint16_t>(all.Int(0));
 }
 
 uint16_t NamedPropertyMap::Find(const outlook::Guid& set, int32_t lid) const {
-  const std::pair<std::string, int32_t> key = {set.ToString(), lid};
+  const std::pair<outlook::Guid, int32_t> key = {set, lid};
   if (const auto it = ids_.find(key); it != ids_.end()) return it->second;
   Statement row(database_,
                 "SELECT prop_id FROM named_properties WHERE property_set = ? AND lid = ?");
-  row.Bind(1, key.first).Bind(2, int64_t{lid});
+  row.Bind(1, set.ToString()).Bind(2, int64_t{lid});
   if (!row.Step()) return 0;
   const auto id = static_cast<uint16_t>(row.Int(0));
   ids_[key] = id;
@@ -44,7 +45,7 @@ uint16_t NamedPropertyMap::FindOrCreate(const outlook::Guid& set, int32_t lid) {
     insert.Bind(1, id).Bind(2, set.ToString()).Bind(3, int64_t{lid}).Run();
   }
   transaction.Commit();
-  ids_[{set.ToString(), lid}] = static_cast<uint16_t>(id);
+  ids_[{set, lid}] = static_cast<uint16_t>(id);
   return static_cast<uint16_t>(id);
 }
 

@@ -26,7 +26,8 @@ class NamedPropertyMap {
 
  private:
   Database& database_;
-  mutable std::map<std::pair<std::string, int32_t>, uint16_t> ids_;
+  // By the GUID itself: its text is made only to talk to the database.
+  mutable std::map<std::pair<outlook::Guid, int32_t>, uint16_t> ids_;
 };
 
 }  // namespace mirelo::store

@@ -1,5 +1,7 @@
 #include "store/store_items_walk.h"
 
+#include <cstdlib>
+
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/time_zone_conversion.h"
@@ -16,12 +18,16 @@ int64_t Seconds(double date) { return OleDateToSeconds(date).value_or(0); }
 }  // namespace
 
 StartBounds UtcStartBounds(const Restriction& restriction, const TimeZoneRule& system) {
+  // Local time keeps its distance from UTC but where the clocks change: a local
+  // minute lies at most that change away from the UTC time its conversion gives;
+  // and the restriction's minutes are rounded.
+  const int64_t margin =
+      (std::abs(int64_t{system.DaylightBias} - int64_t{system.StandardBias}) + 2) * 60;
   StartBounds bounds;
   if (const auto first = restriction.FirstStartMinute())
-    bounds.firstUtc =
-        AddSeconds(LocalToUtc(system, OleDateFromSeconds(*first * 60)), -kSecondsPerDay);
+    bounds.firstUtc = AddSeconds(LocalToUtc(system, OleDateFromSeconds(*first * 60)), -margin);
   if (const auto last = restriction.LastStartMinute())
-    bounds.lastUtc = AddSeconds(LocalToUtc(system, OleDateFromSeconds(*last * 60)), kSecondsPerDay);
+    bounds.lastUtc = AddSeconds(LocalToUtc(system, OleDateFromSeconds(*last * 60)), margin);
   return bounds;
 }
 

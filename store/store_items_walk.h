@@ -15,8 +15,7 @@
 namespace mirelo::store {
 
 // The stored UTC starts that can meet the restriction's Start terms, which compare
-// local minutes of the system zone: a day's margin on each side, as the exact
-// comparison happens on each candidate.
+// local minutes of the system zone; the exact comparison happens on each candidate.
 StartBounds UtcStartBounds(const Restriction& restriction, const TimeZoneRule& system);
 
 // The items of a collection with their recurrences: plain items and every

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct Guid {
   static std::optional<Guid> Parse(std::string_view text);
 
   bool operator==(const Guid&) const = default;
+  auto operator<=>(const Guid&) const = default;  // for maps keyed by GUID
 };
 
 }  // namespace mirelo::outlook
