@@ -204,6 +204,18 @@ int CvCalImport::StoreItem(const ParsedEvent& event) {
     DiscardItem(item);
     throw;
   }
+  // A series is kept from its first occurrence, which need not be the start the file
+  // gives (a DTSTART that its rule does not repeat): only saved can it be compared
+  // with the series stored before, by an earlier import of the same file.
+  if (!existing && IsRecurring(event) &&
+      (options_.conflictMode == kConflictReplace || options_.conflictMode == kConflictLeave)) {
+    existing = FindTwin(*item);
+    if (existing && options_.conflictMode == kConflictLeave) {
+      DiscardItem(item);
+      ++counts_.skipped;
+      return 0;
+    }
+  }
   ++counts_.imported;
   // The new item is saved before the old one goes: a failure between the two leaves
   // both, never neither.
@@ -226,10 +238,29 @@ std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindExisting(const Parsed
   // neither end nor duration, where a new appointment ends by default.
   if (!end && start)
     end = AddMinutes(*start, event.Duration != -1 ? event.Duration : kNewItemMinutes);
+  return FindAppointment(start, end, event.Summary);
+}
+
+std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindTwin(outlook::AppointmentItem& item) {
+  std::optional<OleDate> start, end;
+  std::u16string subject, entryId;
+  // A store that fails here has kept the item; it is then taken for new.
+  CallGuarded("CvCalImport::FindTwin", fileName_.c_str(), [&] {
+    start = item.Start();
+    end = item.End();
+    subject = item.Subject();
+    entryId = item.EntryID();
+  });
+  if (!start || !end) return nullptr;
+  return FindAppointment(start, end, subject, entryId);
+}
+
+std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindAppointment(
+    std::optional<OleDate> start, std::optional<OleDate> end,
+    const std::optional<std::u16string>& subject, const std::u16string& exceptEntryId) {
   std::u16string filter = u"[Start] = " + Quoted(FormatRestrictionDate(start.value_or(0))) +
                           u" And [End] = " + Quoted(FormatRestrictionDate(end.value_or(0)));
-  if (event.Summary && !event.Summary->empty())
-    filter += u" And [Subject] = " + Quoted(*event.Summary);
+  if (subject && !subject->empty()) filter += u" And [Subject] = " + Quoted(*subject);
   std::shared_ptr<outlook::Items> found;
   try {
     found = options_.folder->GetItems()->Restrict(filter);
@@ -240,7 +271,7 @@ std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindExisting(const Parsed
   const int32_t count = found->Count();
   for (int32_t i = 1; i <= count; ++i)
     if (auto appointment = std::dynamic_pointer_cast<outlook::AppointmentItem>(found->Item(i)))
-      return appointment;
+      if (exceptEntryId.empty() || appointment->EntryID() != exceptEntryId) return appointment;
   return nullptr;
 }
 

@@ -82,6 +82,13 @@ class CvCalImport {
   int StoreItem(const ParsedEvent& event);
   // An appointment with the event's start, end and subject in the folder already.
   std::shared_ptr<outlook::AppointmentItem> FindExisting(const ParsedEvent& event);
+  // Another appointment with the saved item's start, end and subject.
+  std::shared_ptr<outlook::AppointmentItem> FindTwin(outlook::AppointmentItem& item);
+  // An appointment of the folder at these local times with this subject (none:
+  // any), other than the one of `exceptEntryId`.
+  std::shared_ptr<outlook::AppointmentItem> FindAppointment(
+      std::optional<OleDate> start, std::optional<OleDate> end,
+      const std::optional<std::u16string>& subject, const std::u16string& exceptEntryId = {});
   // A new item of the folder filled from the event, not yet saved; null (logged)
   // when it cannot be made.
   std::shared_ptr<outlook::AppointmentItem> CreateItem(const ParsedEvent& event);

@@ -89,20 +89,24 @@ class ItemCreation : public testing::Test {
 
 TEST_F(ItemCreation, ConflictModes) {
   // An apostrophe in the subject and an end given as a duration must still find
-  // their match.
+  // their match; so must a series whose start its rule does not repeat, which the
+  // store keeps from its first occurrence (the 15th).
   const std::string text = Calendar(
       Event("DTSTART:20300105T090000\r\nDTEND:20300105T100000\r\nSUMMARY:Anna's review\r\n") +
       Event("DTSTART:20300106T090000\r\nDURATION:PT45M\r\nSUMMARY:Stand-up\r\n") +
-      Event("DTSTART:20300107T090000\r\nDTEND:20300107T091500\r\n"));
-  EXPECT_EQ(Import(text).counts.imported, 3);
+      Event("DTSTART:20300107T090000\r\nDTEND:20300107T091500\r\n") +
+      Event("DTSTART:20300111T090000\r\nDTEND:20300111T100000\r\nSUMMARY:Figures\r\n"
+            "RRULE:FREQ=MONTHLY;BYMONTHDAY=15\r\n"));
+  EXPECT_EQ(Import(text).counts.imported, 4);
   const auto leave = Import(text, mirelo::kConflictLeave);
-  EXPECT_EQ(leave.counts.skipped, 3);
-  EXPECT_EQ(Items().size(), 3u);
+  EXPECT_EQ(leave.counts.skipped, 4);
+  EXPECT_EQ(leave.counts.imported, 0);
+  EXPECT_EQ(Items().size(), 4u);
   const auto replace = Import(text, mirelo::kConflictReplace);
-  EXPECT_EQ(replace.counts.imported, 3);
-  EXPECT_EQ(Items().size(), 3u);
-  EXPECT_EQ(Import(text).counts.imported, 3);
-  EXPECT_EQ(Items().size(), 6u);
+  EXPECT_EQ(replace.counts.imported, 4);
+  EXPECT_EQ(Items().size(), 4u);
+  EXPECT_EQ(Import(text).counts.imported, 4);
+  EXPECT_EQ(Items().size(), 8u);
 }
 
 TEST_F(ItemCreation, FillsTheAppointment) {
