@@ -19,6 +19,9 @@ class ParsedEventSink {
   virtual ~ParsedEventSink() = default;
   // 0 to go on; a negative result (the user cancelled) ends the file and the import.
   virtual int AddEvent(const ParsedEvent& event) = 0;
+  // After a calendar's last event, while its zones can still be read: what waited
+  // for the whole calendar is done now. 0 to go on; negative ends the import.
+  virtual int EndCalendar() { return 0; }
 };
 
 // Walks a calendar file's objects: each VCALENDAR, each VEVENT with its VALARM, in
