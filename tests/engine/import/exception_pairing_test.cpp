@@ -1,0 +1,104 @@
+#include "engine/import/exception_pairing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/import/import_harness.h"
+
+namespace {
+
+using mirelo::ExceptionDate;
+using mirelo::OccurrenceMove;
+using mirelo::OleDate;
+
+// A time in June 2010; the weekly series below meets on Mondays at 10:00.
+OleDate June(int day, int hour = 10, int second = 0) {
+  return *mirelo::MakeOleDate(2010, 6, day, hour, 0, second);
+}
+
+const std::vector<OleDate> kMondays = {June(7), June(14), June(21), June(28)};
+
+struct PairingCase {
+  const char* name;
+  std::vector<OleDate> exDates, rDates;
+  std::vector<OleDate> deleted;
+  std::vector<OccurrenceMove> moved;
+  const char* logged;  // the start of a record the case must leave, or null
+};
+
+std::string DateList(const std::vector<OleDate>& dates) {
+  std::string text;
+  for (const OleDate date : dates) text += std::to_string(date) + " ";
+  return text;
+}
+
+TEST(ExceptionPairing, PairsEachRDateWithTheExDateItReplaces) {
+  const std::vector<PairingCase> cases = {
+      {"a deletion and a move later (the worked example)",
+       {June(7), June(14)},
+       {June(15)},
+       {June(7)},
+       {{June(14), June(15)}},
+       nullptr},
+      {"only EXDATEs, one of them no occurrence",
+       {June(7), June(9), June(21)},
+       {},
+       {June(7), June(21)},
+       {},
+       "Item{Subject=S, Start=x} ignoring some wrong dates in EXDATE: ,6/9/2010 10:00:00"},
+      {"an occurrence moved earlier", {June(14)}, {June(12)}, {}, {{June(14), June(12)}}, nullptr},
+      {"two moves in one group",
+       {June(7), June(14)},
+       {June(8), June(15)},
+       {},
+       {{June(7), June(8)}, {June(14), June(15)}},
+       nullptr},
+      {"an RDATE beyond the next occurrence",
+       {June(7)},
+       {June(22)},
+       {June(7)},
+       {},
+       "Item{Subject=S, Start=x} Error: missed one or more date in EXDATE beetween dates "
+       "(6/22/2010 10:00:00, 6/22/2010 10:00:00)"},
+      {"seconds that differ from the occurrence's", {June(14, 10, 30)}, {}, {}, {}, nullptr},
+      {"a single entry", {June(21)}, {}, {June(21)}, {}, nullptr},
+      {"a move earlier and a deletion after it in one group",
+       {June(14), June(21)},
+       {June(13)},
+       {June(21)},
+       {{June(14), June(13)}},
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mirelo::test::LogEcho log;
+    std::vector<ExceptionDate> list;
+    for (const OleDate date : c.exDates) list.push_back({date, ExceptionDate::kExDate});
+    for (const OleDate date : c.rDates) list.push_back({date, ExceptionDate::kRDate});
+    mirelo::SortExceptionDates(list);
+    const auto lists = mirelo::PairExceptionDates(list, kMondays, "Item{Subject=S, Start=x} ");
+    EXPECT_EQ(DateList(lists.deleted), DateList(c.deleted));
+    EXPECT_EQ(lists.moved, c.moved);
+    if (c.logged) {
+      EXPECT_TRUE(log.Has(mirelo::kLevelInfo, c.logged) || log.Has(mirelo::kLevelError, c.logged))
+          << (log.records.empty() ? std::string("nothing logged") : log.records.back().text);
+    }
+  }
+}
+
+TEST(ExceptionPairing, SortKeepsAnExDateBeforeAnRDateOfTheSameMoment) {
+  std::vector<ExceptionDate> list = {{June(21), ExceptionDate::kExDate},
+                                     {June(14), ExceptionDate::kExDate},
+                                     {June(14), ExceptionDate::kRDate},
+                                     {June(7), ExceptionDate::kRDate}};
+  mirelo::SortExceptionDates(list);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].date, June(7));
+  EXPECT_EQ(list[1].kind, ExceptionDate::kExDate);
+  EXPECT_EQ(list[2].kind, ExceptionDate::kRDate);
+  EXPECT_EQ(list[3].date, June(21));
+}
+
+}  // namespace
