@@ -98,17 +98,29 @@ std::optional<OleDate> CvCalImport::LocalDate(const std::string& text, const std
 }
 
 int CvCalImport::AddEvent(const ParsedEvent& event) {
-  if (dryRun_) {
-    const int result = dryRun_->AddEvent(event);
-    if (result < 0) return result;
-    ++counts_.imported;
-    return StepProgress();
-  }
+  if (dryRun_) return AddDryRunEvent(event);
   if (IsOverride(event)) {
     overrides_.push_back(event);
     return 0;
   }
   return AddPlainEvent(event);
+}
+
+int CvCalImport::AddDryRunEvent(const ParsedEvent& event) {
+  int result = 0;
+  if (IsRecurring(event)) {
+    // Which occurrences the dates name is known only from the series' real
+    // occurrences: the series is made, asked and deleted again.
+    lastExceptions_ = {};
+    if (options_.folder && (!event.ExDates.empty() || !event.RDates.empty()))
+      DiscardItem(CreateItem(event));
+    result = dryRun_->AddSeries(event, lastExceptions_);
+  } else {
+    result = dryRun_->AddEvent(event);
+  }
+  if (result < 0) return result;
+  ++counts_.imported;
+  return StepProgress();
 }
 
 int CvCalImport::AddPlainEvent(const ParsedEvent& event) {
@@ -360,7 +372,7 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
     SetRecurrence(event, *item, targetKey);
     // The series is worth having without its exceptions.
     try {
-      CreateExceptions(event, item, targetKey, true);
+      lastExceptions_ = CreateExceptions(event, item, targetKey, dryRun_ == nullptr);
     } catch (...) {
       LogError("CvCalImport::CreateItem_", 0, "CreateExceptions raise exception");
     }

@@ -54,8 +54,9 @@ class CvCalImport {
               const platform::RegistryKey& settings, ImportWizard& ui);
 
   // One run: every event of the options' files, through `filter` when there is one,
-  // into the options' folder, or into `dryRun` instead when one is given (then the
-  // folder is not needed and nothing is stored). Nothing (after a message) when no
+  // into the options' folder, or into `dryRun` instead when one is given (then nothing
+  // is stored; a folder, when there is one, is where a series is made for a moment
+  // to tell `dryRun` its deleted and moved occurrences). Nothing (after a message) when no
   // calendar file was found or the progress window cannot be had.
   std::optional<ImportSummary> Run(const ImportOptions& options,
                                    const std::optional<ExportFilter>& filter, RunInterface& ui,
@@ -88,6 +89,7 @@ class CvCalImport {
   // one item a date. 0 to go on, -1 to stop the import.
   int AddEvent(const ParsedEvent& event);
   int AddPlainEvent(const ParsedEvent& event);
+  int AddDryRunEvent(const ParsedEvent& event);
   // The calendar's overrides, on their series or, without one, as items of their
   // own. 0 to go on, -1 to stop the import.
   int EndCalendar();
@@ -145,6 +147,7 @@ class CvCalImport {
   std::string fileName_;
   std::map<std::string, SeriesOfFile> series_;  // the file's recurring events by UID
   std::vector<ParsedEvent> overrides_;          // the calendar's, until its end
+  ExceptionLists lastExceptions_;               // of the last series made
 };
 
 }  // namespace mirelo
