@@ -62,17 +62,18 @@ class GroupPairing {
       : list_(list), begin_(begin), end_(end), result_(result), description_(description) {}
 
   void Run() {
-    if (Balance() < 0) {
+    // An RDATE that no EXDATE pairs with adds an occurrence, which an Outlook series
+    // cannot hold. It is told and left out; the group's deletions and moves still
+    // hold, or deleted occurrences would come back.
+    if (Balance() < 0)
       LogError(kSource, 0,
-               "%sError: missed one or more date in EXDATE beetween dates (%s, %s). Skipping "
-               "this interval",
+               "%sError: missed one or more date in EXDATE beetween dates (%s, %s). Ignoring "
+               "the RDATE values without one",
                description_.c_str(), DateText(list_[begin_].date).c_str(),
                DateText(list_[end_ - 1].date).c_str());
-      return;
-    }
     for (size_t p = begin_; p < end_; ++p) {
       if (list_[p].kind == ExceptionDate::kRDate) {
-        if (!PairEarlierRDate(p)) return;  // none of the group is deleted then
+        PairEarlierRDate(p);
       } else if (list_[p].kind == ExceptionDate::kExDate) {
         p = PairLaterRDates(p);
       }
@@ -105,16 +106,15 @@ class GroupPairing {
 
   // An RDATE before any unpaired EXDATE: an occurrence moved earlier, whose old date
   // is the next EXDATE.
-  bool PairEarlierRDate(size_t p) {
+  void PairEarlierRDate(size_t p) {
     for (size_t q = p + 1; q < end_; ++q) {
       if (list_[q].kind == ExceptionDate::kExDate) {
         Move(q, p);
-        return true;
+        return;
       }
     }
     LogError(kSource, 0, "%sError: cant find exdate for rdate %s", description_.c_str(),
              DateText(list_[p].date).c_str());
-    return false;
   }
 
   // An EXDATE first: the run from it to where EXDATEs and RDATEs balance holds

@@ -72,18 +72,33 @@ bool CvCalImport::ApplyOverride_(const ParsedEvent& event, outlook::AppointmentI
              DateText(*original).c_str(), platform::ToUtf8(error.Description()).c_str());
     return false;
   }
-  try {
-    if (event.Cancelled) {
+  if (event.Cancelled) {
+    try {
       occurrence->Delete();
-      return true;
+    } catch (const outlook::ComError& error) {
+      LogError(kSource, error.Status(), "%sCant delete occurence, err=%s", description.c_str(),
+               platform::ToUtf8(error.Description()).c_str());
+      return false;
     }
-    // Only what differs from the occurrence is set: an occurrence that keeps the
-    // series' subject is not a changed one.
-    const auto start = LocalDate(event.StartValue, event.StartTzid, nullptr);
+    return true;
+  }
+  // The times are saved on their own: a store that cannot keep one of the other
+  // changes still gets the occurrence to its place.
+  const auto start = LocalDate(event.StartValue, event.StartTzid, nullptr);
+  try {
     if (start && !SameMoment(*start, occurrence->Start())) occurrence->SetStart(*start);
     auto end = LocalDate(event.EndValue, event.EndTzid, nullptr);
     if (!end && start && event.Duration != -1) end = AddMinutes(*start, event.Duration);
     if (end && !SameMoment(*end, occurrence->End())) occurrence->SetEnd(*end);
+    if (!occurrence->Saved()) occurrence->Save();
+  } catch (const outlook::ComError& error) {
+    LogError(kSource, error.Status(), "%sCant move occurence, err=%s", description.c_str(),
+             platform::ToUtf8(error.Description()).c_str());
+    return false;
+  }
+  try {
+    // Only what differs is set: an occurrence that keeps the series' subject is no
+    // changed one.
     if (event.Summary && *event.Summary != occurrence->Subject())
       occurrence->SetSubject(*event.Summary);
     if (event.Location && *event.Location != occurrence->Location())

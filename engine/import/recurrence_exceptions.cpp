@@ -99,11 +99,14 @@ ExceptionLists CvCalImport::CreateExceptions(const ParsedEvent& event,
                                              const std::string& targetKey, bool apply) {
   const std::string description = ItemDescription(event, *item);
   if (event.ExDates.empty() && event.RDates.empty()) return {};
-  if (event.ExDates.size() < event.RDates.size()) {
-    LogError(kSource, 0, "%serror in vcal file: EXDATE.Count < RDATE.Count. Ignoring exceptions.",
+  // Dates added without a deleted one are more than an Outlook series can hold; the
+  // groups they fall in are left as they are, but the deletions and moves of the other
+  // groups still hold.
+  if (event.ExDates.size() < event.RDates.size())
+    LogError(kSource, 0,
+             "%serror in vcal file: EXDATE.Count < RDATE.Count. Ignoring the RDATE values "
+             "without an EXDATE.",
              description.c_str());
-    return {};
-  }
   // The dates are the wall-clock times of the series' own zone, as its occurrences.
   std::vector<ExceptionDate> list;
   for (const ExDate& date : event.ExDates)

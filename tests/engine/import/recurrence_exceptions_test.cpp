@@ -158,14 +158,37 @@ TEST_F(RecurrenceExceptions, TheWorkedExampleInEitherVersion) {
   }
 }
 
-TEST_F(RecurrenceExceptions, MoreRDatesThanExDatesLeaveTheSeriesAsItIs) {
-  Import(Calendar(Event(WeeklySeries("RDATE:20100615T100000\r\n"))));
-  const SeriesChanges changes = Changes();
-  EXPECT_TRUE(changes.deleted.empty());
-  EXPECT_TRUE(changes.moved.empty());
-  EXPECT_TRUE(log_.Has(mirelo::kLevelError,
-                       "Item{Subject=Team, Start=6/7/2010 10:00:00} error in "
-                       "vcal file: EXDATE.Count < RDATE.Count."));
+TEST_F(RecurrenceExceptions, AddedDatesWithoutADeletedOneChangeNothingElse) {
+  // Outlook's series has no extra occurrences: the dates no EXDATE pairs with are
+  // told and left out, and the deletion of another group is still made.
+  struct Case {
+    const char* name;
+    std::string lines;
+    std::vector<OleDate> deleted;
+  };
+  const std::vector<Case> cases = {
+      {"an RDATE and no EXDATE", "RDATE:20100615T100000\r\n", {}},
+      {"more RDATEs than EXDATEs",
+       "RDATE:20100609T100000,20100610T100000\r\nEXDATE:20100628T100000\r\n",
+       {June(28)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& item : Items()) item->Delete();
+    log_.records.clear();
+    Import(Calendar(Event(WeeklySeries(c.lines))));
+    const SeriesChanges changes = Changes();
+    ASSERT_EQ(changes.deleted.size(), c.deleted.size());
+    for (size_t i = 0; i < c.deleted.size(); ++i)
+      EXPECT_TRUE(SameDay(changes.deleted[i], c.deleted[i]));
+    EXPECT_TRUE(changes.moved.empty());
+    EXPECT_TRUE(log_.Has(mirelo::kLevelError,
+                         "Item{Subject=Team, Start=6/7/2010 10:00:00} error in vcal file: "
+                         "EXDATE.Count < RDATE.Count."));
+    EXPECT_TRUE(log_.Has(mirelo::kLevelError,
+                         "Item{Subject=Team, Start=6/7/2010 10:00:00} Error: missed one or more "
+                         "date in EXDATE"));
+  }
 }
 
 TEST_F(RecurrenceExceptions, ASubjectWithDoubleQuotesStillFindsItsOccurrences) {
