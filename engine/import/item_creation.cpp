@@ -151,7 +151,7 @@ int CvCalImport::AddPlainEvent(const ParsedEvent& event) {
 void CvCalImport::NoteSeries(const ParsedEvent& event, SeriesOfFile::State state,
                              std::shared_ptr<outlook::AppointmentItem> item) {
   if (!IsRecurring(event) || event.Uid.empty()) return;
-  series_[event.Uid] = SeriesOfFile{state, std::move(item)};
+  series_[event.Uid] = SeriesOfFile{state, std::move(item), TargetZoneKey(event)};
 }
 
 int CvCalImport::AddItem(const ParsedEvent& event) {

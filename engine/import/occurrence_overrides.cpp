@@ -44,8 +44,8 @@ int CvCalImport::EndCalendar() {
 }
 
 int CvCalImport::ApplyOverride(const ParsedEvent& event, const SeriesOfFile& series) {
-  const bool applied = CallGuarded(kSource, fileName_.c_str(), false,
-                                   [&] { return ApplyOverride_(event, *series.item); });
+  const bool applied =
+      CallGuarded(kSource, fileName_.c_str(), false, [&] { return ApplyOverride_(event, series); });
   if (!applied) {
     ++counts_.failed;
     return 0;
@@ -54,11 +54,13 @@ int CvCalImport::ApplyOverride(const ParsedEvent& event, const SeriesOfFile& ser
   return StepProgress();
 }
 
-bool CvCalImport::ApplyOverride_(const ParsedEvent& event, outlook::AppointmentItem& series) {
-  const std::string description = ItemDescription(event, series);
-  // The series has its zone by now: its occurrences are found and moved by their
-  // system-local times.
-  const auto original = LocalDate(event.RecurrenceId, event.RecurrenceIdTzid, nullptr);
+bool CvCalImport::ApplyOverride_(const ParsedEvent& event, const SeriesOfFile& series) {
+  const std::string description = ItemDescription(event, *series.item);
+  // A series that has its zone by now finds and moves its occurrences by their
+  // system-local times; without the MAPI utilities it has none and holds the wall
+  // clock of its zone as they are.
+  const std::string* frame = mapiUtils_ ? nullptr : &series.targetKey;
+  const auto original = LocalDate(event.RecurrenceId, event.RecurrenceIdTzid, frame);
   if (!original) {
     LogError(kSource, 0, "%sthe RECURRENCE-ID \"%s\" is no date of the calendar",
              description.c_str(), event.RecurrenceId.c_str());
@@ -66,7 +68,7 @@ bool CvCalImport::ApplyOverride_(const ParsedEvent& event, outlook::AppointmentI
   }
   std::shared_ptr<outlook::AppointmentItem> occurrence;
   try {
-    occurrence = series.GetRecurrencePattern()->GetOccurrence(*original);
+    occurrence = series.item->GetRecurrencePattern()->GetOccurrence(*original);
   } catch (const outlook::ComError& error) {
     LogError(kSource, error.Status(), "%sCant get occurence at %s, err=%s", description.c_str(),
              DateText(*original).c_str(), platform::ToUtf8(error.Description()).c_str());
@@ -84,10 +86,10 @@ bool CvCalImport::ApplyOverride_(const ParsedEvent& event, outlook::AppointmentI
   }
   // The times are saved on their own: a store that cannot keep one of the other
   // changes still gets the occurrence to its place.
-  const auto start = LocalDate(event.StartValue, event.StartTzid, nullptr);
+  const auto start = LocalDate(event.StartValue, event.StartTzid, frame);
   try {
     if (start && !SameMoment(*start, occurrence->Start())) occurrence->SetStart(*start);
-    auto end = LocalDate(event.EndValue, event.EndTzid, nullptr);
+    auto end = LocalDate(event.EndValue, event.EndTzid, frame);
     if (!end && start && event.Duration != -1) end = AddMinutes(*start, event.Duration);
     if (end && !SameMoment(*end, occurrence->End())) occurrence->SetEnd(*end);
     if (!occurrence->Saved()) occurrence->Save();
@@ -106,9 +108,10 @@ bool CvCalImport::ApplyOverride_(const ParsedEvent& event, outlook::AppointmentI
     if (event.Description && *event.Description != occurrence->Body())
       occurrence->SetBody(*event.Description);
     // A reminder of an occurrence that has begun would ring at once.
-    const auto lead = start ? ReminderLead(event, *start, nullptr) : std::nullopt;
+    const auto lead = start ? ReminderLead(event, *start, frame) : std::nullopt;
+    const auto localStart = LocalDate(event.StartValue, event.StartTzid, nullptr);
     const bool future =
-        start && OleDateToSeconds(*start) >= OleDateToSeconds(UtcToLocalSystem(NowUtc()));
+        localStart && OleDateToSeconds(*localStart) >= OleDateToSeconds(UtcToLocalSystem(NowUtc()));
     if (lead && *lead >= 0 && *lead <= INT32_MAX && future &&
         (!occurrence->ReminderSet() || occurrence->ReminderMinutesBeforeStart() != *lead)) {
       occurrence->SetReminderSet(true);

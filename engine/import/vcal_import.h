@@ -82,6 +82,7 @@ class CvCalImport {
     enum class State { kStored, kSkipped, kFailed };
     State state = State::kFailed;
     std::shared_ptr<outlook::AppointmentItem> item;  // kStored
+    std::string targetKey;                           // the zone whose wall clock it keeps
   };
 
   // Each event the parser accepts: an override waits for the end of its calendar,
@@ -94,7 +95,7 @@ class CvCalImport {
   // own. 0 to go on, -1 to stop the import.
   int EndCalendar();
   int ApplyOverride(const ParsedEvent& event, const SeriesOfFile& series);
-  bool ApplyOverride_(const ParsedEvent& event, outlook::AppointmentItem& series);
+  bool ApplyOverride_(const ParsedEvent& event, const SeriesOfFile& series);
   void NoteSeries(const ParsedEvent& event, SeriesOfFile::State state,
                   std::shared_ptr<outlook::AppointmentItem> item = nullptr);
   int AddItem(const ParsedEvent& event);

@@ -72,7 +72,7 @@ class RecurrenceExceptions : public testing::Test {
     options.folder = store_->DefaultCalendar();
     options.conflictMode = conflict;
     options.defaultZone = systemZone_;
-    const auto summary = engine_.Run(options, std::nullopt, ui_);
+    const auto summary = active_->Run(options, std::nullopt, ui_);
     EXPECT_TRUE(summary);
     return summary.value_or(mirelo::ImportSummary{});
   }
@@ -109,10 +109,15 @@ class RecurrenceExceptions : public testing::Test {
     return changes;
   }
 
+  // Imports a New York series with an EXDATE and an override that moves an occurrence
+  // by four hours of New York's wall clock, and checks them.
+  void CheckZonedSeries();
+
   mirelo::test::TempDir dir_;
   std::shared_ptr<mirelo::store::CalendarStore> store_;
   mirelo::LumoCharConverter converter_;
   mirelo::CvCalImport engine_;
+  mirelo::CvCalImport* active_ = &engine_;  // the engine Import runs
   mirelo::test::ScriptedRun ui_;
   mirelo::TimeZoneRule systemZone_;
   mirelo::test::LogEcho log_;
@@ -229,7 +234,20 @@ TEST_F(RecurrenceExceptions, AnOverrideMovesItsOccurrenceWhereverItStands) {
 
 TEST_F(RecurrenceExceptions, DatesOfTheSeriesZoneMeetItsOccurrences) {
   // The series keeps New York's wall clock whatever the system's zone; its EXDATE and
-  // its override name New York times as well.
+  // its override name New York times as well. Without the MAPI utilities the series
+  // carries no zone, and holds New York's wall clock as system-local times.
+  for (const bool connected : {true, false}) {
+    SCOPED_TRACE(connected ? "with the MAPI utilities" : "without them");
+    for (const auto& item : Items()) item->Delete();
+    mirelo::CvCalImport unconnected;
+    unconnected.SetConverter(converter_);
+    active_ = connected ? &engine_ : &unconnected;
+    CheckZonedSeries();
+    active_ = &engine_;
+  }
+}
+
+void RecurrenceExceptions::CheckZonedSeries() {
   const std::string zoned = ";TZID=America/New_York:";
   const auto summary = Import(Calendar(
       Event("UID:series-1\r\nSUMMARY:Team\r\nDTSTART" + zoned + "20100607T100000\r\nDTEND" + zoned +
