@@ -169,6 +169,13 @@ ExceptionLists PairExceptionDates(std::vector<ExceptionDate> list,
   std::vector<int64_t> starts;
   for (const OleDate date : occurrences) starts.push_back(Seconds(date));
   std::sort(starts.begin(), starts.end());
+  // A date a list names twice is still one occurrence (the sort put the two side by
+  // side).
+  list.erase(std::unique(list.begin(), list.end(),
+                         [](const ExceptionDate& a, const ExceptionDate& b) {
+                           return a.kind == b.kind && Seconds(a.date) == Seconds(b.date);
+                         }),
+             list.end());
   DropWrongExDates(list, starts, description);
   ExceptionLists result;
   size_t begin = 0;

@@ -34,7 +34,8 @@ struct ExceptionLists {
 void SortExceptionDates(std::vector<ExceptionDate>& list);
 
 // Reconciles a sorted list with the series' real occurrences (sorted starts between
-// the list's first and last date): drops EXDATEs that are no occurrence, splits the
+// the list's first and last date): drops repeated dates and EXDATEs that are no
+// occurrence, splits the
 // rest where an occurrence lies between two dates (an occurrence is only ever moved
 // without passing another one), and pairs each RDATE with the EXDATE it replaces.
 // Problems are logged with source "CreateExceptions", each message after

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,12 @@ TEST(ExceptionPairing, PairsEachRDateWithTheExDateItReplaces) {
        "(6/22/2010 10:00:00, 6/22/2010 10:00:00)"},
       {"seconds that differ from the occurrence's", {June(14, 10, 30)}, {}, {}, {}, nullptr},
       {"a single entry", {June(21)}, {}, {June(21)}, {}, nullptr},
+      {"a date listed twice",
+       {June(14), June(14)},
+       {June(15), June(15)},
+       {},
+       {{June(14), June(15)}},
+       nullptr},
       {"added dates before a deleted occurrence (more RDATEs than EXDATEs in a group)",
        {June(21)},
        {June(16), June(18)},
@@ -112,6 +121,44 @@ TEST(ExceptionPairing, SortKeepsAnExDateBeforeAnRDateOfTheSameMoment) {
   EXPECT_EQ(list[1].kind, ExceptionDate::kExDate);
   EXPECT_EQ(list[2].kind, ExceptionDate::kRDate);
   EXPECT_EQ(list[3].date, June(21));
+}
+
+// Lists of any shape, from a fixed seed: whatever a file holds, each date is used at
+// most once, only real occurrences are deleted or moved, and moves go
+// to RDATE values.
+TEST(ExceptionPairing, AnyListUsesEachDateOnceAndOnlyOccurrences) {
+  std::mt19937 random(20100607);
+  for (int round = 0; round < 2000; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<ExceptionDate> list;
+    std::multiset<double> exDates, rDates;
+    const int entries = static_cast<int>(random() % 9);
+    for (int i = 0; i < entries; ++i) {
+      // Days 1-30 at 10:00, some at another hour: occurrences and dates beside them.
+      const OleDate date = June(1 + static_cast<int>(random() % 30), random() % 4 ? 10 : 11);
+      const bool exDate = random() % 2;
+      list.push_back({date, exDate ? ExceptionDate::kExDate : ExceptionDate::kRDate});
+      (exDate ? exDates : rDates).insert(date);
+    }
+    mirelo::SortExceptionDates(list);
+    mirelo::test::LogEcho quiet;
+    const auto lists = mirelo::PairExceptionDates(list, kMondays, "");
+    std::multiset<double> usedEx, usedR;
+    for (const OleDate date : lists.deleted) usedEx.insert(date);
+    for (const auto& move : lists.moved) {
+      usedEx.insert(move.from);
+      usedR.insert(move.to);
+    }
+    for (const double date : usedEx) {
+      EXPECT_EQ(usedEx.count(date), 1u);
+      EXPECT_NE(std::find(kMondays.begin(), kMondays.end(), date), kMondays.end());
+    }
+    for (const double date : usedR) {
+      EXPECT_EQ(usedR.count(date), 1u);
+      EXPECT_TRUE(rDates.count(date));
+    }
+    for (const double date : usedEx) EXPECT_TRUE(exDates.count(date));
+  }
 }
 
 }  // namespace
