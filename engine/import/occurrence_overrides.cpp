@@ -2,6 +2,10 @@
 // with the series' UID and a RECURRENCE-ID, the occurrence's scheduled start. Stored
 // as an item of its own it would stand beside the unchanged occurrence; it is a change
 // of that occurrence instead, made the way Outlook changes one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/exception_guard.h"
 #include "engine/core/locale_date.h"
 #include "engine/core/log.h"

@@ -2,6 +2,7 @@
 // values: reconciled with the occurrences the store really gives the series, then
 // applied on its pattern.
 #include <string>
+#include <vector>
 
 #include "engine/core/locale_date.h"
 #include "engine/core/log.h"
