@@ -296,6 +296,17 @@ TEST_F(RecurrenceExceptions, AnOverrideFollowsItsSeriesIntoTheSkipped) {
   EXPECT_EQ(Items().size(), 1u);
 }
 
+TEST_F(RecurrenceExceptions, AnOverrideMovesItsOccurrenceWhateverElseItChanges) {
+  // Whether or not the store keeps a changed subject, the occurrence is at its new time.
+  Import(Calendar(
+      Event(WeeklySeries("")) +
+      Override("SUMMARY:Team, moved\r\nDTSTART:20100615T100000\r\nDTEND:20100615T113000\r\n")));
+  const SeriesChanges changes = Changes();
+  ASSERT_EQ(changes.moved.size(), 1u);
+  EXPECT_EQ(changes.moved[0].start, June(15));
+  EXPECT_EQ(changes.moved[0].end, June(15, 11, 30));
+}
+
 TEST_F(RecurrenceExceptions, AnOverrideThatChangesOnlyTheSubject) {
   GTEST_SKIP() << "store keeps no changed subject yet";
   const auto summary = Import(Calendar(
