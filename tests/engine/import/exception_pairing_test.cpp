@@ -39,7 +39,7 @@ std::string DateList(const std::vector<OleDate>& dates) {
 
 TEST(ExceptionPairing, PairsEachRDateWithTheExDateItReplaces) {
   const std::vector<PairingCase> cases = {
-      {"a deletion and a move later (the worked example)",
+      {"a deletion and a move later",
        {June(7), June(14)},
        {June(15)},
        {June(7)},

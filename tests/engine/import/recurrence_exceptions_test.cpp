@@ -130,7 +130,7 @@ bool SameDay(OleDate a, OleDate b) {
   return x && y && x->year == y->year && x->month == y->month && x->day == y->day;
 }
 
-TEST_F(RecurrenceExceptions, TheWorkedExampleInEitherVersion) {
+TEST_F(RecurrenceExceptions, ADeletionAndAMoveInEitherVersion) {
   struct Case {
     const char* name;
     std::string file, fileName;
