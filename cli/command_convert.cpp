@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <random>
 
 #include "cli/command.h"
 #include "cli/export_flags.h"
 #include "cli/import_run.h"
+#include "cli/scratch_folder.h"
 #include "cli/stream_user_interface.h"
 #include "cli/terminal_run_interface.h"
 #include "engine/core/lumo_char_converter.h"
@@ -21,43 +21,6 @@
 
 namespace mirelo::cli {
 namespace {
-
-// A folder of its own under the system's temporary folder, removed with everything in
-// it however the command ends, so that a conversion leaves no store behind.
-class ScratchFolder {
- public:
-  ScratchFolder() = default;
-  ~ScratchFolder() {
-    if (path_.empty()) return;
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  // False, with the reason in `error`, when no new folder could be made.
-  bool Create(std::error_code& error) {
-    const auto base = std::filesystem::temp_directory_path(error);
-    if (error) return false;
-    std::random_device seed;
-    std::mt19937_64 random(static_cast<uint64_t>(seed()) << 32 ^ seed());
-    // A name taken by another run is tried again rather than shared.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      auto candidate = base / ("mirelo-convert-" + std::to_string(random() % 1000000000000ULL));
-      if (std::filesystem::create_directory(candidate, error)) {
-        path_ = std::move(candidate);
-        return true;
-      }
-      if (error) return false;
-    }
-    error = std::make_error_code(std::errc::file_exists);
-    return false;
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The export's format: the option, else the output's extension.
 int32_t ConvertFormat(const Arguments& arguments, const std::filesystem::path& out) {
@@ -138,7 +101,7 @@ int RunConvertChecked(const Arguments& arguments, std::ostream& out, std::ostrea
   exportOptions.directory = platform::PathToText(directory);
 
   ScratchFolder scratch;
-  if (!scratch.Create(error)) {
+  if (!scratch.Create("mirelo-convert-", error)) {
     err << "mirelo: convert: no temporary folder for the store: " << error.message() << '\n';
     return kExitItemsFailed;
   }

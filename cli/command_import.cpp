@@ -4,11 +4,14 @@
 #include "cli/filter_flags.h"
 #include "cli/import_run.h"
 #include "cli/parsed_event_json.h"
+#include "cli/scratch_folder.h"
 #include "cli/store_option.h"
 #include "cli/terminal_run_interface.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "platform/utf.h"
+#include "store/calendar_store.h"
+#include "store/store_error.h"
 
 namespace mirelo::cli {
 namespace {
@@ -18,15 +21,23 @@ class DryRunPrinter : public ParsedEventSink {
  public:
   explicit DryRunPrinter(std::ostream& out) : out_(out) {}
   int AddEvent(const ParsedEvent& event) override {
-    // A UID or a date is printed as the file wrote it; bytes that are no UTF-8 must
-    // not cost the line.
-    out_ << WriteParsedEventJson(event).dump(-1, ' ', false,
-                                             nlohmann::ordered_json::error_handler_t::replace)
-         << '\n';
+    Print(WriteParsedEventJson(event));
+    return 0;
+  }
+  int AddSeries(const ParsedEvent& event, const ExceptionLists& exceptions) override {
+    auto json = WriteParsedEventJson(event);
+    AddExceptionListsJson(exceptions, json);
+    Print(json);
     return 0;
   }
 
  private:
+  void Print(const nlohmann::ordered_json& json) {
+    // A UID or a date is printed as the file wrote it; bytes that are no UTF-8 must
+    // not cost the line.
+    out_ << json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  }
+
   std::ostream& out_;
 };
 
@@ -50,8 +61,24 @@ int RunImportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   const auto filter = FilterFlags(arguments);
   if (!DefaultZoneFlag(arguments, options, err)) return kExitItemsFailed;
 
+  // A dry run makes each series for a moment in a store of its own, to learn which
+  // occurrences its dates delete and move.
+  ScratchFolder scratch;
   std::shared_ptr<store::CalendarStore> store;
-  if (!dryRun) {
+  if (dryRun) {
+    std::error_code error;
+    if (!scratch.Create("mirelo-dry-run-", error)) {
+      err << "mirelo: import: no temporary folder for the store: " << error.message() << '\n';
+      return kExitItemsFailed;
+    }
+    try {
+      store = store::CalendarStore::Open(scratch.path() / "dry-run.mirelo");
+    } catch (const store::StoreError& storeError) {
+      err << "mirelo: import: " << storeError.what() << '\n';
+      return kExitItemsFailed;
+    }
+    options.folder = store->DefaultCalendar();
+  } else {
     store = OpenStore(arguments, StoreUse::kWrite, err);
     if (!store) return kExitItemsFailed;
     if (const auto path = arguments.Value("folder")) {
@@ -66,6 +93,9 @@ int RunImportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   }
   DryRunPrinter printer(out);
   const auto summary = RunImport(options, filter, store.get(), dryRun ? &printer : nullptr, err);
+  // The store's objects go before its folder does.
+  options.folder.reset();
+  store.reset();
   if (!summary) return kExitItemsFailed;
   const ImportCounts& counts = summary->counts;
   // A dry run's standard output is the events; the numbers go beside them.

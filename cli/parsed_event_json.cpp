@@ -1,5 +1,6 @@
 #include "cli/parsed_event_json.h"
 
+#include "cli/iso_date.h"
 #include "platform/utf.h"
 
 namespace mirelo::cli {
@@ -55,7 +56,19 @@ nlohmann::ordered_json WriteParsedEventJson(const ParsedEvent& event) {
                               {"Tzid", ZoneKey(date.zoneKey)},
                               {"PeriodEnd", date.periodEnd},
                               {"PeriodDuration", date.periodDuration}});
+  json["RecurrenceId"] = event.RecurrenceId;
+  json["RecurrenceIdTzid"] = event.RecurrenceId.empty() ? nullptr : ZoneKey(event.RecurrenceIdTzid);
+  json["Cancelled"] = event.Cancelled;
   return json;
+}
+
+void AddExceptionListsJson(const ExceptionLists& exceptions, nlohmann::ordered_json& json) {
+  json["Deleted"] = nlohmann::ordered_json::array();
+  for (const OleDate date : exceptions.deleted) json["Deleted"].push_back(FormatIsoDateTime(date));
+  json["Moved"] = nlohmann::ordered_json::array();
+  for (const auto& move : exceptions.moved)
+    json["Moved"].push_back(
+        {{"From", FormatIsoDateTime(move.from)}, {"To", FormatIsoDateTime(move.to)}});
 }
 
 }  // namespace mirelo::cli

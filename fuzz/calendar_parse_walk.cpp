@@ -34,6 +34,9 @@ class CheckedEvents : public ParsedEventSink {
       if (!date.periodEnd.empty() && !date.periodDuration.empty())
         fault = "a period with an end and a duration";
     }
+    if (!event.RecurrenceId.empty() &&
+        (!IsValidDate(event.RecurrenceId) || event.RecurrenceIdTzid.empty()))
+      fault = "a bad RECURRENCE-ID";
     for (const auto& attendee : event.Attendees)
       if (attendee.empty()) fault = "an empty attendee";
     if (event.Importance < 0 || event.Importance > 2) fault = "an importance Outlook lacks";

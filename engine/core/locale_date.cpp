@@ -113,6 +113,15 @@ std::u16string FormatShortDate(int year, int month, int day, std::u16string_view
   return text;
 }
 
+std::u16string FormatUserDateTime(OleDate date) {
+  const auto parts = SplitOleDate(date);
+  if (!parts) return {};
+  return FormatShortDate(parts->year, parts->month, parts->day,
+                         platform::UserDateTimeFormat().shortDate) +
+         u" " + Number(parts->hour, 2) + u":" + Number(parts->minute, 2) + u":" +
+         Number(parts->second, 2);
+}
+
 std::optional<OleDate> ParseRestrictionDate(std::u16string_view text,
                                             const platform::DateTimeFormat& format) {
   size_t pos = 0;

@@ -13,6 +13,9 @@ namespace mirelo {
 // literals and any other character as it stands. Month and day names are not
 // supported (no short date pattern of Windows uses them for Outlook's restrictions).
 std::u16string FormatShortDate(int year, int month, int day, std::u16string_view pattern);
+// A date as messages show it to the user: the user's short date and the time of day
+// with seconds, 24-hour. Empty for a date out of range.
+std::u16string FormatUserDateTime(OleDate date);
 
 // A date and time as Outlook's item restrictions take them: the date in the short
 // date pattern, then, optionally, a time "h:mm" or "h:mm:ss" with the AM/PM

@@ -97,12 +97,12 @@ int CalendarParser::ParseVCALENDAR() {
         reader_.FindProperty("END", value);
       }
     } else if (name == "END") {
-      if (reader_.ValueIs("VCALENDAR")) return 0;
+      if (reader_.ValueIs("VCALENDAR")) break;
     } else {
       reader_.ReportLine("Unknown VCALENDAR prop", true, kLevelInfo);
     }
   }
-  return 0;
+  return sink_.EndCalendar() < 0 ? -1 : 0;
 }
 
 bool CalendarParser::ParseVEVENT() {
@@ -116,7 +116,7 @@ bool CalendarParser::ParseVEVENT() {
     const bool v10 = Version == 10;
     const bool v20 = Version == 20;
     if (name == "ATTACH" || name == "LAST-MODIFIED" || name == "PALARM" || name == "SEQUENCE" ||
-        name == "STATUS" || name == "URL" ||
+        (v10 && name == "STATUS") || name == "URL" ||
         (v10 && (name == "AALARM" || name == "DCREATED" || name == "MALARM")) ||
         (v20 && (name == "COMMENT" || name == "CONTACT" || name == "CREATED" || name == "DTSTAMP" ||
                  name == "GEO" || name == "REQUEST-STATUS"))) {
@@ -162,6 +162,12 @@ bool CalendarParser::ParseVEVENT() {
       ReadDates(event_.StartValue, event_.StartTzid);
     } else if (name == "DTEND") {
       ReadDates(event_.EndValue, event_.EndTzid);
+    } else if (v20 && name == "RECURRENCE-ID") {
+      ReadDates(event_.RecurrenceId, event_.RecurrenceIdTzid);
+    } else if (v20 && name == "STATUS") {
+      // Only an override uses it: a cancelled occurrence is a deleted one.
+      lexer_.ReadValue(kEncodingNone);
+      event_.Cancelled = AsciiUpperCase(lexer_.TrimmedValue()) == "CANCELLED";
     } else if (v20 && name == "DURATION") {
       lexer_.ReadValue(kEncodingNone);
       int32_t minutes = -1;
@@ -227,6 +233,7 @@ bool CalendarParser::ParseVEVENT() {
   }
   ResolveZoneKey(event_.StartTzid);
   ResolveZoneKey(event_.EndTzid);
+  if (!event_.RecurrenceId.empty()) ResolveZoneKey(event_.RecurrenceIdTzid);
   for (auto& date : event_.ExDates) ResolveZoneKey(date.zoneKey);
   for (auto& date : event_.RDates) ResolveZoneKey(date.zoneKey);
   return true;

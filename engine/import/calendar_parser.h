@@ -7,6 +7,7 @@
 
 #include "engine/core/time_zone_rule.h"
 #include "engine/import/calendar_reader.h"
+#include "engine/import/exception_pairing.h"
 #include "engine/import/import_counts.h"
 #include "engine/import/parsed_event.h"
 #include "engine/import/zone_table.h"
@@ -19,6 +20,15 @@ class ParsedEventSink {
   virtual ~ParsedEventSink() = default;
   // 0 to go on; a negative result (the user cancelled) ends the file and the import.
   virtual int AddEvent(const ParsedEvent& event) = 0;
+  // A dry run's recurring event, with what its EXDATE and RDATE values would do to
+  // its occurrences, in place of AddEvent.
+  virtual int AddSeries(const ParsedEvent& event, const ExceptionLists& exceptions) {
+    (void)exceptions;
+    return AddEvent(event);
+  }
+  // After a calendar's last event, while its zones can still be read: what waited
+  // for the whole calendar is done now. 0 to go on; negative ends the import.
+  virtual int EndCalendar() { return 0; }
 };
 
 // Walks a calendar file's objects: each VCALENDAR, each VEVENT with its VALARM, in

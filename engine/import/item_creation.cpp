@@ -38,6 +38,11 @@ bool IsRecurring(const ParsedEvent& event) {
   return event.Rule.RecurrenceType >= 0 && event.Rule.RecurrenceType <= 6;
 }
 
+// A changed occurrence that an iCalendar file writes as an event of its own.
+bool IsOverride(const ParsedEvent& event) {
+  return !event.RecurrenceId.empty() && !event.Uid.empty();
+}
+
 // A value of an item restriction: in quotes, a quote inside doubled.
 std::u16string Quoted(std::u16string_view text) {
   std::u16string quoted = u"'";
@@ -68,6 +73,22 @@ std::u16string CvCalImport::FormatRestrictionDate(OleDate date) {
          (designator.empty() ? (parts->hour < 12 ? u"AM" : u"PM") : designator);
 }
 
+std::string CvCalImport::TargetZoneKey(const ParsedEvent& event) const {
+  // A series keeps the wall-clock times of its own zone.
+  if (!event.StartValue.empty() && parser_ && parser_->ZoneTable.count(event.StartTzid))
+    return event.StartTzid;
+  return kDefaultZoneKey;
+}
+
+std::optional<int64_t> CvCalImport::ReminderLead(const ParsedEvent& event, OleDate start,
+                                                 const std::string* targetKey) const {
+  if (event.AlarmOffset < 0) return -static_cast<int64_t>(event.AlarmOffset);
+  if (event.AlarmTime.empty()) return std::nullopt;
+  const auto alarm = LocalDate(event.AlarmTime, event.StartTzid, targetKey);
+  if (!alarm) return std::nullopt;
+  return SecondsBetween(*alarm, start) / 60;
+}
+
 std::optional<OleDate> CvCalImport::LocalDate(const std::string& text, const std::string& zoneKey,
                                               const std::string* targetKey) const {
   if (text.empty() || !parser_) return std::nullopt;
@@ -77,12 +98,32 @@ std::optional<OleDate> CvCalImport::LocalDate(const std::string& text, const std
 }
 
 int CvCalImport::AddEvent(const ParsedEvent& event) {
-  if (dryRun_) {
-    const int result = dryRun_->AddEvent(event);
-    if (result < 0) return result;
-    ++counts_.imported;
-    return StepProgress();
+  if (dryRun_) return AddDryRunEvent(event);
+  if (IsOverride(event)) {
+    overrides_.push_back(event);
+    return 0;
   }
+  return AddPlainEvent(event);
+}
+
+int CvCalImport::AddDryRunEvent(const ParsedEvent& event) {
+  int result = 0;
+  if (IsRecurring(event)) {
+    // Which occurrences the dates name is known only from the series' real
+    // occurrences: the series is made, asked and deleted again.
+    lastExceptions_ = {};
+    if (options_.folder && (!event.ExDates.empty() || !event.RDates.empty()))
+      DiscardItem(CreateItem(event));
+    result = dryRun_->AddSeries(event, lastExceptions_);
+  } else {
+    result = dryRun_->AddEvent(event);
+  }
+  if (result < 0) return result;
+  ++counts_.imported;
+  return StepProgress();
+}
+
+int CvCalImport::AddPlainEvent(const ParsedEvent& event) {
   if (event.Rule.RecurrenceType != -1 || event.RDates.size() <= 1) return AddItem(event);
   // Dates without a rule are single events of their own.
   if (progress_) progress_->AddRange(static_cast<int32_t>(event.RDates.size() - 1));
@@ -107,10 +148,17 @@ int CvCalImport::AddEvent(const ParsedEvent& event) {
   return 0;
 }
 
+void CvCalImport::NoteSeries(const ParsedEvent& event, SeriesOfFile::State state,
+                             std::shared_ptr<outlook::AppointmentItem> item) {
+  if (!IsRecurring(event) || event.Uid.empty()) return;
+  series_[event.Uid] = SeriesOfFile{state, std::move(item), TargetZoneKey(event)};
+}
+
 int CvCalImport::AddItem(const ParsedEvent& event) {
   return CallGuarded("CvCalImport::AddItem", fileName_.c_str(), 0, [&] {
     if (!FilterItem(event)) {
       ++counts_.skipped;
+      NoteSeries(event, SeriesOfFile::State::kSkipped);
       return 0;
     }
     return StoreItem(event);
@@ -190,12 +238,14 @@ int CvCalImport::StoreItem(const ParsedEvent& event) {
     existing = FindExisting(event);
     if (existing && options_.conflictMode == kConflictLeave) {
       ++counts_.skipped;
+      NoteSeries(event, SeriesOfFile::State::kSkipped);
       return 0;
     }
   }
   const auto item = CreateItem(event);
   if (!item) {
     ++counts_.failed;
+    NoteSeries(event, SeriesOfFile::State::kFailed);
     return 0;
   }
   try {
@@ -217,6 +267,7 @@ int CvCalImport::StoreItem(const ParsedEvent& event) {
     }
   }
   ++counts_.imported;
+  NoteSeries(event, SeriesOfFile::State::kStored, item);
   // The new item is saved before the old one goes: a failure between the two leaves
   // both, never neither.
   if (existing && options_.conflictMode == kConflictReplace) existing->Delete();
@@ -300,11 +351,7 @@ void CvCalImport::DiscardItem(const std::shared_ptr<outlook::AppointmentItem>& i
 bool CvCalImport::CreateItem_(const ParsedEvent& event,
                               const std::shared_ptr<outlook::AppointmentItem>& item) {
   const bool recurring = IsRecurring(event);
-  // A series keeps the wall-clock times of its own zone; anything else is placed in
-  // the system's local time.
-  std::string targetKey = kDefaultZoneKey;
-  if (!event.StartValue.empty() && parser_->ZoneTable.count(event.StartTzid))
-    targetKey = event.StartTzid;
+  const std::string targetKey = TargetZoneKey(event);
   const std::string* target = recurring ? &targetKey : nullptr;
 
   const auto start = LocalDate(event.StartValue, event.StartTzid, target);
@@ -315,13 +362,7 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
     return false;
   }
   item->SetStart(*start);
-  std::optional<int64_t> lead;
-  if (event.AlarmOffset < 0) {
-    lead = -static_cast<int64_t>(event.AlarmOffset);
-  } else if (!event.AlarmTime.empty()) {
-    if (const auto alarm = LocalDate(event.AlarmTime, event.StartTzid, target))
-      lead = SecondsBetween(*alarm, *start) / 60;
-  }
+  const std::optional<int64_t> lead = ReminderLead(event, *start, target);
   const auto future = [&] {
     const auto localStart =
         recurring ? LocalDate(event.StartValue, event.StartTzid, nullptr) : start;
@@ -360,6 +401,12 @@ bool CvCalImport::CreateItem_(const ParsedEvent& event,
 
   if (recurring) {
     SetRecurrence(event, *item, targetKey);
+    // The series is worth having without its exceptions.
+    try {
+      lastExceptions_ = CreateExceptions(event, item, targetKey, dryRun_ == nullptr);
+    } catch (...) {
+      LogError("CvCalImport::CreateItem_", 0, "CreateExceptions raise exception");
+    }
     SetItemZone(item, targetKey);
   }
   if (!event.Uid.empty()) SetMeetingUid(item, event.Uid);

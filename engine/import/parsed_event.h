@@ -64,6 +64,11 @@ struct ParsedEvent {
   RecurrenceRule Rule;
   std::vector<ExDate> ExDates;
   std::vector<RDate> RDates;
+  // An iCalendar override: the start, as written, of the occurrence of the series
+  // with the same UID that this event changes, and that date's zone key.
+  std::string RecurrenceId;
+  std::string RecurrenceIdTzid;
+  bool Cancelled = false;  // STATUS:CANCELLED
 };
 
 }  // namespace mirelo

@@ -32,6 +32,7 @@ class CvCalImport::EventStore : public ParsedEventSink {
  public:
   explicit EventStore(CvCalImport& owner) : owner_(owner) {}
   int AddEvent(const ParsedEvent& event) override { return owner_.AddEvent(event); }
+  int EndCalendar() override { return owner_.EndCalendar(); }
 
  private:
   CvCalImport& owner_;
@@ -193,8 +194,13 @@ int CvCalImport::ImportFile(const std::filesystem::path& path, RunInterface& ui)
   CalendarParser parser(reader, events, counts_, options_.defaultZone);
   parser_ = &parser;
   fileName_ = name;
+  // Overrides apply to the series of their own file only.
+  series_.clear();
+  overrides_.clear();
   const int result = parser.Parse();
   parser_ = nullptr;
+  series_.clear();
+  overrides_.clear();
   return result;
 }
 

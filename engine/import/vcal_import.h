@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/ole_date.h"
 #include "engine/export/export_filter_record.h"
 #include "engine/import/calendar_parser.h"
+#include "engine/import/exception_pairing.h"
 #include "engine/import/import_options.h"
 #include "engine/import/import_summary.h"
 #include "engine/import/import_wizard.h"
@@ -52,8 +54,9 @@ class CvCalImport {
               const platform::RegistryKey& settings, ImportWizard& ui);
 
   // One run: every event of the options' files, through `filter` when there is one,
-  // into the options' folder, or into `dryRun` instead when one is given (then the
-  // folder is not needed and nothing is stored). Nothing (after a message) when no
+  // into the options' folder, or into `dryRun` instead when one is given (then nothing
+  // is stored; a folder, when there is one, is where a series is made for a moment
+  // to tell `dryRun` its deleted and moved occurrences). Nothing (after a message) when no
   // calendar file was found or the progress window cannot be had.
   std::optional<ImportSummary> Run(const ImportOptions& options,
                                    const std::optional<ExportFilter>& filter, RunInterface& ui,
@@ -74,9 +77,27 @@ class CvCalImport {
  private:
   class EventStore;
 
-  // Each event the parser accepts: a plain list of RDATE values without a rule
-  // becomes one item a date. 0 to go on, -1 to stop the import.
+  // A recurring event of the file in hand, which the file's overrides change.
+  struct SeriesOfFile {
+    enum class State { kStored, kSkipped, kFailed };
+    State state = State::kFailed;
+    std::shared_ptr<outlook::AppointmentItem> item;  // kStored
+    std::string targetKey;                           // the zone whose wall clock it keeps
+  };
+
+  // Each event the parser accepts: an override waits for the end of its calendar,
+  // where its series is known; a plain list of RDATE values without a rule becomes
+  // one item a date. 0 to go on, -1 to stop the import.
   int AddEvent(const ParsedEvent& event);
+  int AddPlainEvent(const ParsedEvent& event);
+  int AddDryRunEvent(const ParsedEvent& event);
+  // The calendar's overrides, on their series or, without one, as items of their
+  // own. 0 to go on, -1 to stop the import.
+  int EndCalendar();
+  int ApplyOverride(const ParsedEvent& event, const SeriesOfFile& series);
+  bool ApplyOverride_(const ParsedEvent& event, const SeriesOfFile& series);
+  void NoteSeries(const ParsedEvent& event, SeriesOfFile::State state,
+                  std::shared_ptr<outlook::AppointmentItem> item = nullptr);
   int AddItem(const ParsedEvent& event);
   bool FilterItem(const ParsedEvent& event);
   int StoreItem(const ParsedEvent& event);
@@ -96,6 +117,19 @@ class CvCalImport {
   void DiscardItem(const std::shared_ptr<outlook::AppointmentItem>& item);
   void SetRecurrence(const ParsedEvent& event, outlook::AppointmentItem& item,
                      const std::string& targetKey);
+  // Deletes and moves the new series' occurrences as its EXDATE and RDATE values say
+  // (or, without `apply`, only works out which), and returns them.
+  ExceptionLists CreateExceptions(const ParsedEvent& event,
+                                  const std::shared_ptr<outlook::AppointmentItem>& item,
+                                  const std::string& targetKey, bool apply);
+  // How the log names a series: "Item{Subject=..., Start=...} ".
+  static std::string ItemDescription(const ParsedEvent& event,
+                                     const outlook::AppointmentItem& item);
+  // The zone whose wall-clock times a series of the event keeps.
+  std::string TargetZoneKey(const ParsedEvent& event) const;
+  // The reminder lead in minutes the event asks for, when it asks for one.
+  std::optional<int64_t> ReminderLead(const ParsedEvent& event, OleDate start,
+                                      const std::string* targetKey) const;
   void SetItemZone(const std::shared_ptr<outlook::AppointmentItem>& item,
                    const std::string& targetKey);
   void SetMeetingUid(const std::shared_ptr<outlook::AppointmentItem>& item, const std::string& uid);
@@ -119,6 +153,9 @@ class CvCalImport {
   ProgressWindow* progress_ = nullptr;
   const CalendarParser* parser_ = nullptr;  // the file in hand: its zones and version
   std::string fileName_;
+  std::map<std::string, SeriesOfFile> series_;  // the file's recurring events by UID
+  std::vector<ParsedEvent> overrides_;          // the calendar's, until its end
+  ExceptionLists lastExceptions_;               // of the last series made
 };
 
 }  // namespace mirelo

@@ -89,16 +89,6 @@ const std::vector<Loss>& Losses() {
        {},
        "an ATTENDEE line has no optional or resource role; every attendee comes back required"},
       {{"ics", "vcs"},
-       "recurrence.exceptions",
-       {},
-       "EXDATE and the moved occurrences are written, but the import does not apply them to "
-       "the series yet"},
-      {{"ics", "vcs"},
-       "(item)",
-       {"Daily stand-up", "Team lunch", "Release check with Sydney", "Budget review with New York"},
-       "a moved occurrence is written as an event of its own (RECURRENCE-ID), which the import "
-       "makes a single appointment of"},
-      {{"ics", "vcs"},
        "recurrence.type",
        {"Daily stand-up"},
        "every weekday is a weekly rule in both formats: the same occurrences, another pattern "

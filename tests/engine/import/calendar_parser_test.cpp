@@ -119,6 +119,40 @@ TEST(CalendarParser, ReadsAVCalendarEvent) {
   EXPECT_EQ(event.Sensitivity, 0);  // values are compared in their own case
 }
 
+TEST(CalendarParser, AnOverrideNamesItsOccurrenceAndMayCancelIt) {
+  struct Case {
+    const char* name;
+    std::string text, fileName;
+    std::string recurrenceId, zoneKey;
+    bool cancelled;
+  };
+  const std::vector<Case> cases = {
+      {"an override in a zone the file names",
+       IcsEvent("UID:u\r\nRECURRENCE-ID;TZID=Europe/Berlin:20240112T090000\r\n"
+                "DTSTART:20240112T100000\r\nSTATUS:cancelled\r\n"),
+       "test.ics", "20240112T090000", "Europe/Berlin", true},
+      {"a date without a zone, confirmed",
+       IcsEvent("RECURRENCE-ID;VALUE=DATE:20240112\r\nDTSTART:20240112\r\n"
+                "STATUS:CONFIRMED\r\n"),
+       "test.ics", "20240112", kDefaultZoneKey, false},
+      {"a bad date is no override", IcsEvent("RECURRENCE-ID:2024-01-12\r\nDTSTART:20240112\r\n"),
+       "test.ics", "", "", false},
+      // vCalendar 1.0 knows neither, and its STATUS has no cancelled occurrence.
+      {"vCalendar 1.0",
+       VcsEvent("RECURRENCE-ID:20240112T090000\r\nDTSTART:20240112T100000\r\n"
+                "STATUS:CANCELLED\r\n"),
+       "test.vcs", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParsedFile file(c.text, c.fileName);
+    const auto& event = file.Only();
+    EXPECT_EQ(event.RecurrenceId, c.recurrenceId);
+    EXPECT_EQ(event.RecurrenceIdTzid, c.zoneKey);
+    EXPECT_EQ(event.Cancelled, c.cancelled);
+  }
+}
+
 // The calendar's version decides how PRIORITY reads: 6 is low in vCalendar 1.0 and
 // normal in iCalendar 2.0.
 TEST(CalendarParser, VersionComesFromTheNameUntilAVersionLineSaysOtherwise) {
