@@ -263,6 +263,7 @@ int CvCalImport::StoreItem(const ParsedEvent& event) {
     if (existing && options_.conflictMode == kConflictLeave) {
       DiscardItem(item);
       ++counts_.skipped;
+      NoteSeries(event, SeriesOfFile::State::kSkipped);
       return 0;
     }
   }
