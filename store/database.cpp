@@ -6,6 +6,7 @@
 #include "engine/core/text_case.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
+#include "store/subject_fold.h"
 
 namespace mirelo::store {
 namespace {
@@ -49,6 +50,8 @@ Database::Database(const std::filesystem::path& file, Access access) {
   if (code != SQLITE_OK) Fail(connection_.Get(), code);
   // Another process (a second mirelo, the add-in) may hold a write lock briefly.
   sqlite3_busy_timeout(connection_.Get(), 5000);
+  if (const int registered = RegisterSubjectFold(connection_.Get()); registered != SQLITE_OK)
+    Fail(connection_.Get(), registered);
 }
 
 void Database::Execute(const char* sql) {

@@ -289,23 +289,28 @@ std::string OrderBy(ItemOrder order, bool descending) {
 }  // namespace
 
 std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
-                                       bool descending, const StartBounds& starts) {
+                                       bool descending, const SummaryFilter& filter) {
   // The index on the start serves a bound only where the stored number is the
   // linear date: from 1899-12-31 on. A bound before that is left to the caller's
   // exact comparison.
+  const StartBounds& starts = filter.starts;
   const bool fromFirst = starts.firstUtc && *starts.firstUtc >= 1;
   const bool toLast = starts.lastUtc && *starts.lastUtc >= 1;
-  const std::string sql =
-      std::string(
-          "SELECT items.id, start_utc, end_utc, subject, recurrence.item_id IS NOT NULL FROM "
-          "items LEFT JOIN recurrence ON recurrence.item_id = items.id WHERE folder_id = ?") +
-      (fromFirst ? " AND start_utc >= ?" : "") + (toLast ? " AND start_utc <= ?" : "") +
-      OrderBy(order, descending);
+  std::string sql =
+      "SELECT items.id, start_utc, end_utc, subject, recurrence.item_id IS NOT NULL FROM "
+      "items LEFT JOIN recurrence ON recurrence.item_id = items.id WHERE folder_id = ?";
+  if (filter.kind == SummaryFilter::Kind::kPlain) sql += " AND recurrence.item_id IS NULL";
+  if (filter.kind == SummaryFilter::Kind::kSeries) sql += " AND recurrence.item_id IS NOT NULL";
+  if (fromFirst) sql += " AND start_utc >= ?";
+  if (toLast) sql += " AND start_utc <= ?";
+  if (filter.foldedSubject) sql += " AND mirelo_fold(subject) = ?";
+  sql += OrderBy(order, descending);
   Statement rows(context.database, sql);
   int parameter = 1;
   rows.Bind(parameter++, folderId);
   if (fromFirst) rows.Bind(parameter++, *starts.firstUtc);
   if (toLast) rows.Bind(parameter++, *starts.lastUtc);
+  if (filter.foldedSubject) rows.Bind(parameter++, Utf8(*filter.foldedSubject));
   std::vector<ItemSummary> summaries;
   while (rows.Step())
     summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2), platform::FromUtf8(rows.Text(3)),

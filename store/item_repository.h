@@ -36,7 +36,15 @@ struct StartBounds {
   std::optional<double> firstUtc;
   std::optional<double> lastUtc;
 };
+// Which items a query keeps: by start, by subject (folded, see subject_fold.h), and
+// plain items or series only. Each narrows through an index of its own.
+struct SummaryFilter {
+  enum class Kind { kAll, kPlain, kSeries };
+  StartBounds starts;
+  std::optional<std::u16string> foldedSubject;
+  Kind kind = Kind::kAll;
+};
 std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
-                                       bool descending, const StartBounds& starts = {});
+                                       bool descending, const SummaryFilter& filter = {});
 
 }  // namespace mirelo::store

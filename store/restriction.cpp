@@ -5,6 +5,7 @@
 #include "engine/core/locale_date.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
+#include "store/subject_fold.h"
 
 namespace mirelo::store {
 namespace {
@@ -15,17 +16,7 @@ namespace {
                               std::u16string(filter.substr(std::min(pos, filter.size()))) + u"\".");
 }
 
-char16_t FoldChar(char16_t c) {
-  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-    return static_cast<char16_t>(c - 32);
-  return c;
-}
-
-std::u16string Fold(std::u16string_view text) {
-  std::u16string folded(text);
-  std::transform(folded.begin(), folded.end(), folded.begin(), FoldChar);
-  return folded;
-}
+std::u16string Fold(std::u16string_view text) { return FoldSubject(text); }
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
@@ -168,6 +159,12 @@ std::optional<int64_t> Restriction::LastStartMinute() const {
     if (bound && (!last || *bound < *last)) last = bound;
   }
   return last;
+}
+
+std::optional<std::u16string> Restriction::SubjectEqualTo() const {
+  for (const auto& term : terms_)
+    if (term.field == Field::Subject && term.op == Op::Equal) return term.text;
+  return std::nullopt;
 }
 
 void Restriction::Add(const Restriction& other) {

@@ -26,6 +26,8 @@ class Restriction {
   // The narrowest range of local start minutes the terms allow.
   std::optional<int64_t> FirstStartMinute() const;
   std::optional<int64_t> LastStartMinute() const;
+  // The subject a term asks for, folded, when one does.
+  std::optional<std::u16string> SubjectEqualTo() const;
   // Both restrictions at once (a restriction of a restricted collection).
   void Add(const Restriction& other);
 

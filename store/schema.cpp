@@ -17,7 +17,8 @@ namespace {
 using outlook::ItemType;
 
 // Version 3 (version 1 lacked the recurrence columns; version 2 indexed only the
-// start, so that every look-up by start read whole items). Times of items are UTC OLE dates
+// start, so that every look-up read whole items, and a look-up of a subject's
+// series read every item). Times of items are UTC OLE dates
 // (start_utc, end_utc): Outlook keeps UTC and shows system-local time, so the object model's
 // Start/End are derived and the named Start/End are these very columns. Texts are UTF-8.
 constexpr const char* kCreateSchema = R"sql(
@@ -47,8 +48,10 @@ CREATE TABLE items(
   importance INTEGER NOT NULL DEFAULT 1,
   busy_status INTEGER NOT NULL DEFAULT 2,
   meeting_status INTEGER NOT NULL DEFAULT 0);
--- Covers what restrictions compare, so that a look-up reads no item.
+-- Covers what restrictions compare, so that a look-up reads no item; and finds
+-- the series of a subject (mirelo_fold, see subject_fold.h) without reading all.
 CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
+CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject));
 CREATE TABLE properties(
   item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
   prop_id INTEGER NOT NULL,
@@ -206,6 +209,7 @@ constexpr Migration kMigrations[] = {
     {2, R"sql(
 DROP INDEX items_by_start;
 CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
+CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject));
 PRAGMA user_version = 3;
 )sql"},
 };

@@ -21,8 +21,9 @@ const std::vector<int64_t>& StoreItems::Rows() {
     if (restriction_) {
       // Without recurrences a series is matched by its master's times.
       rows_.clear();
-      const StartBounds starts = UtcStartBounds(*restriction_, SystemZone());
-      for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_, starts))
+      const SummaryFilter filter{UtcStartBounds(*restriction_, SystemZone()),
+                                 restriction_->SubjectEqualTo()};
+      for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_, filter))
         if (restriction_->Matches(UtcToLocalSystem(item.startUtc), UtcToLocalSystem(item.endUtc),
                                   item.subject))
           rows_.push_back(item.row);
@@ -78,12 +79,28 @@ void StoreItems::Sort(const std::u16string& property, bool descending) {
   walk_.reset();
 }
 
+std::vector<ItemSummary> StoreItems::WalkCandidates() {
+  if (!restriction_) return ItemSummaries(*context_, folderId_, order_, descending_);
+  // Plain items in the restriction's range, in order of start; then every series
+  // that the subject allows, since any of them may have an occurrence in the range.
+  // The series are found by their subject alone, in no order (the walk orders their
+  // occurrences): a bound on the start, or an order by it, leads SQLite to the index
+  // of starts, through nearly every item.
+  const auto subject = restriction_->SubjectEqualTo();
+  auto candidates = ItemSummaries(
+      *context_, folderId_, order_, descending_,
+      {UtcStartBounds(*restriction_, SystemZone()), subject, SummaryFilter::Kind::kPlain});
+  const auto series = ItemSummaries(*context_, folderId_, ItemOrder::Added, false,
+                                    {{}, subject, SummaryFilter::Kind::kSeries});
+  candidates.insert(candidates.end(), series.begin(), series.end());
+  return candidates;
+}
+
 std::shared_ptr<outlook::Item> StoreItems::GetFirst() {
   cursor_ = 0;
   walk_.reset();
   if (Expands()) {
-    walk_ = std::make_unique<OccurrenceWalk>(
-        context_, ItemSummaries(*context_, folderId_, order_, descending_), restriction_.get());
+    walk_ = std::make_unique<OccurrenceWalk>(context_, WalkCandidates(), restriction_.get());
   }
   return GetNext();
 }

@@ -32,6 +32,8 @@ class StoreItems : public outlook::Items {
 
  private:
   const std::vector<int64_t>& Rows();
+  // What a walk over occurrences needs to look at.
+  std::vector<ItemSummary> WalkCandidates();
   // Occurrences are listed one by one only in a collection sorted by [Start] in
   // ascending order, as Outlook requires.
   bool Expands() const { return includeRecurrences_ && order_ == ItemOrder::Start && !descending_; }

@@ -446,14 +446,21 @@ TEST_F(StoreRecurrence, RestrictionsByExactTimesAndByRange) {
   auto series = NewItem(u"The \"quoted\" one", Date(2010, 6, 1, 15, 0), 45);
   series->GetRecurrencePattern()->SetRecurrenceType(0);
   series->Save();
+  auto other = NewItem(u"Übergabe à Zürich", Date(2010, 6, 2, 9, 0), 30);
+  other->GetRecurrencePattern()->SetRecurrenceType(0);
+  other->Save();
 
   auto exact = Items()->Restrict(
       u"[Start] = '6/7/2010 10:00 AM' And [End] = '6/7/2010 11:00 AM' And "
       u"[Subject] = 'Bob''s review'");
   ASSERT_EQ(exact->Count(), 1);
   EXPECT_EQ(std::dynamic_pointer_cast<AppointmentItem>(exact->Item(1))->Duration(), 60);
-  // Subjects compare without regard to case.
+  // Subjects compare without regard to case, of ASCII and Latin-1 letters alike.
   EXPECT_EQ(Items()->Restrict(u"[Subject] = 'BOB''S REVIEW'")->Count(), 2);
+  EXPECT_EQ(Items()->Restrict(u"[Subject] = 'übergabe À zürich'")->Count(), 1);
+  EXPECT_EQ(Walk(u"[Start] >= '6/3/2010 00:00 AM' And [Start] <= '6/3/2010 23:00 PM' And "
+                 u"[Subject] = 'ÜBERGABE À ZÜRICH'"),
+            (std::vector<std::string>{"2010-06-03 09:00"}));
 
   EXPECT_EQ(Walk(u"[Start] >= \"6/3/2010 00:00 AM\" And [Start] <= \"6/5/2010 15:00 PM\" And "
                  u"[Subject] = \"The \"\"quoted\"\" one\""),
