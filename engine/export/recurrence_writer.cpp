@@ -149,11 +149,6 @@ class ExceptionDates {
       const bool deleted = exception->Deleted();
       if (ics_ && !deleted) continue;
       const OleDate original = exception->OriginalDate();
-      // An occurrence changed only in what 1.0 cannot give it (its texts, alarm, busy
-      // status) stays where the rule puts it: an added date there would repeat it.
-      if (!deleted &&
-          OleDateToSeconds(exception->GetAppointmentItem()->Start()) == OleDateToSeconds(original))
-        continue;
       std::optional<OleDate> scheduled;
       if (dates_) {
         // An all-day occurrence is a day of the calendar as Outlook shows it.

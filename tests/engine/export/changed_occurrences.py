@@ -4,12 +4,17 @@ with python3-dateutil for the rules): every occurrence must come out where the s
 lists it, with the subject, location, description, alarm and transparency that the
 store gives that occurrence.
 
-Usage: changed_occurrences.py MIRELO ITEMS_JSON WORK_DIR
+With --vcal-expand, the vCalendar 1.0 file goes to KDE's calendar library as well
+(vcal_expand.cpp): 1.0 has no events of occurrences, but every occurrence must still
+start where the store lists it.
+
+Usage: changed_occurrences.py MIRELO ITEMS_JSON WORK_DIR [--vcal-expand PROGRAM]
 """
 import datetime
 import json
 import pathlib
 import shutil
+import subprocess
 import sys
 import zoneinfo
 
@@ -43,8 +48,27 @@ def fields_in_store(item, exception=None):
             "transparent": merged["busyStatus"] == 0}
 
 
+def vcs_starts(mirelo, store, work, program):
+    """The starts of every series of the 1.0 export as KDE's library reads them."""
+    out = work / "vcs"
+    out.mkdir()
+    exported.run(mirelo, "export", "--store", store, "--out", str(out), "--format", "vcs")
+    margin = datetime.timedelta(days=3)
+    result = subprocess.run(
+        [program, exported.SYSTEM_ZONE, (exported.WINDOW[0] - margin).date().isoformat(),
+         (exported.WINDOW[1] + margin).date().isoformat(), exported.SYSTEM_ZONE,
+         str(out / "Calendar.vcs")], capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"vcal_expand failed ({result.returncode}): {result.stderr}")
+    starts = []
+    for line in result.stdout.splitlines():
+        starts += [start for start, _end in json.loads(line)["occurrences"]]
+    return sorted(datetime.datetime.fromisoformat(s).isoformat() for s in starts)
+
+
 def main():
     mirelo, items, work = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+    vcal_expand = sys.argv[5] if len(sys.argv) > 5 and sys.argv[4] == "--vcal-expand" else None
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     store = str(work / "changed.mirelo")
@@ -90,6 +114,14 @@ def main():
     if sorted(expanded) != stored:
         print(f"the file expands to {sorted(expanded)}, the store lists {stored}")
         ok = False
+    if vcal_expand:
+        read = vcs_starts(mirelo, store, work, vcal_expand)
+        listed_starts = sorted(line.split("  ", 1)[0] for line in listed.splitlines())
+        if read != listed_starts:
+            print(f"the 1.0 file reads as {read}, the store lists {listed_starts}")
+            ok = False
+    else:
+        print("vcal_expand not given: the vCalendar 1.0 file is not read")
     if changed == 0:
         print("no changed occurrence was exported")
         ok = False

@@ -389,11 +389,12 @@ TEST(RecurrenceExport, ExceptionDates) {
        {Deleted(At(2010, 3, 4, 9)), Moved(At(2010, 3, 3, 9), At(2010, 3, 4, 9))},
        {"EXDATE;TZID=\"%Z\":20100304T090000"},
        {"EXDATE:20100303T090000", "RDATE:20100304T090000"}},
-      // Changed in its texts alone, it stays where the rule has it: no date repeats it.
+      // Changed in its texts alone, it keeps its start: in 1.0 an added date names it
+      // there, whatever weeks a reader counts the rule in.
       {"changed without a move",
        {Deleted(At(2010, 3, 2, 9)), Changed(At(2010, 3, 3, 9))},
        {"EXDATE;TZID=\"%Z\":20100302T090000"},
-       {"EXDATE:20100302T090000"}},
+       {"EXDATE:20100302T090000", "RDATE:20100303T090000"}},
   };
   for (const auto& c : cases) {
     ExportTestStore data;
