@@ -16,6 +16,7 @@
 #include "engine/core/outlook/recurrence_exceptions.h"
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
+#include "engine/core/outlook/safe_appointment_item.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
 #include "platform/locale_format.h"
@@ -469,6 +470,10 @@ TEST_F(StoreRecurrence, ChangedOccurrencesKeepTheirOwnFields) {
     return all;
   };
   EXPECT_EQ(walk(), expected);
+  // A restriction by subject takes an occurrence by its own subject.
+  EXPECT_EQ(Walk(u"[Subject] = 'Short review'"), std::vector<std::string>{"2010-06-14 10:00"});
+  EXPECT_EQ(Walk(u"[Subject] = 'Weekly review'"),
+            (std::vector<std::string>{"2010-06-07 10:00", "2010-06-22 09:00", "2010-06-28 10:00"}));
 
   // From the file, through the pattern's exceptions and by the occurrence's start.
   item.reset();
@@ -485,6 +490,12 @@ TEST_F(StoreRecurrence, ChangedOccurrencesKeepTheirOwnFields) {
   EXPECT_EQ(Fields(*exceptions->Item(2)->GetAppointmentItem()), expected[2]);
   EXPECT_EQ(Fields(*master->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 22, 9, 0))),
             expected[2]);
+  // The safe item reads an occurrence's own body, as it reads the series'.
+  auto safe = store_->Redemption()->CreateSafeAppointmentItem();
+  safe->SetItem(exceptions->Item(1)->GetAppointmentItem());
+  EXPECT_EQ(safe->Body(), u"Only this one");
+  safe->SetItem(master);
+  EXPECT_EQ(safe->Body(), u"Series");
 
   // Moving a changed occurrence keeps its fields; deleting it drops them.
   auto again = master->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 14, 10, 0));
