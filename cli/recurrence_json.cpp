@@ -7,6 +7,8 @@
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/recurrence_exception.h"
 #include "engine/core/outlook/recurrence_exceptions.h"
+#include "engine/core/outlook/recurrence_pattern.h"
+#include "platform/utf.h"
 
 namespace mirelo::cli {
 namespace {
@@ -39,13 +41,41 @@ double Date(const json& value, const std::string& member) {
   return date->date;
 }
 
+std::u16string Text(const json& value, const std::string& member) {
+  if (!value.is_string()) throw ItemJsonError(member, "must be a text");
+  return platform::FromUtf8(value.get_ref<const std::string&>());
+}
+
+// The members of a changed occurrence that the series holds as well; false for others.
+bool OccurrenceField(store::OccurrenceInput& changes, const std::string& key, const json& field,
+                     const std::string& name) {
+  if (key == "subject") {
+    changes.subject = Text(field, name);
+  } else if (key == "location") {
+    changes.location = Text(field, name);
+  } else if (key == "body") {
+    changes.body = Text(field, name);
+  } else if (key == "reminderMinutes") {
+    changes.changesReminder = true;
+    // As the item's member: null is no reminder.
+    if (!field.is_null()) changes.reminderMinutes = Integer(field, name, 0, 525600 * 10);
+  } else if (key == "busyStatus") {
+    changes.busyStatus = Integer(field, name, 0, 3);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 store::ExceptionInput Exception(const json& value, const std::string& member) {
   if (!value.is_object()) throw ItemJsonError(member, "must be an object");
   store::ExceptionInput exception;
-  bool hasOriginal = false, hasStart = false, hasEnd = false;
+  bool hasOriginal = false, hasStart = false, hasEnd = false, hasChanges = false;
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
-    if (key == "originalDate") {
+    if (OccurrenceField(exception.changes, key, field, name)) {
+      hasChanges = true;
+    } else if (key == "originalDate") {
       exception.originalDate = Date(field, name);
       hasOriginal = true;
     } else if (key == "deleted") {
@@ -61,11 +91,33 @@ store::ExceptionInput Exception(const json& value, const std::string& member) {
     }
   }
   if (!hasOriginal) throw ItemJsonError(member + ".originalDate", "is missing");
+  if (exception.deleted && hasChanges)
+    throw ItemJsonError(member, "a deleted occurrence has no fields of its own");
   if (!exception.deleted && (!hasStart || !hasEnd))
-    throw ItemJsonError(member, "a moved occurrence needs its start and end");
+    throw ItemJsonError(member, "a moved or changed occurrence needs its start and end");
   if (!exception.deleted && OleDateToSeconds(exception.end) < OleDateToSeconds(exception.start))
     throw ItemJsonError(member + ".end", "lies before the start");
   return exception;
+}
+
+std::optional<int32_t> Reminder(outlook::AppointmentItem& item) {
+  if (!item.ReminderSet()) return std::nullopt;
+  return item.ReminderMinutesBeforeStart();
+}
+
+// Only what differs from the series: the rest follows the series when it changes.
+void WriteOccurrenceFields(outlook::AppointmentItem& occurrence, outlook::AppointmentItem& series,
+                           ordered_json& one) {
+  const auto text = [&](const char* name, const std::u16string& own, const std::u16string& all) {
+    if (own != all) one[name] = platform::ToUtf8(own);
+  };
+  text("subject", occurrence.Subject(), series.Subject());
+  text("location", occurrence.Location(), series.Location());
+  text("body", occurrence.Body(), series.Body());
+  const auto reminder = Reminder(occurrence);
+  if (reminder != Reminder(series))
+    one["reminderMinutes"] = reminder ? ordered_json(*reminder) : ordered_json();
+  if (occurrence.BusyStatus() != series.BusyStatus()) one["busyStatus"] = occurrence.BusyStatus();
 }
 
 }  // namespace
@@ -126,6 +178,7 @@ ordered_json WriteRecurrenceJson(outlook::RecurrencePattern& pattern) {
   json["patternEnd"] =
       noEnd ? ordered_json() : ordered_json(FormatIsoDate(pattern.PatternEndDate()));
   ordered_json exceptions = ordered_json::array();
+  const auto series = pattern.Parent();
   const auto list = pattern.Exceptions();
   for (int32_t i = 1; i <= list->Count(); ++i) {
     const auto exception = list->Item(i);
@@ -133,9 +186,10 @@ ordered_json WriteRecurrenceJson(outlook::RecurrencePattern& pattern) {
     one["originalDate"] = FormatIsoDateTime(exception->OriginalDate());
     one["deleted"] = exception->Deleted();
     if (!exception->Deleted()) {
-      const auto moved = exception->GetAppointmentItem();
-      one["start"] = FormatIsoDateTime(moved->Start());
-      one["end"] = FormatIsoDateTime(moved->End());
+      const auto changed = exception->GetAppointmentItem();
+      one["start"] = FormatIsoDateTime(changed->Start());
+      one["end"] = FormatIsoDateTime(changed->End());
+      WriteOccurrenceFields(*changed, *series, one);
     }
     exceptions.push_back(std::move(one));
   }

@@ -73,7 +73,44 @@ void BindItem(Statement& statement, const ItemRecord& r) {
       .Bind(16, int64_t{r.meetingStatus});
 }
 
-std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row) {
+std::optional<std::u16string> OptionalText(const Statement& statement, int column) {
+  if (statement.IsNull(column)) return std::nullopt;
+  return platform::FromUtf8(statement.Text(column));
+}
+
+std::optional<int32_t> OptionalInt(const Statement& statement, int column) {
+  if (statement.IsNull(column)) return std::nullopt;
+  return static_cast<int32_t>(statement.Int(column));
+}
+
+void BindOptional(Statement& statement, int index, const std::optional<std::u16string>& text) {
+  if (text) {
+    statement.Bind(index, Utf8(*text));
+  } else {
+    statement.BindNull(index);
+  }
+}
+
+void BindOptional(Statement& statement, int index, const std::optional<int32_t>& number) {
+  if (number) {
+    statement.Bind(index, int64_t{*number});
+  } else {
+    statement.BindNull(index);
+  }
+}
+
+OccurrenceFields LoadOccurrenceFields(const Statement& exceptions, int first) {
+  OccurrenceFields fields;
+  fields.subject = OptionalText(exceptions, first);
+  fields.location = OptionalText(exceptions, first + 1);
+  fields.body = OptionalText(exceptions, first + 2);
+  if (const auto set = OptionalInt(exceptions, first + 3)) fields.reminderSet = *set != 0;
+  fields.reminderMinutes = OptionalInt(exceptions, first + 4);
+  fields.busyStatus = OptionalInt(exceptions, first + 5);
+  return fields;
+}
+
+std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row, bool occurrenceFields) {
   Statement pattern(db,
                     "SELECT recurrence_type, interval, day_of_week_mask, day_of_month, instance, "
                     "month_of_year, start_day, end_day, occurrences, no_end FROM recurrence "
@@ -91,13 +128,18 @@ std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row) {
   p.endDay = pattern.Int(7);
   p.occurrences = static_cast<int32_t>(pattern.Int(8));
   p.noEnd = pattern.Int(9) != 0;
-  Statement exceptions(db,
-                       "SELECT original_start, deleted, start, end FROM recurrence_exceptions "
-                       "WHERE item_id = ? ORDER BY original_start");
+  Statement exceptions(db, occurrenceFields
+                               ? "SELECT original_start, deleted, start, end, subject, location, "
+                                 "body, reminder_set, reminder_minutes, busy_status FROM "
+                                 "recurrence_exceptions WHERE item_id = ? ORDER BY original_start"
+                               : "SELECT original_start, deleted, start, end FROM "
+                                 "recurrence_exceptions WHERE item_id = ? ORDER BY original_start");
   exceptions.Bind(1, row);
-  while (exceptions.Step())
+  while (exceptions.Step()) {
     p.exceptions.push_back(
-        {exceptions.Int(0), exceptions.Int(1) != 0, exceptions.Int(2), exceptions.Int(3)});
+        {exceptions.Int(0), exceptions.Int(1) != 0, exceptions.Int(2), exceptions.Int(3),
+         occurrenceFields ? LoadOccurrenceFields(exceptions, 4) : OccurrenceFields{}});
+  }
   return p;
 }
 
@@ -120,15 +162,23 @@ void SaveRecurrence(Database& db, int64_t row, const RecurrenceRecord& p) {
       .Run();
   Statement exception(db,
                       "INSERT INTO recurrence_exceptions(item_id, original_start, deleted, start, "
-                      "end) VALUES(?,?,?,?,?)");
+                      "end, subject, location, body, reminder_set, reminder_minutes, busy_status) "
+                      "VALUES(?,?,?,?,?,?,?,?,?,?,?)");
   for (const auto& e : p.exceptions) {
     exception.Reset();
     exception.Bind(1, row)
         .Bind(2, e.originalStart)
         .Bind(3, int64_t{e.deleted})
         .Bind(4, e.start)
-        .Bind(5, e.end)
-        .Run();
+        .Bind(5, e.end);
+    BindOptional(exception, 6, e.fields.subject);
+    BindOptional(exception, 7, e.fields.location);
+    BindOptional(exception, 8, e.fields.body);
+    const auto set = e.fields.reminderSet;
+    BindOptional(exception, 9, set ? std::optional<int32_t>(*set ? 1 : 0) : std::nullopt);
+    BindOptional(exception, 10, e.fields.reminderMinutes);
+    BindOptional(exception, 11, e.fields.busyStatus);
+    exception.Run();
   }
 }
 
@@ -179,7 +229,7 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   attachments.Bind(1, row);
   while (attachments.Step())
     r.attachments.push_back({platform::FromUtf8(attachments.Text(0)), attachments.Blob(1)});
-  r.recurrence = LoadRecurrence(db, row);
+  r.recurrence = LoadRecurrence(db, row, context.occurrenceFields);
   return r;
 }
 
@@ -303,7 +353,15 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
   if (filter.kind == SummaryFilter::Kind::kSeries) sql += " AND recurrence.item_id IS NOT NULL";
   if (fromFirst) sql += " AND start_utc >= ?";
   if (toLast) sql += " AND start_utc <= ?";
-  if (filter.foldedSubject) sql += " AND mirelo_fold(subject) = ?";
+  // A series also answers for the subjects its changed occurrences have of their own.
+  const bool exceptionSubjects =
+      filter.foldedSubject && filter.kind == SummaryFilter::Kind::kSeries;
+  if (exceptionSubjects)
+    sql +=
+        " AND (mirelo_fold(subject) = ? OR items.id IN (SELECT item_id FROM "
+        "recurrence_exceptions WHERE subject IS NOT NULL AND mirelo_fold(subject) = ?))";
+  else if (filter.foldedSubject)
+    sql += " AND mirelo_fold(subject) = ?";
   sql += OrderBy(order, descending);
   Statement rows(context.database, sql);
   int parameter = 1;
@@ -311,6 +369,7 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
   if (fromFirst) rows.Bind(parameter++, *starts.firstUtc);
   if (toLast) rows.Bind(parameter++, *starts.lastUtc);
   if (filter.foldedSubject) rows.Bind(parameter++, Utf8(*filter.foldedSubject));
+  if (exceptionSubjects) rows.Bind(parameter++, Utf8(*filter.foldedSubject));
   std::vector<ItemSummary> summaries;
   while (rows.Step())
     summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2), platform::FromUtf8(rows.Text(3)),

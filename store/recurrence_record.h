@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace mirelo::store {
@@ -11,12 +13,25 @@ namespace mirelo::store {
 // saving changes, and putting another zone on the item (which keeps its wall-clock
 // times) leaves all of this untouched.
 
-// A deleted or moved occurrence, keyed by its scheduled start.
+// What a changed occurrence holds of its own. Unset is "as the series": a later
+// change of the series reaches the occurrence, as in Outlook.
+struct OccurrenceFields {
+  std::optional<std::u16string> subject;
+  std::optional<std::u16string> location;
+  std::optional<std::u16string> body;
+  std::optional<bool> reminderSet;
+  std::optional<int32_t> reminderMinutes;
+  std::optional<int32_t> busyStatus;
+  bool operator==(const OccurrenceFields&) const = default;
+};
+
+// A deleted, moved or changed occurrence, keyed by its scheduled start.
 struct ExceptionRecord {
   int64_t originalStart = 0;
   bool deleted = false;
-  int64_t start = 0;  // moved: the new start and end
+  int64_t start = 0;  // not deleted: its start and end, moved or not
   int64_t end = 0;
+  OccurrenceFields fields;
   bool operator==(const ExceptionRecord&) const = default;
 };
 

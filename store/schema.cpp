@@ -16,9 +16,10 @@ namespace {
 
 using outlook::ItemType;
 
-// Version 3 (version 1 lacked the recurrence columns; version 2 indexed only the
+// Version 4 (version 1 lacked the recurrence columns; version 2 indexed only the
 // start, so that every look-up read whole items, and a look-up of a subject's
-// series read every item). Times of items are UTC OLE dates
+// series read every item; version 3 kept only the times of a changed occurrence).
+// Times of items are UTC OLE dates
 // (start_utc, end_utc): Outlook keeps UTC and shows system-local time, so the object model's
 // Start/End are derived and the named Start/End are these very columns. Texts are UTF-8.
 constexpr const char* kCreateSchema = R"sql(
@@ -92,14 +93,24 @@ CREATE TABLE recurrence(
   end_day INTEGER NOT NULL,
   occurrences INTEGER NOT NULL,
   no_end INTEGER NOT NULL);
--- Deleted and moved occurrences, keyed by the occurrence's scheduled start.
+-- Deleted, moved and changed occurrences, keyed by the occurrence's scheduled start.
+-- A NULL field is the series' own, so that changing the series reaches it.
 CREATE TABLE recurrence_exceptions(
   item_id INTEGER NOT NULL REFERENCES recurrence(item_id) ON DELETE CASCADE,
   original_start INTEGER NOT NULL,
   deleted INTEGER NOT NULL,
   start INTEGER NOT NULL,
   end INTEGER NOT NULL,
+  subject TEXT,
+  location TEXT,
+  body TEXT,
+  reminder_set INTEGER,
+  reminder_minutes INTEGER,
+  busy_status INTEGER,
   PRIMARY KEY(item_id, original_start)) WITHOUT ROWID;
+-- The series whose changed occurrences have a subject of their own.
+CREATE INDEX exceptions_by_subject ON recurrence_exceptions(mirelo_fold(subject))
+  WHERE subject IS NOT NULL;
 )sql";
 
 struct DefaultFolder {
@@ -196,7 +207,7 @@ void CreateSchema(Database& database) {
     named.Bind(1, id++).Bind(2, property.set.ToString()).Bind(3, int64_t{property.lid}).Run();
   }
   database.Execute("PRAGMA application_id = 1297239119");  // kApplicationId
-  database.Execute("PRAGMA user_version = 3");             // kSchemaVersion
+  database.Execute("PRAGMA user_version = 4");             // kSchemaVersion
 }
 
 // The steps from each older version that can be carried over to the next one, in
@@ -211,6 +222,19 @@ DROP INDEX items_by_start;
 CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
 CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject));
 PRAGMA user_version = 3;
+)sql"},
+    // The columns are added in the order CREATE TABLE names them, so that an upgraded
+    // store and a new one are alike.
+    {3, R"sql(
+ALTER TABLE recurrence_exceptions ADD COLUMN subject TEXT;
+ALTER TABLE recurrence_exceptions ADD COLUMN location TEXT;
+ALTER TABLE recurrence_exceptions ADD COLUMN body TEXT;
+ALTER TABLE recurrence_exceptions ADD COLUMN reminder_set INTEGER;
+ALTER TABLE recurrence_exceptions ADD COLUMN reminder_minutes INTEGER;
+ALTER TABLE recurrence_exceptions ADD COLUMN busy_status INTEGER;
+CREATE INDEX exceptions_by_subject ON recurrence_exceptions(mirelo_fold(subject))
+  WHERE subject IS NOT NULL;
+PRAGMA user_version = 4;
 )sql"},
 };
 
@@ -249,7 +273,7 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
 }
 
 void PrepareSchema(Database& database, const std::filesystem::path& file) {
-  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 3,
+  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 4,
                 "keep the PRAGMA texts in CreateSchema in step");
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string&&.
   std::string name = "'";
@@ -267,7 +291,7 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
     const int64_t application = PragmaValue(database, "PRAGMA application_id");
     int64_t version = PragmaValue(database, "PRAGMA user_version");
     // A store this process cannot write is read as it is: every version since 2 reads
-    // the same.
+    // the same, but for the fields of changed occurrences that came with 4.
     if (version < kSchemaVersion && CanMigrate(version) && !database.IsReadOnly()) {
       Migrate(database, version);
       version = PragmaValue(database, "PRAGMA user_version");

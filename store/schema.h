@@ -8,7 +8,9 @@ namespace mirelo::store {
 
 // The schema this program writes. A store of a newer version is refused, an older
 // one is brought up to date inside one transaction.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
+// The first schema whose exceptions keep a changed occurrence's own fields.
+inline constexpr int kFirstSchemaWithOccurrenceFields = 4;
 // PRAGMA application_id of every store: "MRLO".
 inline constexpr int kApplicationId = 0x4D524C4F;
 

@@ -15,7 +15,7 @@ struct Occurrence {
   int64_t originalStart = 0;
   double startUtc = 0;
   double endUtc = 0;
-  bool changed = false;  // a moved occurrence
+  bool changed = false;  // a moved or changed occurrence (an exception)
 };
 
 // A recurring master seen as its occurrences. Holds copies of what it needs, so the

@@ -72,6 +72,8 @@ StoreContext::StoreContext(const std::filesystem::path& path)
   if (uid.size() != 16 || rootFolderId == 0)
     throw StoreError("'" + platform::PathToUtf8(path) +
                      "' is a damaged calendar store (no store root)");
+  Statement version(database, "PRAGMA user_version");
+  occurrenceFields = version.Step() && version.Int(0) >= kFirstSchemaWithOccurrenceFields;
   startId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentStart);
   endId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentEnd);
 }

@@ -24,6 +24,9 @@ struct StoreContext {
   NamedPropertyMap named;
   uint16_t startId = 0;  // the named Start and End: the items' start_utc, end_utc
   uint16_t endId = 0;
+  // False for a store of an older schema that this process cannot upgrade (it cannot
+  // write there) and reads as it stands: its changed occurrences have no fields.
+  bool occurrenceFields = true;
   // Counts this process's writes; collections re-read their item list after one.
   uint64_t generation = 0;
 };

@@ -5,6 +5,8 @@
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/time_zone_conversion.h"
+#include "platform/utf.h"
+#include "store/database.h"
 #include "store/item_factory.h"
 #include "store/item_zone.h"
 #include "store/recurrence_rules.h"
@@ -14,6 +16,28 @@ namespace mirelo::store {
 namespace {
 
 int64_t Seconds(double date) { return OleDateToSeconds(date).value_or(0); }
+
+// Whether an occurrence of the series may carry a subject the restriction takes
+// though the series' own does not: one changed to a subject of its own.
+bool AnOccurrenceMatchesSubject(StoreContext& context, const Restriction& restriction,
+                                int64_t row) {
+  if (!context.occurrenceFields) return false;
+  Statement subjects(context.database,
+                     "SELECT subject FROM recurrence_exceptions WHERE item_id = ? AND NOT deleted "
+                     "AND subject IS NOT NULL");
+  subjects.Bind(1, row);
+  while (subjects.Step())
+    if (restriction.MatchesSubject(platform::FromUtf8(subjects.Text(0)))) return true;
+  return false;
+}
+
+// The subject an occurrence shows: its own when it was changed to one.
+const std::u16string& SubjectOf(const Series& series, const ItemRecord& master,
+                                const Occurrence& occurrence) {
+  if (!occurrence.changed) return master.subject;
+  const ExceptionRecord* exception = series.FindException(occurrence.originalStart);
+  return exception && exception->fields.subject ? *exception->fields.subject : master.subject;
+}
 
 }  // namespace
 
@@ -47,8 +71,11 @@ OccurrenceWalk::OccurrenceWalk(std::shared_ptr<StoreContext> context,
       if (Seconds(item.startUtc) >= from) plain_.push_back(item);
       continue;
     }
-    // A series of another subject cannot give a single item.
-    if (restriction_ && !restriction_->MatchesSubject(item.subject)) continue;
+    // A series of another subject cannot give a single item, unless an occurrence
+    // has a subject of its own.
+    if (restriction_ && !restriction_->MatchesSubject(item.subject) &&
+        !AnOccurrenceMatchesSubject(*context_, *restriction_, item.row))
+      continue;
     ItemRecord record;
     try {
       record = LoadItem(*context_, item.row);
@@ -103,7 +130,9 @@ std::shared_ptr<outlook::Item> OccurrenceWalk::Next() {
     SeriesSource& source = series_[candidate.source];
     const Occurrence occurrence = *source.pending;
     PushSeries(candidate.source);
-    if (!Accepts(occurrence.startUtc, occurrence.endUtc, source.master->Record().subject)) continue;
+    if (!Accepts(occurrence.startUtc, occurrence.endUtc,
+                 SubjectOf(*source.series, source.master->Record(), occurrence)))
+      continue;
     return std::make_shared<StoreOccurrence>(source.master, occurrence);
   }
   return nullptr;

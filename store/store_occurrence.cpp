@@ -29,12 +29,112 @@ void PutException(std::vector<ExceptionRecord>& list, const ExceptionRecord& exc
   }
 }
 
+const ExceptionRecord* FindException(const RecurrenceRecord& pattern, int64_t originalStart) {
+  const auto& list = pattern.exceptions;
+  const auto it = std::lower_bound(
+      list.begin(), list.end(), originalStart,
+      [](const ExceptionRecord& e, int64_t value) { return e.originalStart < value; });
+  return it != list.end() && it->originalStart == originalStart ? &*it : nullptr;
+}
+
+template <typename T>
+std::optional<T> Either(const std::optional<T>& changed, const std::optional<T>& stored) {
+  return changed ? changed : stored;
+}
+
+// A value the series holds as well is the series' own: the occurrence then follows
+// the series when it changes, and a listing that names only what differs from the
+// series gives the same store back.
+template <typename T>
+std::optional<T> UnlessSeries(const std::optional<T>& value, const T& series) {
+  return value && *value == series ? std::nullopt : value;
+}
+
+void CheckRange(int32_t value, int32_t low, int32_t high) {
+  if (value < low || value > high)
+    throw outlook::ComError(outlook::kEInvalidArg, u"The value is out of range");
+}
+
 }  // namespace
 
 void StoreOccurrence::Unchangeable() {
   throw outlook::ComError(outlook::kEFail,
-                          u"This calendar store keeps only the start and end of a changed "
-                          u"occurrence; change the series instead.");
+                          u"This calendar store keeps only the times, subject, location, body, "
+                          u"reminder and busy status of a changed occurrence; change the series "
+                          u"instead.");
+}
+
+OccurrenceFields StoreOccurrence::OwnFields() const {
+  const ItemRecord& record = Master();
+  OccurrenceFields stored;
+  const ExceptionRecord* exception = FindException(*record.recurrence, occurrence_.originalStart);
+  if (exception && !exception->deleted) stored = exception->fields;
+  return {Either(changes_.subject, stored.subject),
+          Either(changes_.location, stored.location),
+          Either(changes_.body, stored.body),
+          Either(changes_.reminderSet, stored.reminderSet),
+          Either(changes_.reminderMinutes, stored.reminderMinutes),
+          Either(changes_.busyStatus, stored.busyStatus)};
+}
+
+std::u16string StoreOccurrence::Subject() const {
+  return OwnFields().subject.value_or(Master().subject);
+}
+
+void StoreOccurrence::SetSubject(const std::u16string& value) {
+  Master();
+  changes_.subject = value;
+  saved_ = false;
+}
+
+std::u16string StoreOccurrence::Body() const { return OwnFields().body.value_or(Master().body); }
+
+void StoreOccurrence::SetBody(const std::u16string& value) {
+  Master();
+  changes_.body = value;
+  saved_ = false;
+}
+
+std::u16string StoreOccurrence::Location() const {
+  return OwnFields().location.value_or(Master().location);
+}
+
+void StoreOccurrence::SetLocation(const std::u16string& value) {
+  Master();
+  changes_.location = value;
+  saved_ = false;
+}
+
+bool StoreOccurrence::ReminderSet() const {
+  return OwnFields().reminderSet.value_or(Master().reminderSet);
+}
+
+void StoreOccurrence::SetReminderSet(bool value) {
+  Master();
+  changes_.reminderSet = value;
+  saved_ = false;
+}
+
+int32_t StoreOccurrence::ReminderMinutesBeforeStart() const {
+  return OwnFields().reminderMinutes.value_or(Master().reminderMinutes);
+}
+
+void StoreOccurrence::SetReminderMinutesBeforeStart(int32_t minutes) {
+  Master();
+  CheckRange(minutes, 0, INT32_MAX);
+  changes_.reminderMinutes = minutes;
+  saved_ = false;
+}
+
+int32_t StoreOccurrence::BusyStatus() const {
+  return OwnFields().busyStatus.value_or(Master().busyStatus);
+}
+
+void StoreOccurrence::SetBusyStatus(int32_t value) {
+  Master();
+  CheckRange(value, 0, 3);
+  changes_.busyStatus = value;
+  saved_ = false;
 }
 
 void StoreOccurrence::CheckAlive() const {
@@ -115,20 +215,28 @@ void StoreOccurrence::Save() {
                               u"Cannot reschedule an occurrence of a recurring appointment if it "
                               u"skips over a later or earlier occurrence of the same appointment.");
   }
-  ExceptionRecord exception{occurrence_.originalStart, false, series.ToLocal(startUtc_),
-                            series.ToLocal(endUtc_)};
+  const OccurrenceFields own = OwnFields();
+  const OccurrenceFields fields{UnlessSeries(own.subject, record.subject),
+                                UnlessSeries(own.location, record.location),
+                                UnlessSeries(own.body, record.body),
+                                UnlessSeries(own.reminderSet, record.reminderSet),
+                                UnlessSeries(own.reminderMinutes, record.reminderMinutes),
+                                UnlessSeries(own.busyStatus, record.busyStatus)};
+  const ExceptionRecord exception{occurrence_.originalStart, false, series.ToLocal(startUtc_),
+                                  series.ToLocal(endUtc_), fields};
   PutException(master_->Edit().recurrence->exceptions, exception);
   master_->Save();
   occurrence_.startUtc = startUtc_;
   occurrence_.endUtc = endUtc_;
   occurrence_.changed = true;
+  changes_ = {};
   saved_ = true;
 }
 
 void StoreOccurrence::Delete() {
   Master();
   PutException(master_->Edit().recurrence->exceptions,
-               ExceptionRecord{occurrence_.originalStart, true, 0, 0});
+               ExceptionRecord{occurrence_.originalStart, true, 0, 0, {}});
   master_->Save();
   deleted_ = true;
 }

@@ -9,11 +9,11 @@
 namespace mirelo::store {
 
 // One occurrence of a series, as GetOccurrence and collections with recurrences
-// hand it out. It shows the master's fields with its own Start and End and shares
-// the series' entry id. Setting its Start or End and saving it moves it; deleting
-// it deletes it; both are kept as exceptions of the master, which is saved.
-// This store keeps only the times of a changed occurrence: other fields cannot be
-// changed on an occurrence.
+// hand it out. It shows the master's fields, but for its own Start and End and what
+// it was changed in (subject, location, body, reminder, busy status), and shares the
+// series' entry id. Setting those and saving it changes it, deleting it deletes it;
+// both are kept as exceptions of the master, which is saved. Other fields cannot be
+// changed on an occurrence in this store.
 class StoreOccurrence : public outlook::AppointmentItem, public ItemCoreAccess {
  public:
   StoreOccurrence(std::shared_ptr<ItemCore> master, const Occurrence& occurrence)
@@ -26,17 +26,17 @@ class StoreOccurrence : public outlook::AppointmentItem, public ItemCoreAccess {
 
   int32_t Class() const override;
   std::u16string EntryID() const override { return master_->EntryID(); }
-  std::u16string Subject() const override { return Master().subject; }
-  void SetSubject(const std::u16string&) override { Unchangeable(); }
-  std::u16string Body() const override { return Master().body; }
-  void SetBody(const std::u16string&) override { Unchangeable(); }
+  std::u16string Subject() const override;
+  void SetSubject(const std::u16string& value) override;
+  std::u16string Body() const override;
+  void SetBody(const std::u16string& value) override;
   std::shared_ptr<outlook::Folder> Parent() const override { return master_->Parent(); }
   void Save() override;
   bool Saved() const override { return saved_; }
   void Delete() override;
 
-  std::u16string Location() const override { return Master().location; }
-  void SetLocation(const std::u16string&) override { Unchangeable(); }
+  std::u16string Location() const override;
+  void SetLocation(const std::u16string& value) override;
   std::u16string Resources() const override { return Master().resources; }
   void SetResources(const std::u16string&) override { Unchangeable(); }
   std::u16string Categories() const override { return Master().categories; }
@@ -51,16 +51,16 @@ class StoreOccurrence : public outlook::AppointmentItem, public ItemCoreAccess {
   bool AllDayEvent() const override { return Master().allDay; }
   void SetAllDayEvent(bool) override { Unchangeable(); }
 
-  bool ReminderSet() const override { return Master().reminderSet; }
-  void SetReminderSet(bool) override { Unchangeable(); }
-  int32_t ReminderMinutesBeforeStart() const override { return Master().reminderMinutes; }
-  void SetReminderMinutesBeforeStart(int32_t) override { Unchangeable(); }
+  bool ReminderSet() const override;
+  void SetReminderSet(bool value) override;
+  int32_t ReminderMinutesBeforeStart() const override;
+  void SetReminderMinutesBeforeStart(int32_t minutes) override;
   int32_t Sensitivity() const override { return Master().sensitivity; }
   void SetSensitivity(int32_t) override { Unchangeable(); }
   int32_t Importance() const override { return Master().importance; }
   void SetImportance(int32_t) override { Unchangeable(); }
-  int32_t BusyStatus() const override { return Master().busyStatus; }
-  void SetBusyStatus(int32_t) override { Unchangeable(); }
+  int32_t BusyStatus() const override;
+  void SetBusyStatus(int32_t value) override;
   int32_t MeetingStatus() const override { return Master().meetingStatus; }
   void SetMeetingStatus(int32_t) override { Unchangeable(); }
 
@@ -76,11 +76,14 @@ class StoreOccurrence : public outlook::AppointmentItem, public ItemCoreAccess {
   const ItemRecord& Master() const;
   void CheckAlive() const;
   [[noreturn]] static void Unchangeable();
+  // What this occurrence holds of its own: set here and not saved yet, else saved.
+  OccurrenceFields OwnFields() const;
 
   std::shared_ptr<ItemCore> master_;
   Occurrence occurrence_;
   double startUtc_;
   double endUtc_;
+  OccurrenceFields changes_;  // set on this handle, not saved yet
   bool saved_ = true;
   bool deleted_ = false;
 };

@@ -4,12 +4,14 @@
 #include "engine/core/outlook/com_error.h"
 #include "store/item_core_of.h"
 #include "store/item_properties.h"
+#include "store/store_occurrence.h"
 #include "store/store_recipients.h"
 
 namespace mirelo::store {
 
 void StoreSafeAppointmentItem::SetItem(const std::shared_ptr<outlook::AppointmentItem>& item) {
   core_ = ItemCoreOf(std::static_pointer_cast<outlook::Item>(item));
+  occurrence_ = std::dynamic_pointer_cast<StoreOccurrence>(item) ? item : nullptr;
 }
 
 ItemCore& StoreSafeAppointmentItem::Core() const {
@@ -26,7 +28,10 @@ outlook::Variant StoreSafeAppointmentItem::Fields(outlook::PropertyTag tag) {
   return ReadProperty(Core().Context(), Core().Record(), tag);
 }
 
-std::u16string StoreSafeAppointmentItem::Body() { return Core().Record().body; }
+std::u16string StoreSafeAppointmentItem::Body() {
+  if (occurrence_) return occurrence_->Body();
+  return Core().Record().body;
+}
 
 std::shared_ptr<outlook::Recipients> StoreSafeAppointmentItem::Recipients() {
   Core().Record();

@@ -18,6 +18,8 @@ class StoreSafeAppointmentItem : public outlook::SafeAppointmentItem {
  private:
   ItemCore& Core() const;
   std::shared_ptr<ItemCore> core_;
+  // Set for an occurrence, whose body may be its own rather than the series'.
+  std::shared_ptr<outlook::AppointmentItem> occurrence_;
 };
 
 }  // namespace mirelo::store

@@ -233,12 +233,18 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
     const bool seriesAllDay = item->AllDayEvent();
     const auto exceptions = item->GetRecurrencePattern()->Exceptions();
     const int32_t count = exceptions ? exceptions->Count() : 0;
+    // An occurrence changed in place is such an event as well: it carries what it
+    // holds of its own (subject, location, body, reminder, busy status).
     for (int32_t i = 1; i <= count; ++i) {
       const auto exception = exceptions->Item(i);
       if (exception->Deleted()) continue;
-      if (!WriteOne(*exception->GetAppointmentItem(), safeItem, uid, exception->OriginalDate(),
-                    seriesAllDay, buffer))
-        return fail();
+      // Its body is its own, read as the series' is, through the safe item.
+      const auto occurrence = exception->GetAppointmentItem();
+      safeItem.SetItem(occurrence);
+      const bool written =
+          WriteOne(*occurrence, safeItem, uid, exception->OriginalDate(), seriesAllDay, buffer);
+      safeItem.SetItem(item);
+      if (!written) return fail();
     }
   }
   zone_ = nullptr;

@@ -15,12 +15,21 @@ struct TimeZoneInput {
   TimeZoneRule rule;
 };
 
-// A deleted or moved occurrence; times are system-local OLE dates.
+// What a changed occurrence holds other than its series; nullopt: as the series.
+struct OccurrenceInput {
+  std::optional<std::u16string> subject, location, body;
+  bool changesReminder = false;
+  std::optional<int32_t> reminderMinutes;  // with changesReminder; nullopt: no reminder
+  std::optional<int32_t> busyStatus;
+};
+
+// A deleted, moved or changed occurrence; times are system-local OLE dates.
 struct ExceptionInput {
   double originalDate = 0;
   bool deleted = false;
-  double start = 0;  // a moved occurrence's new times
+  double start = 0;  // not deleted: its times, moved or not
   double end = 0;
+  OccurrenceInput changes;
 };
 
 // A series as Outlook's pattern holds it. Fields left out (nullopt) keep what

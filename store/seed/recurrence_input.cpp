@@ -8,6 +8,20 @@
 #include "engine/core/outlook/recurrence_pattern.h"
 
 namespace mirelo::store {
+namespace {
+
+void ApplyOccurrenceChanges(outlook::AppointmentItem& occurrence, const OccurrenceInput& changes) {
+  if (changes.subject) occurrence.SetSubject(*changes.subject);
+  if (changes.location) occurrence.SetLocation(*changes.location);
+  if (changes.body) occurrence.SetBody(*changes.body);
+  if (changes.changesReminder) {
+    occurrence.SetReminderSet(changes.reminderMinutes.has_value());
+    if (changes.reminderMinutes) occurrence.SetReminderMinutesBeforeStart(*changes.reminderMinutes);
+  }
+  if (changes.busyStatus) occurrence.SetBusyStatus(*changes.busyStatus);
+}
+
+}  // namespace
 
 void ApplyRecurrencePattern(outlook::AppointmentItem& item, const RecurrenceInput& input) {
   const auto pattern = item.GetRecurrencePattern();
@@ -47,6 +61,7 @@ void ApplyRecurrenceExceptions(outlook::AppointmentItem& item, const RecurrenceI
         const auto occurrence = pattern->GetOccurrence(move->originalDate);
         occurrence->SetStart(move->start);
         occurrence->SetEnd(move->end);
+        ApplyOccurrenceChanges(*occurrence, move->changes);
         occurrence->Save();
       } catch (const outlook::ComError& error) {
         refused.push_back(move);

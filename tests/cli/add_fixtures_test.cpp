@@ -20,7 +20,8 @@ std::filesystem::path FixtureFolder() {
 }
 
 // Each file of tests/fixtures/add, added to an empty store, lists as its
-// NAME.expected.json says: what is refused is left out, what is kept is whole.
+// NAME.expected.json says: what is refused is left out, what is kept is whole; and
+// that listing, added to another store, lists the same again.
 TEST(AddFixtures, EachFileListsAsExpected) {
   const auto cases = mirelo::test::ListingCases(FixtureFolder(), {".json"});
   ASSERT_FALSE(cases.empty());
@@ -33,6 +34,15 @@ TEST(AddFixtures, EachFileListsAsExpected) {
     ASSERT_FALSE(expected.is_discarded()) << c.expected << " is no JSON";
     EXPECT_EQ(mirelo::test::ListingDifference(mirelo::test::StableListing(store), expected), "")
         << c.name;
+
+    const auto listed = mirelo::test::RunTool({"list", "--json", "--store", store});
+    mirelo::test::WriteFile(dir / "listed.json", listed.out);
+    const std::string again = (dir / "again.mirelo").string();
+    const auto added =
+        mirelo::test::RunTool({"add", "--json", (dir / "listed.json").string(), "--store", again});
+    EXPECT_EQ(added.status, 0) << c.name << ": " << added.err;
+    EXPECT_EQ(mirelo::test::ListingDifference(mirelo::test::StableListing(again), expected), "")
+        << c.name << ", listed and added again";
   }
 }
 

@@ -81,7 +81,19 @@ TEST(StoreCommands, BadItemsAreNamedAndSkipped) {
       {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"interval":2}})",
        "member 'recurrence.type': is missing"},
       {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-11T09:00:00"}]}})",
-       "member 'recurrence.exceptions[0]': a moved occurrence needs its start and end"},
+       "member 'recurrence.exceptions[0]': a moved or changed occurrence needs its start and "
+       "end"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-11T09:00:00","subject":"b"}]}})",
+       "member 'recurrence.exceptions[0]': a moved or changed occurrence needs its start and "
+       "end"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-11T09:00:00","deleted":true,"location":"b"}]}})",
+       "member 'recurrence.exceptions[0]': a deleted occurrence has no fields of its own"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-11T09:00:00","start":"2010-03-11T09:00:00","end":"2010-03-11T09:30:00","busyStatus":4}]}})",
+       "member 'recurrence.exceptions[0].busyStatus': must be from 0 to 3"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-11T09:00:00","start":"2010-03-11T09:00:00","end":"2010-03-11T09:30:00","reminderMinutes":-5}]}})",
+       "member 'recurrence.exceptions[0].reminderMinutes'"},
+      {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-11T09:00:00","start":"2010-03-11T09:00:00","end":"2010-03-11T09:30:00","body":7}]}})",
+       "member 'recurrence.exceptions[0].body': must be a text"},
       // Not an occurrence of the series: the item is not kept without its exception.
       {R"({"subject":"a","start":"2010-03-04T09:00:00","recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-12T09:00:00","deleted":true}]}})",
        "no occurrence"},
@@ -178,8 +190,9 @@ TEST(StoreCommands, TimesBeforeTheOleEpochAreInOrder) {
 }
 
 #ifndef _WIN32
-// A store written by the previous schema is upgraded where it lies, in one step, and
-// lists the same items as before.
+// A store written by an earlier schema is upgraded where it lies, in one step through
+// every later version, and lists the same items as before: its exceptions kept, each
+// with the series' own fields, and its tables as a new store's.
 TEST(StoreCommands, AStoreOfThePreviousSchemaIsUpgradedInPlace) {
   mirelo::test::ScopedEnvironment tz("TZ", "UTC");  // as the listing was made
   TempDir dir;
@@ -198,6 +211,26 @@ TEST(StoreCommands, AStoreOfThePreviousSchemaIsUpgradedInPlace) {
       database, "SELECT group_concat(name, ',') FROM pragma_index_info('items_by_start')");
   ASSERT_TRUE(index.Step());
   EXPECT_EQ(index.Text(0), "folder_id,start_utc,end_utc,subject");
+
+  mirelo::store::Statement exceptions(
+      database,
+      "SELECT count(*), count(subject) + count(location) + count(body) + count(reminder_set) + "
+      "count(reminder_minutes) + count(busy_status) FROM recurrence_exceptions");
+  ASSERT_TRUE(exceptions.Step());
+  EXPECT_EQ(exceptions.Int(0), 10);
+  EXPECT_EQ(exceptions.Int(1), 0);
+  const auto tables = [](mirelo::store::Database& db) {
+    mirelo::store::Statement columns(
+        db,
+        "SELECT group_concat(one, ',') FROM (SELECT m.name || '.' || c.name || ' ' || c.type || "
+        "' ' || c.\"notnull\" AS one FROM sqlite_schema m, pragma_table_info(m.name) c WHERE "
+        "m.type = 'table' ORDER BY m.name, c.cid)");
+    return columns.Step() ? columns.Text(0) : std::string();
+  };
+  const auto fresh = dir / "new.mirelo";
+  ASSERT_EQ(RunTool({"add", "--json", SamplePath(), "--store", fresh.string()}).status, 0);
+  mirelo::store::Database made(fresh);
+  EXPECT_EQ(tables(database), tables(made));
 }
 
 // 02:30 on the night the clocks go forward does not exist: the item moves forward

@@ -7,10 +7,15 @@
 #include <unistd.h>
 #endif
 
+#include "engine/core/ole_date.h"
+#include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/item.h"
 #include "engine/core/outlook/items.h"
+#include "engine/core/outlook/recurrence_exception.h"
+#include "engine/core/outlook/recurrence_exceptions.h"
+#include "engine/core/outlook/recurrence_pattern.h"
 #include "store/calendar_store.h"
 #include "store/database.h"
 #include "store/store_error.h"
@@ -125,6 +130,51 @@ TEST(StoreOpen, AStoreInAFolderThatCannotBeWrittenIsRead) {
   EXPECT_THROW(item->Save(), mirelo::outlook::ComError);
 }
 
+// A store of the schema before changed occurrences kept their own fields, which this
+// process cannot upgrade where it lies, still shows its series with their exceptions.
+TEST(StoreOpen, AnOlderStoreInAFolderThatCannotBeWrittenIsReadAsItStands) {
+  TempDir dir;
+  const auto folder = dir / "archive";
+  std::filesystem::create_directory(folder);
+  const auto file = folder / "old.mirelo";
+  {
+    const auto store = CalendarStore::Open(file);
+    auto item = std::dynamic_pointer_cast<mirelo::outlook::AppointmentItem>(
+        store->DefaultCalendar()->GetItems()->Add(mirelo::outlook::ItemType::Appointment));
+    item->SetSubject(u"Weekly");
+    item->SetStart(*mirelo::MakeOleDate(2010, 6, 7, 10, 0));
+    item->GetRecurrencePattern()->SetOccurrences(3);
+    item->Save();
+    auto moved =
+        item->GetRecurrencePattern()->GetOccurrence(*mirelo::MakeOleDate(2010, 6, 14, 10, 0));
+    moved->SetStart(*mirelo::MakeOleDate(2010, 6, 15, 10, 0));
+    moved->Save();
+  }
+  {
+    mirelo::store::Database database(file);
+    database.Execute(
+        "DROP INDEX exceptions_by_subject; "
+        "ALTER TABLE recurrence_exceptions DROP COLUMN subject; "
+        "ALTER TABLE recurrence_exceptions DROP COLUMN location; "
+        "ALTER TABLE recurrence_exceptions DROP COLUMN body; "
+        "ALTER TABLE recurrence_exceptions DROP COLUMN reminder_set; "
+        "ALTER TABLE recurrence_exceptions DROP COLUMN reminder_minutes; "
+        "ALTER TABLE recurrence_exceptions DROP COLUMN busy_status; "
+        "PRAGMA user_version = 3; PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;");
+  }
+  const ReadOnlyFolder readOnly(folder);
+  if (!readOnly.Holds()) GTEST_SKIP() << "no folder can be made read-only here";
+  std::shared_ptr<CalendarStore> store;
+  ASSERT_NO_THROW(store = CalendarStore::Open(file));
+  auto item = std::dynamic_pointer_cast<mirelo::outlook::AppointmentItem>(
+      store->DefaultCalendar()->GetItems()->Item(1));
+  const auto exceptions = item->GetRecurrencePattern()->Exceptions();
+  ASSERT_EQ(exceptions->Count(), 1);
+  const auto moved = exceptions->Item(1)->GetAppointmentItem();
+  EXPECT_EQ(moved->Start(), *mirelo::MakeOleDate(2010, 6, 15, 10, 0));
+  EXPECT_EQ(moved->Subject(), u"Weekly");
+}
+
 // Changes a writer has not merged into the store file yet lie beside it; a reader
 // that cannot merge them must not show the store without them.
 TEST(StoreOpen, AStoreWithUnmergedChangesInAFolderThatCannotBeWrittenIsRefused) {
@@ -166,7 +216,7 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
          "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 7;");
   const std::string newerBytes = ReadFile(newer);
   const std::string message = OpenError(newer);
-  EXPECT_NE(message.find("schema version 7, newer than this program's (3)"), std::string::npos)
+  EXPECT_NE(message.find("schema version 7, newer than this program's (4)"), std::string::npos)
       << message;
   EXPECT_EQ(ReadFile(newer), newerBytes);
 
@@ -177,7 +227,7 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
          "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 1;");
   const std::string olderBytes = ReadFile(older);
   const std::string olderMessage = OpenError(older);
-  EXPECT_NE(olderMessage.find("schema version 1, older than this program's (3)"), std::string::npos)
+  EXPECT_NE(olderMessage.find("schema version 1, older than this program's (4)"), std::string::npos)
       << olderMessage;
   EXPECT_EQ(ReadFile(older), olderBytes);
 }

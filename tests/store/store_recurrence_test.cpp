@@ -16,6 +16,7 @@
 #include "engine/core/outlook/recurrence_exceptions.h"
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
+#include "engine/core/outlook/safe_appointment_item.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/time_zone_conversion.h"
 #include "platform/locale_format.h"
@@ -403,6 +404,109 @@ TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   EXPECT_TRUE(exceptions->Item(2)->Deleted());
   EXPECT_EQ(Walk(),
             (std::vector<std::string>{"2010-06-07 10:00", "2010-06-28 10:00", "2010-07-05 10:00"}));
+}
+
+// An occurrence as the fields an occurrence may hold of its own show it.
+std::string Fields(AppointmentItem& item) {
+  const auto utf8 = [](const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+  };
+  return Text(item.Start()) + "|" + utf8(item.Subject()) + "|" + utf8(item.Location()) + "|" +
+         utf8(item.Body()) + "|" +
+         (item.ReminderSet() ? std::to_string(item.ReminderMinutesBeforeStart()) : "-") + "|" +
+         std::to_string(item.BusyStatus());
+}
+
+// An occurrence changed in its subject, location, body, reminder or busy status
+// keeps that as its own, read back however it is reached; what it shares with the
+// series follows the series.
+TEST_F(StoreRecurrence, ChangedOccurrencesKeepTheirOwnFields) {
+  auto item = NewItem(u"Review", Date(2010, 6, 7, 10, 0), 60);
+  item->SetLocation(u"Room 1");
+  item->SetBody(u"Series");
+  item->SetReminderSet(true);
+  item->SetReminderMinutesBeforeStart(15);
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetOccurrences(4);
+  item->Save();
+
+  auto first = pattern->GetOccurrence(Date(2010, 6, 14, 10, 0));
+  first->SetSubject(u"Short review");
+  first->SetLocation(u"Room 2");
+  first->SetBody(u"Only this one");
+  first->SetReminderSet(false);
+  first->SetBusyStatus(0);
+  EXPECT_FALSE(first->Saved());
+  EXPECT_EQ(Fields(*first), "2010-06-14 10:00|Short review|Room 2|Only this one|-|0");
+  first->Save();
+  EXPECT_EQ(first->RecurrenceState(), kRecurrenceException);
+  // Moved and changed at once; a location set to the series' own stays the series'.
+  auto second = pattern->GetOccurrence(Date(2010, 6, 21, 10, 0));
+  second->SetStart(Date(2010, 6, 22, 9, 0));
+  second->SetReminderMinutesBeforeStart(30);
+  second->SetLocation(u"Room 1");
+  second->Save();
+  EXPECT_THROW(second->SetCategories(u"Business"), ComError);
+
+  // The series changes afterwards: only what an occurrence does not hold of its own
+  // follows.
+  item->SetSubject(u"Weekly review");
+  item->SetLocation(u"Room 3");
+  item->Save();
+
+  const std::vector<std::string> expected = {
+      "2010-06-07 10:00|Weekly review|Room 3|Series|15|2",
+      "2010-06-14 10:00|Short review|Room 2|Only this one|-|0",
+      "2010-06-22 09:00|Weekly review|Room 3|Series|30|2",
+      "2010-06-28 10:00|Weekly review|Room 3|Series|15|2",
+  };
+  const auto walk = [&] {
+    auto items = Items();
+    items->Sort(u"[Start]", false);
+    items->SetIncludeRecurrences(true);
+    std::vector<std::string> all;
+    for (auto one = items->GetFirst(); one && all.size() < 10; one = items->GetNext())
+      all.push_back(Fields(*std::dynamic_pointer_cast<AppointmentItem>(one)));
+    return all;
+  };
+  EXPECT_EQ(walk(), expected);
+  // A restriction by subject takes an occurrence by its own subject.
+  EXPECT_EQ(Walk(u"[Subject] = 'Short review'"), std::vector<std::string>{"2010-06-14 10:00"});
+  EXPECT_EQ(Walk(u"[Subject] = 'Weekly review'"),
+            (std::vector<std::string>{"2010-06-07 10:00", "2010-06-22 09:00", "2010-06-28 10:00"}));
+
+  // From the file, through the pattern's exceptions and by the occurrence's start.
+  item.reset();
+  pattern.reset();
+  first.reset();
+  second.reset();
+  store_.reset();
+  store_ = CalendarStore::Open(dir_ / "store.mirelo");
+  EXPECT_EQ(walk(), expected);
+  auto master = std::dynamic_pointer_cast<AppointmentItem>(Items()->Item(1));
+  auto exceptions = master->GetRecurrencePattern()->Exceptions();
+  ASSERT_EQ(exceptions->Count(), 2);
+  EXPECT_EQ(Fields(*exceptions->Item(1)->GetAppointmentItem()), expected[1]);
+  EXPECT_EQ(Fields(*exceptions->Item(2)->GetAppointmentItem()), expected[2]);
+  EXPECT_EQ(Fields(*master->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 22, 9, 0))),
+            expected[2]);
+  // The safe item reads an occurrence's own body, as it reads the series'.
+  auto safe = store_->Redemption()->CreateSafeAppointmentItem();
+  safe->SetItem(exceptions->Item(1)->GetAppointmentItem());
+  EXPECT_EQ(safe->Body(), u"Only this one");
+  safe->SetItem(master);
+  EXPECT_EQ(safe->Body(), u"Series");
+
+  // Moving a changed occurrence keeps its fields; deleting it drops them.
+  auto again = master->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 14, 10, 0));
+  again->SetStart(Date(2010, 6, 15, 10, 0));
+  again->Save();
+  EXPECT_EQ(walk()[1], "2010-06-15 10:00|Short review|Room 2|Only this one|-|0");
+  again->Delete();
+  EXPECT_EQ(walk(), (std::vector<std::string>{expected[0], expected[2], expected[3]}));
+  exceptions = master->GetRecurrencePattern()->Exceptions();
+  ASSERT_EQ(exceptions->Count(), 2);
+  EXPECT_TRUE(exceptions->Item(1)->Deleted());
 }
 
 #ifndef _WIN32

@@ -352,9 +352,13 @@ TEST(RecurrenceExport, WeekStartIsTheSeriesOwnWhateverOutlooksOptionsSay) {
   key.DeleteValue(u"FirstDOW");
 }
 
-ExceptionInput Deleted(mirelo::OleDate original) { return {original, true, 0, 0}; }
+ExceptionInput Deleted(mirelo::OleDate original) { return {original, true, 0, 0, {}}; }
 ExceptionInput Moved(mirelo::OleDate original, mirelo::OleDate start) {
-  return {original, false, start, mirelo::AddMinutes(start, 30)};
+  return {original, false, start, mirelo::AddMinutes(start, 30), {}};
+}
+ExceptionInput Changed(mirelo::OleDate original) {
+  return {
+      original, false, original, mirelo::AddMinutes(original, 30), {u"Own", {}, {}, {}, {}, {}}};
 }
 
 TEST(RecurrenceExport, ExceptionDates) {
@@ -385,6 +389,12 @@ TEST(RecurrenceExport, ExceptionDates) {
        {Deleted(At(2010, 3, 4, 9)), Moved(At(2010, 3, 3, 9), At(2010, 3, 4, 9))},
        {"EXDATE;TZID=\"%Z\":20100304T090000"},
        {"EXDATE:20100303T090000", "RDATE:20100304T090000"}},
+      // Changed in its texts alone, it keeps its start: in 1.0 an added date names it
+      // there, whatever weeks a reader counts the rule in.
+      {"changed without a move",
+       {Deleted(At(2010, 3, 2, 9)), Changed(At(2010, 3, 3, 9))},
+       {"EXDATE;TZID=\"%Z\":20100302T090000"},
+       {"EXDATE:20100302T090000", "RDATE:20100303T090000"}},
   };
   for (const auto& c : cases) {
     ExportTestStore data;
