@@ -308,7 +308,6 @@ TEST_F(RecurrenceExceptions, AnOverrideMovesItsOccurrenceWhateverElseItChanges) 
 }
 
 TEST_F(RecurrenceExceptions, AnOverrideThatChangesOnlyTheSubject) {
-  GTEST_SKIP() << "store keeps no changed subject yet";
   const auto summary = Import(Calendar(
       Event(WeeklySeries("")) +
       Override(
@@ -320,7 +319,6 @@ TEST_F(RecurrenceExceptions, AnOverrideThatChangesOnlyTheSubject) {
 }
 
 TEST_F(RecurrenceExceptions, AnOverrideThatMovesAndChangesTheTexts) {
-  GTEST_SKIP() << "store keeps no changed subject, location or body yet";
   const auto summary = Import(
       Calendar(Event(WeeklySeries("LOCATION:Room 1\r\n")) +
                Override("SUMMARY:Team, moved\r\nLOCATION:Room 4\r\nDESCRIPTION:Bring the plan\r\n"
