@@ -353,15 +353,7 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
   if (filter.kind == SummaryFilter::Kind::kSeries) sql += " AND recurrence.item_id IS NOT NULL";
   if (fromFirst) sql += " AND start_utc >= ?";
   if (toLast) sql += " AND start_utc <= ?";
-  // A series also answers for the subjects its changed occurrences have of their own.
-  const bool exceptionSubjects =
-      filter.foldedSubject && filter.kind == SummaryFilter::Kind::kSeries;
-  if (exceptionSubjects)
-    sql +=
-        " AND (mirelo_fold(subject) = ? OR items.id IN (SELECT item_id FROM "
-        "recurrence_exceptions WHERE subject IS NOT NULL AND mirelo_fold(subject) = ?))";
-  else if (filter.foldedSubject)
-    sql += " AND mirelo_fold(subject) = ?";
+  if (filter.foldedSubject) sql += " AND mirelo_fold(subject) = ?";
   sql += OrderBy(order, descending);
   Statement rows(context.database, sql);
   int parameter = 1;
@@ -369,11 +361,29 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
   if (fromFirst) rows.Bind(parameter++, *starts.firstUtc);
   if (toLast) rows.Bind(parameter++, *starts.lastUtc);
   if (filter.foldedSubject) rows.Bind(parameter++, Utf8(*filter.foldedSubject));
-  if (exceptionSubjects) rows.Bind(parameter++, Utf8(*filter.foldedSubject));
   std::vector<ItemSummary> summaries;
   while (rows.Step())
     summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2), platform::FromUtf8(rows.Text(3)),
                          rows.Int(4) != 0});
+  return summaries;
+}
+
+std::vector<ItemSummary> SeriesWithOccurrenceSubject(StoreContext& context, int64_t folderId,
+                                                     const std::u16string& foldedSubject) {
+  std::vector<ItemSummary> summaries;
+  if (!context.occurrenceFields) return summaries;
+  // CROSS JOIN keeps this order: from the few exceptions of the subject to their
+  // items, never through every item of the folder.
+  Statement rows(
+      context.database,
+      "SELECT DISTINCT items.id, start_utc, end_utc, items.subject FROM "
+      "recurrence_exceptions CROSS JOIN items ON items.id = recurrence_exceptions.item_id "
+      "WHERE recurrence_exceptions.subject IS NOT NULL AND "
+      "mirelo_fold(recurrence_exceptions.subject) = ? AND folder_id = ?");
+  rows.Bind(1, Utf8(foldedSubject)).Bind(2, folderId);
+  while (rows.Step())
+    summaries.push_back(
+        {rows.Int(0), rows.Real(1), rows.Real(2), platform::FromUtf8(rows.Text(3)), true});
   return summaries;
 }
 

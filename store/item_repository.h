@@ -46,5 +46,8 @@ struct SummaryFilter {
 };
 std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
                                        bool descending, const SummaryFilter& filter = {});
+// The series of which a changed occurrence has this subject (folded) of its own.
+std::vector<ItemSummary> SeriesWithOccurrenceSubject(StoreContext& context, int64_t folderId,
+                                                     const std::u16string& foldedSubject);
 
 }  // namespace mirelo::store

@@ -49,10 +49,11 @@ CREATE TABLE items(
   importance INTEGER NOT NULL DEFAULT 1,
   busy_status INTEGER NOT NULL DEFAULT 2,
   meeting_status INTEGER NOT NULL DEFAULT 0);
--- Covers what restrictions compare, so that a look-up reads no item; and finds
--- the series of a subject (mirelo_fold, see subject_fold.h) without reading all.
+-- Both cover what restrictions compare, so that a look-up reads no item; the
+-- second finds the items of a subject (mirelo_fold, see subject_fold.h) without
+-- reading all.
 CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
-CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject));
+CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject), start_utc, end_utc, subject);
 CREATE TABLE properties(
   item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
   prop_id INTEGER NOT NULL,
@@ -220,7 +221,7 @@ constexpr Migration kMigrations[] = {
     {2, R"sql(
 DROP INDEX items_by_start;
 CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
-CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject));
+CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject), start_utc, end_utc, subject);
 PRAGMA user_version = 3;
 )sql"},
     // The columns are added in the order CREATE TABLE names them, so that an upgraded

@@ -1,5 +1,7 @@
 #include "store/store_items.h"
 
+#include <set>
+
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/system_time_zone.h"
@@ -90,8 +92,15 @@ std::vector<ItemSummary> StoreItems::WalkCandidates() {
   auto candidates = ItemSummaries(
       *context_, folderId_, order_, descending_,
       {UtcStartBounds(*restriction_, SystemZone()), subject, SummaryFilter::Kind::kPlain});
-  const auto series = ItemSummaries(*context_, folderId_, ItemOrder::Added, false,
-                                    {{}, subject, SummaryFilter::Kind::kSeries});
+  auto series = ItemSummaries(*context_, folderId_, ItemOrder::Added, false,
+                              {{}, subject, SummaryFilter::Kind::kSeries});
+  // A series also answers for the subjects its changed occurrences have of their own.
+  if (subject) {
+    std::set<int64_t> listed;
+    for (const auto& one : series) listed.insert(one.row);
+    for (auto& one : SeriesWithOccurrenceSubject(*context_, folderId_, *subject))
+      if (listed.insert(one.row).second) series.push_back(std::move(one));
+  }
   candidates.insert(candidates.end(), series.begin(), series.end());
   return candidates;
 }
