@@ -179,16 +179,19 @@ OleDate EventWriter::ZoneShift(OleDate local) const {
 
 // An all-day value is a date of the calendar as Outlook shows it: it has no zone
 // (iCalendar forbids one on a date), and shifting it into the item's zone would move
-// it a day for every zone west of the system's.
-bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay,
-                            std::string& buffer) {
+// it a day for every zone west of the system's. A time `minutesLater` than a local
+// time is counted on UTC: a local time the clocks pass twice is one moment only.
+bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay, std::string& buffer,
+                            int32_t minutesLater) {
   std::optional<std::string> value;
+  const OleDate utc = AddMinutes(LocalToUtcSystem(local), minutesLater);
   if (allDay) {
     value = FormatDate(local);
   } else if (zone_) {
-    value = FormatDateTime(ZoneShift(local), false);
+    value =
+        FormatDateTime(minutesLater == 0 ? ZoneShift(local) : UtcToZone(*zone_, utc), zone_->utc);
   } else {
-    value = FormatDateTime(LocalToUtcSystem(local), true);
+    value = FormatDateTime(utc, true);
   }
   if (!value) {
     LogError(kSource, 0, "%.*s: the date %f is outside the calendar", static_cast<int>(name.size()),
@@ -267,7 +270,7 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
                 "M\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n";
     } else {
       const OleDate alarm = AddMinutes(start, -static_cast<int64_t>(minutes));
-      const auto value = zone_ ? FormatDateTime(ZoneShift(alarm), false)
+      const auto value = zone_ ? FormatDateTime(ZoneShift(alarm), zone_->utc)
                                : FormatDateTime(LocalToUtcSystem(alarm), true);
       if (!value) {
         LogError(kSource, 0, "DALARM: the date %f is outside the calendar", alarm);
@@ -278,7 +281,11 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
   }
 
   const bool allDay = ics && item.AllDayEvent();
-  if (!WriteTime("DTEND", item.End(), allDay, buffer)) return false;
+  // A timed end is the start and the duration: the end's local time may be one the
+  // clocks pass twice (01:45 on the night summer time ends), which names two moments.
+  if (!(allDay ? WriteTime("DTEND", item.End(), true, buffer)
+               : WriteTime("DTEND", start, false, buffer, item.Duration())))
+    return false;
   if (ics)
     buffer += "DTSTAMP:" + FormatDateTime(NowUtc(), true).value_or("19700101T000000Z") + kCrLf;
   if (!WriteTime("DTSTART", start, allDay, buffer)) return false;

@@ -11,4 +11,11 @@ OleDate ShiftToZone(const EventZone& zone, OleDate local) {
   return UtcToLocal(zone.rule, LocalToUtcSystem(local));
 }
 
+OleDate UtcToZone(const EventZone& zone, OleDate utc) {
+  TimeZoneRule system;
+  if (!GetSystemTimezone(system) || SameTimezoneRules(system, zone.rule))
+    return UtcToLocalSystem(utc);
+  return UtcToLocal(zone.rule, utc);
+}
+
 }  // namespace mirelo
