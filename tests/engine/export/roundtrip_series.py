@@ -601,7 +601,12 @@ def vcs_model(item, stored_pattern, draft, system_zone, one_file, whole_day=None
 
     # 1.0 has no dates: every occurrence lasts as long as the first, midnight to
     # midnight of an all-day series too, an hour more or less where clocks change.
-    duration = aware(first_end, system).astimezone(utc) - store_instant(first).astimezone(utc)
+    # Of the store's occurrences, which all last as long, one whose times name one
+    # moment each tells how long.
+    plain = [(s, e) for s, e in starts if not ambiguous(s.isoformat(), system) and
+             not ambiguous(e.isoformat(), system)] or [(first, first_end)]
+    duration = (aware(plain[0][1], system).astimezone(utc) -
+                store_instant(plain[0][0]).astimezone(utc))
     if one_file:
         file_zone = file_scale(item, system_zone)
     else:
