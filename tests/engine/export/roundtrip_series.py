@@ -389,6 +389,11 @@ VCS_KNOWN = {
             "dates the two zones' clocks are another distance apart than then",
     "all-day": "1.0 has no dates: an all-day series lasts from midnight to midnight, 24 "
                "hours, also on the days clocks change",
+    # Seen in the library's expansions: a local time in the hour summer time skips
+    # gives no occurrence, and a series that ends after a count ends one later.
+    "gap": "the library drops an occurrence at a time of day the file's zone skips that "
+           "day (one file: the first start's time on the day the file's zone changes "
+           "clocks, the series' zone at another hour)",
     # KCalendarCore's VCalFormat takes an EXDATE value at 00:00:00 for a date.
     "midnight": "the library reads an EXDATE at midnight as the whole day, which takes "
                 "out an occurrence moved to a later hour of that day",
@@ -647,6 +652,10 @@ def vcs_model(item, stored_pattern, draft, system_zone, one_file, whole_day=None
         moved = []
         for start, end in starts:
             reader = in_reader(start)
+            if wall(reader.astimezone(utc), file_zone) != reader.replace(tzinfo=None):
+                # The file's time of day is one its zone's clocks skip that day.
+                limits.add("gap")
+                continue
             off = abs(reader.astimezone(utc) - store_instant(start).astimezone(utc))
             if off:
                 # One zone's summer time, no more: anything else stays a difference.
@@ -850,7 +859,12 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
                 continue
             model, limits = vcs_model(item, patterns[subject], draft_listed.get(subject, []),
                                       system_zone, one_file, whole_days[subject])
-            if limits and model is not None and got == in_window(model):
+            expected = in_window(model) if model is not None else None
+            if ("gap" in limits and not patterns[subject]["noEnd"] and len(got) > 0 and
+                    got[:-1] == expected and (not expected or got[-1] > expected[-1])):
+                # The library does not count the occurrence it dropped and adds one.
+                expected = got
+            if limits and model is not None and got == expected:
                 tally[kind][key + " known"] += 1
                 print(f"{system_zone} {mode} .vcs: '{subject}' differs (known: "
                       f"{'; '.join(VCS_KNOWN[limit] for limit in limits)})")
