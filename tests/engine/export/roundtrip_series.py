@@ -802,8 +802,10 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
     system = zoneinfo.ZoneInfo(system_zone)
     failures = []
     by_subject = {item["subject"]: item for item in items}
-    patterns = {item["subject"]: item["recurrence"] for item in json.loads(
-        run(system_zone, mirelo, "list", "--json", "--store", store))}
+    kept = json.loads(run(system_zone, mirelo, "list", "--json", "--store", store))
+    patterns = {item["subject"]: item["recurrence"] for item in kept}
+    # A series' start is its first occurrence, which may lie beyond the window.
+    firsts = {item["subject"]: item["start"] for item in kept}
     for mode, one_file in (("one file", True), ("per item", False)):
         out = work / ("vcs-one" if one_file else "vcs-each")
         status, numbers = export_vcs(system_zone, mirelo, store, out,
@@ -812,7 +814,7 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
         refused = {}
         for item in items:
             draft = draft_listed.get(item["subject"], [])
-            first = draft[0][0] if draft else item["start"]
+            first = draft[0][0] if draft else firsts[item["subject"]]
             reason = vcs_refusal(item, patterns[item["subject"]], first, system_zone, one_file)
             if reason:
                 refused[item["subject"]] = reason
