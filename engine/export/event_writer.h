@@ -55,7 +55,7 @@ class EventWriter {
   void WriteCategories(std::u16string_view categories, std::string& buffer);
   void WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer);
   bool WriteTime(std::string_view name, OleDate local, bool allDay, std::string& buffer,
-                 int32_t minutesLater = 0);
+                 std::optional<OleDate> utc = std::nullopt);
   OleDate ZoneShift(OleDate local) const;
 
   LumoCharConverter& converter_;

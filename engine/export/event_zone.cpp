@@ -18,4 +18,10 @@ OleDate UtcToZone(const EventZone& zone, OleDate utc) {
   return UtcToLocal(zone.rule, utc);
 }
 
+OleDate StartUtc(OleDate start, OleDate end, int32_t minutes) {
+  const OleDate fromEnd = AddMinutes(LocalToUtcSystem(end), -static_cast<int64_t>(minutes));
+  if (SecondsBetween(UtcToLocalSystem(fromEnd), start) == 0) return fromEnd;
+  return LocalToUtcSystem(start);
+}
+
 }  // namespace mirelo

@@ -21,10 +21,10 @@ struct EventZone {
   // keeps a series of a zone without daylight time exact.
   bool utc = false;
   // For a series written in another zone than its own: its own zone and its first
-  // start (system local). A reader finds an occurrence on its own day, moved by
+  // start (UTC). A reader finds an occurrence on its own day, moved by
   // `dayShift`, at the first start's time, and an exception must name it there.
   std::optional<TimeZoneRule> seriesRule = std::nullopt;
-  OleDate seriesStart = 0;
+  OleDate seriesStartUtc = 0;
 };
 
 // A system-local time as the wall clock of the zone (unchanged when the system
@@ -33,5 +33,10 @@ OleDate ShiftToZone(const EventZone& zone, OleDate local);
 
 // A UTC moment as the wall clock of the zone.
 OleDate UtcToZone(const EventZone& zone, OleDate utc);
+
+// An item's start as a UTC moment, from its system-local start and end and its
+// duration in minutes. A local time the clocks pass twice names two moments; an end
+// outside that hour tells which.
+OleDate StartUtc(OleDate start, OleDate end, int32_t minutes);
 
 }  // namespace mirelo

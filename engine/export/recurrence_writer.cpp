@@ -197,7 +197,7 @@ class ExceptionDates {
     EventZone own;
     own.rule = *zone_->seriesRule;
     const auto ownDay = SplitOleDate(ShiftToZone(own, original));
-    const auto time = SplitOleDate(ShiftToZone(*zone_, zone_->seriesStart));
+    const auto time = SplitOleDate(UtcToZone(*zone_, zone_->seriesStartUtc));
     if (!ownDay || !time) return std::nullopt;
     const auto day = MakeOleDate(ownDay->year, ownDay->month, ownDay->day, time->hour, time->minute,
                                  time->second);

@@ -485,14 +485,15 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
           zone->utc = true;
         }
         const EventZone own{zoneIdentifier_, zoneRule_};
+        const OleDate start = StartUtc(item->Start(), item->End(), item->Duration());
         if (!SameTimezoneRules(zoneRule_, zone->rule)) {
           zone->seriesRule = zoneRule_;
-          zone->seriesStart = item->Start();
+          zone->seriesStartUtc = start;
         }
         // Its rule moves with it by the days between its own first day and the
         // file's.
-        const auto mine = SplitOleDate(ShiftToZone(own, item->Start()));
-        const auto there = SplitOleDate(ShiftToZone(*zone, item->Start()));
+        const auto mine = SplitOleDate(UtcToZone(own, start));
+        const auto there = SplitOleDate(UtcToZone(*zone, start));
         if (mine && there) {
           const auto day = [](const OleDateParts& d) {
             return DaysFromCivil(d.year, d.month, d.day);

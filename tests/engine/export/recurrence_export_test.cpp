@@ -822,6 +822,31 @@ TEST(RecurrenceExport, AnEndTheClocksPassTwiceIsTheRightOne) {
   }
 }
 
+// A series at 12:45 in Sydney on every month's last day first falls on the night
+// London's summer time ends, at the second 01:45 there: it stays at 12:45.
+TEST(RecurrenceExport, ASeriesStartingAtATimeTheClocksPassTwiceKeepsItsHour) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/London");
+  ExportTestStore data;
+  data.Add(Series(u"Month end", At(2010, 10, 3, 12, 45),
+                  Pattern(2,
+                          [](auto& p) {
+                            p.dayOfMonth = 31;
+                            p.noEnd = false;
+                            p.occurrences = 3;
+                          }),
+                  &kSydney, u"Own"));
+  const std::string ics = Export(data, 20)[0];
+  EXPECT_EQ(Only(EventBlocks(ics).at(0), {"DTSTART", "DTEND"}),
+            (std::vector<std::string>{"DTEND;TZID=\"Own\":20101031T131500",
+                                      "DTSTART;TZID=\"Own\":20101031T124500"}));
+  const std::string own = Export(data, 10, false)[0];
+  EXPECT_EQ(Only(EventBlocks(own).at(0), {"DTSTART", "DTEND"}),
+            (std::vector<std::string>{"DTEND:20101031T131500", "DTSTART:20101031T124500"}));
+  const std::string one = Export(data, 10, true)[0];
+  EXPECT_EQ(Only(EventBlocks(one).at(0), {"DTSTART", "DTEND"}),
+            (std::vector<std::string>{"DTEND:20101031T021500Z", "DTSTART:20101031T014500Z"}));
+}
+
 // Days of a month that leave the month when they move into the file's zone, the
 // n-th weekday of a month, and every n-th week a day that moves into another week
 // than the days it goes with, cannot move with a series: such a series fails in one
