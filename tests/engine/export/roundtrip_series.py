@@ -592,7 +592,11 @@ def vcs_model(item, stored_pattern, draft, system_zone, one_file, whole_day=None
     limits = set()
     # The zone the file's times are in, and how many days its rule moved.
     own = zoneinfo.ZoneInfo(item["_zone"]) if "_zone" in item and not item.get("allDay") else None
-    in_own = aware(first, system).astimezone(own) if own else None
+    # Of the store's occurrences, which all keep one wall clock of the series' zone and
+    # last as long, one whose times name one moment each tells both.
+    plain = [(s, e) for s, e in starts if not ambiguous(s.isoformat(), system) and
+             not ambiguous(e.isoformat(), system)] or [(first, first_end)]
+    own_time = aware(plain[0][0], system).astimezone(own).time() if own else None
 
     def store_instant(naive):
         # The store's local time as a moment: of two, the one on the series' wall clock.
@@ -600,16 +604,13 @@ def vcs_model(item, stored_pattern, draft, system_zone, one_file, whole_day=None
             return naive.replace(tzinfo=system)
         for fold in (0, 1):
             moment = naive.replace(tzinfo=system, fold=fold)
-            if moment.astimezone(own).time() == in_own.time():
+            if moment.astimezone(own).time() == own_time:
                 return moment
         return naive.replace(tzinfo=system)
 
+    in_own = store_instant(first).astimezone(own) if own else None
     # 1.0 has no dates: every occurrence lasts as long as the first, midnight to
     # midnight of an all-day series too, an hour more or less where clocks change.
-    # Of the store's occurrences, which all last as long, one whose times name one
-    # moment each tells how long.
-    plain = [(s, e) for s, e in starts if not ambiguous(s.isoformat(), system) and
-             not ambiguous(e.isoformat(), system)] or [(first, first_end)]
     duration = (aware(plain[0][1], system).astimezone(utc) -
                 store_instant(plain[0][0]).astimezone(utc))
     if one_file:
