@@ -32,7 +32,17 @@ int PrintSystemZone(std::ostream& out, std::ostream& err) {
     return kExitItemsFailed;
   }
   std::u16string name;
-  if (FindTimezoneName(rule, name) != 0) name = GmtDisplayName(rule);
+  // Zones of one rule are many (Berlin, Ceuta, Rome...): the system's own name picks
+  // its entry of the list.
+  if (const auto own = platform::SystemZoneName()) {
+    std::vector<TimeZoneEntry> entries;
+    if (GetAllTimezones(entries) == 0) {
+      for (const auto& entry : entries)
+        if (entry.keyName == platform::FromUtf8(*own) && SameTimezoneRules(entry.rule, rule))
+          name = entry.displayName;
+    }
+  }
+  if (name.empty() && FindTimezoneName(rule, name) != 0) name = GmtDisplayName(rule);
   out << platform::ToUtf8(name) << '\n';
   return kExitSuccess;
 }

@@ -76,4 +76,11 @@ std::optional<ZoneInformation> TzdataZoneInformation(std::string_view name);
 // or (natively) one that no Windows rule expresses; `problem` then says why.
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem = nullptr);
 
+// The name of the zone the system runs in, as the zone list names its key: Windows'
+// time-zone key name; natively the tz database name of TZ (a name, ":name" or a path
+// into the zone directory), else of the file /etc/localtime links to. nullopt where
+// the system names no zone (a POSIX TZ string, a copied /etc/localtime): several
+// zones share a rule, and the rule alone would name any of them.
+std::optional<std::string> SystemZoneName();
+
 }  // namespace platform

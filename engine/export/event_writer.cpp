@@ -179,16 +179,17 @@ OleDate EventWriter::ZoneShift(OleDate local) const {
 
 // An all-day value is a date of the calendar as Outlook shows it: it has no zone
 // (iCalendar forbids one on a date), and shifting it into the item's zone would move
-// it a day for every zone west of the system's.
-bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay,
-                            std::string& buffer) {
+// it a day for every zone west of the system's. A timed value given as a UTC moment
+// is written from that: its local time may be one the clocks pass twice.
+bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay, std::string& buffer,
+                            std::optional<OleDate> utc) {
   std::optional<std::string> value;
   if (allDay) {
     value = FormatDate(local);
   } else if (zone_) {
-    value = FormatDateTime(ZoneShift(local), false);
+    value = FormatDateTime(utc ? UtcToZone(*zone_, *utc) : ZoneShift(local), zone_->utc);
   } else {
-    value = FormatDateTime(LocalToUtcSystem(local), true);
+    value = FormatDateTime(utc.value_or(LocalToUtcSystem(local)), true);
   }
   if (!value) {
     LogError(kSource, 0, "%.*s: the date %f is outside the calendar", static_cast<int>(name.size()),
@@ -266,15 +267,20 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
   WriteText("DESCRIPTION", safeItem.Body(), buffer);
 
   const OleDate start = item.Start();
+  // Times the clocks pass twice (01:45 on the night summer time ends) name two
+  // moments: the start is told by the end and the duration, the end is the start
+  // and the duration.
+  const int32_t duration = item.Duration();
+  const OleDate startUtc = StartUtc(start, item.End(), duration);
   if (item.ReminderSet()) {
     const int32_t minutes = item.ReminderMinutesBeforeStart();
     if (ics) {
       buffer += "BEGIN:VALARM\r\nTRIGGER:-PT" + std::to_string(minutes) +
                 "M\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n";
     } else {
-      const OleDate alarm = AddMinutes(start, -static_cast<int64_t>(minutes));
-      const auto value = zone_ ? FormatDateTime(ZoneShift(alarm), false)
-                               : FormatDateTime(LocalToUtcSystem(alarm), true);
+      const OleDate alarm = AddMinutes(startUtc, -static_cast<int64_t>(minutes));
+      const auto value = zone_ ? FormatDateTime(UtcToZone(*zone_, alarm), zone_->utc)
+                               : FormatDateTime(alarm, true);
       if (!value) {
         LogError(kSource, 0, "DALARM: the date %f is outside the calendar", alarm);
         return false;
@@ -284,10 +290,12 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
   }
 
   const bool allDay = ics && item.AllDayEvent();
-  if (!WriteTime("DTEND", item.End(), allDay, buffer)) return false;
+  if (!(allDay ? WriteTime("DTEND", item.End(), true, buffer)
+               : WriteTime("DTEND", start, false, buffer, AddMinutes(startUtc, duration))))
+    return false;
   if (ics)
     buffer += "DTSTAMP:" + FormatDateTime(NowUtc(), true).value_or("19700101T000000Z") + kCrLf;
-  if (!WriteTime("DTSTART", start, allDay, buffer)) return false;
+  if (!WriteTime("DTSTART", start, allDay, buffer, startUtc)) return false;
   WriteText("LOCATION", item.Location(), buffer);
   buffer += "PRIORITY:";
   buffer += Priority(item.Importance(), version_);

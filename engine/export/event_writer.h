@@ -54,7 +54,8 @@ class EventWriter {
   void WriteText(std::string_view name, std::u16string_view value, std::string& buffer);
   void WriteCategories(std::u16string_view categories, std::string& buffer);
   void WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer);
-  bool WriteTime(std::string_view name, OleDate local, bool allDay, std::string& buffer);
+  bool WriteTime(std::string_view name, OleDate local, bool allDay, std::string& buffer,
+                 std::optional<OleDate> utc = std::nullopt);
   OleDate ZoneShift(OleDate local) const;
 
   LumoCharConverter& converter_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/ole_date.h"
@@ -14,12 +15,28 @@ struct EventZone {
   TimeZoneRule rule;
   // Days the series' weekdays and days of month move by when it is written in this
   // zone rather than its own (the one zone of a vCalendar 1.0 file): a series on
-  // Monday 07:00 in Tokyo is one on Sunday 23:00 in Berlin.
+  // Monday 07:00 in Tokyo is one on Sunday 22:00 in UTC.
   int dayShift = 0;
+  // The times are UTC and marked so: the one time scale of a vCalendar 1.0 file that
+  // keeps a series of a zone without daylight time exact.
+  bool utc = false;
+  // For a series written in another zone than its own: its own zone and its first
+  // start (UTC). A reader finds an occurrence on its own day, moved by
+  // `dayShift`, at the first start's time, and an exception must name it there.
+  std::optional<TimeZoneRule> seriesRule = std::nullopt;
+  OleDate seriesStartUtc = 0;
 };
 
 // A system-local time as the wall clock of the zone (unchanged when the system
 // zone cannot be read or is the same zone).
 OleDate ShiftToZone(const EventZone& zone, OleDate local);
+
+// A UTC moment as the wall clock of the zone.
+OleDate UtcToZone(const EventZone& zone, OleDate utc);
+
+// An item's start as a UTC moment, from its system-local start and end and its
+// duration in minutes. A local time the clocks pass twice names two moments; an end
+// outside that hour tells which.
+OleDate StartUtc(OleDate start, OleDate end, int32_t minutes);
 
 }  // namespace mirelo

@@ -153,6 +153,8 @@ class ExceptionDates {
       if (dates_) {
         // An all-day occurrence is a day of the calendar as Outlook shows it.
         scheduled = original;
+      } else if (zone_ && zone_->seriesRule) {
+        scheduled = RuleOccurrence(original);
       } else if (zone_) {
         // The scheduled start as the zone's wall clock, deleted or not: the
         // pattern's time of day belongs to the item's zone, the original date to
@@ -165,15 +167,10 @@ class ExceptionDates {
       if (!scheduled || !Add(excluded_, *scheduled)) return Fail(original);
       if (deleted) continue;
       const OleDate movedLocal = exception->GetAppointmentItem()->Start();
+      // Only the occurrence's own start is excluded: the scheduled time on the day it
+      // moved to belongs to another occurrence where the series falls on that day.
       const OleDate moved = zone_ ? ShiftToZone(*zone_, movedLocal) : movedLocal;
       if (!Add(added_, moved)) return Fail(movedLocal);
-      const auto at = SplitOleDate(*scheduled);
-      const auto to = SplitOleDate(moved);
-      if (!at || !to || (at->year == to->year && at->month == to->month && at->day == to->day))
-        continue;
-      // The scheduled time on the day the occurrence moved to is excluded as well.
-      const auto extra = MakeOleDate(to->year, to->month, to->day, at->hour, at->minute);
-      if (!extra || !Add(excluded_, *extra)) return Fail(moved);
     }
     return true;
   }
@@ -191,9 +188,26 @@ class ExceptionDates {
   bool HasAdded() const { return !added_.empty(); }
 
  private:
+  // A series written in another zone than its own keeps, in readers, its first
+  // start's time of day on every occurrence, also where its own zone and the file's
+  // changed clocks on other dates: an exception names the occurrence a reader finds,
+  // on the occurrence's day in its own zone moved as the rule's days were, or the
+  // reader keeps it beside its new time.
+  std::optional<OleDate> RuleOccurrence(OleDate original) const {
+    EventZone own;
+    own.rule = *zone_->seriesRule;
+    const auto ownDay = SplitOleDate(ShiftToZone(own, original));
+    const auto time = SplitOleDate(UtcToZone(*zone_, zone_->seriesStartUtc));
+    if (!ownDay || !time) return std::nullopt;
+    const auto day = MakeOleDate(ownDay->year, ownDay->month, ownDay->day, time->hour, time->minute,
+                                 time->second);
+    if (!day) return std::nullopt;
+    return AddDays(*day, zone_->dayShift);
+  }
+
   bool Add(std::vector<std::string>& list, OleDate value) {
     const auto text = dates_  ? FormatDate(value)
-                      : zone_ ? FormatDateTime(value, false)
+                      : zone_ ? FormatDateTime(value, zone_->utc)
                               : FormatDateTime(LocalToUtcSystem(value), true);
     if (!text) return false;
     if (std::find(list.begin(), list.end(), *text) == list.end()) list.push_back(*text);

@@ -64,6 +64,21 @@ bool IsDiskFailure(const std::error_code& error) {
          error == std::errc::read_only_file_system || error == std::errc::io_error;
 }
 
+// The time scale a series of zone `own` keeps its times best in, of the two a
+// vCalendar 1.0 file has: the local time of its one zone (the system's) or UTC. A
+// zone without daylight time is a fixed distance from UTC, exact there. A zone that
+// changes clocks in the same half of the year as the system's is off only between
+// the two zones' change dates in local time, but for half a year in UTC; one of the
+// other hemisphere, two hours off at times in local time, one hour at most in UTC.
+bool FileScaleIsLocal(const TimeZoneRule& own, const TimeZoneRule& system) {
+  if (SameTimezoneRules(own, system)) return true;
+  if (!HasDaylightTime(own) || !HasDaylightTime(system)) return false;
+  const auto summerFirst = [](const TimeZoneRule& rule) {
+    return rule.DaylightDate.month < rule.StandardDate.month;
+  };
+  return summerFirst(own) == summerFirst(system);
+}
+
 // The years an item's times fall in: a series' up to its end, or without end as far
 // as the DAYLIGHT lines of a file go.
 YearSpan ItemYears(outlook::AppointmentItem& item) {
@@ -458,21 +473,32 @@ int CvCalExport::WriteItem(const std::shared_ptr<outlook::AppointmentItem>& item
     } else {
       // The one file already said its zone at the top; a series of another zone
       // written in its own local times would move by the difference of the two
-      // offsets in every reader. It goes out in the file's zone instead, as the
-      // system's local times Outlook shows. Without a zone line: UTC.
+      // offsets in every reader. It goes out in the file's zone, as the system's
+      // local times Outlook shows, or in UTC, the file's other time scale, where
+      // that keeps its times better (FileScaleIsLocal). Without a zone line: UTC.
       TimeZoneRule system;
       if (zoneMap_.Contains(kSystemZoneIdentifier) && GetSystemTimezone(system)) {
-        zone = EventZone{kSystemZoneIdentifier, system};
+        if (FileScaleIsLocal(zoneRule_, system)) {
+          zone = EventZone{kSystemZoneIdentifier, system};
+        } else {
+          zone = EventZone{u"UTC", TimeZoneRule()};
+          zone->utc = true;
+        }
+        const EventZone own{zoneIdentifier_, zoneRule_};
+        const OleDate start = StartUtc(item->Start(), item->End(), item->Duration());
+        if (!SameTimezoneRules(zoneRule_, zone->rule)) {
+          zone->seriesRule = zoneRule_;
+          zone->seriesStartUtc = start;
+        }
         // Its rule moves with it by the days between its own first day and the
-        // system's.
-        const auto own =
-            SplitOleDate(ShiftToZone(EventZone{zoneIdentifier_, zoneRule_}, item->Start()));
-        const auto here = SplitOleDate(item->Start());
-        if (own && here) {
+        // file's.
+        const auto mine = SplitOleDate(UtcToZone(own, start));
+        const auto there = SplitOleDate(UtcToZone(*zone, start));
+        if (mine && there) {
           const auto day = [](const OleDateParts& d) {
             return DaysFromCivil(d.year, d.month, d.day);
           };
-          zone->dayShift = static_cast<int>(day(*here) - day(*own));
+          zone->dayShift = static_cast<int>(day(*there) - day(*mine));
         }
       }
     }

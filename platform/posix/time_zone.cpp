@@ -160,4 +160,30 @@ std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
   return cached->zone;
 }
 
+std::optional<std::string> SystemZoneName() {
+  const auto tz = EnvironmentValue("TZ");
+  std::string value;
+  if (tz) {
+    value = *tz;
+    if (!value.empty() && value.front() == ':') value.erase(0, 1);
+  } else {
+    std::error_code error;
+    value = std::filesystem::read_symlink("/etc/localtime", error).string();
+    if (error) return std::nullopt;
+  }
+  // A path names its zone by what follows the zone directory.
+  const std::string directory = ZoneDirectory().string() + "/";
+  constexpr std::string_view kMarker = "zoneinfo/";
+  if (value.starts_with(directory)) {
+    value.erase(0, directory.size());
+  } else if (const size_t at = value.rfind(kMarker); at != std::string::npos) {
+    value.erase(0, at + kMarker.size());
+  }
+  std::error_code error;
+  if (value.empty() || !posix::IsSafeZoneName(value) ||
+      !std::filesystem::is_regular_file(ZoneDirectory() / value, error))
+    return std::nullopt;
+  return value;
+}
+
 }  // namespace platform

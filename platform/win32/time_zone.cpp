@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "platform/utf.h"
+
 namespace platform {
 namespace {
 
@@ -32,6 +36,16 @@ std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
   zone.standardDate = FromSystemTime(information.StandardDate);
   zone.daylightDate = FromSystemTime(information.DaylightDate);
   return zone;
+}
+
+std::optional<std::string> SystemZoneName() {
+  DYNAMIC_TIME_ZONE_INFORMATION information{};
+  if (GetDynamicTimeZoneInformation(&information) == TIME_ZONE_ID_INVALID ||
+      information.TimeZoneKeyName[0] == L'\0')
+    return std::nullopt;
+  std::u16string name;
+  for (const WCHAR* c = information.TimeZoneKeyName; *c; ++c) name += static_cast<char16_t>(*c);
+  return ToUtf8(name);
 }
 
 }  // namespace platform

@@ -59,6 +59,11 @@ TEST(ZonesCommand, SystemHonoursTz) {
   const Case cases[] = {
       {"Asia/Kathmandu", 0, "(UTC+05:45) Asia/Kathmandu\n"},
       {"America/St_Johns", 0, "(UTC-03:30) America/St_Johns\n"},
+      // Zones that share their rule with others listed before them keep their name.
+      {"Europe/Berlin", 0, "(UTC+01:00) Europe/Berlin\n"},
+      {":Europe/London", 0, "(UTC+00:00) Europe/London\n"},
+      {"/usr/share/zoneinfo/America/New_York", 0, "(UTC-05:00) America/New_York\n"},
+      {"Australia/Sydney", 0, "(UTC+10:00) Australia/Sydney\n"},
       // Rules no listed zone has are named by their offset.
       {"<+0123>-1:23", 0, "(GMT+01:23)\n"},
       {"<-0123>1:23<-0023>,M3.5.0,M10.5.0", 0, "(GMT-01:23)\n"},

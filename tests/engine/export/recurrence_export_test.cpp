@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/utf.h"
 #include "tests/engine/export/export_test_store.h"
+#include "tests/support/environment.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scripted_run.h"
 #include "tests/support/zone_rules.h"
@@ -377,14 +378,13 @@ TEST(RecurrenceExport, ExceptionDates) {
        {Moved(At(2010, 3, 3, 9), At(2010, 3, 3, 11))},
        {},
        {"EXDATE:20100303T090000", "RDATE:20100303T110000"}},
-      // The scheduled time on the new day is excluded too; here it is the deleted
-      // occurrence's, and is written once.
+      // The deleted occurrence of the day it moved to is named once.
       {"moved onto the day of a deleted occurrence",
        {Deleted(At(2010, 3, 5, 9)), Moved(At(2010, 3, 4, 9), At(2010, 3, 5, 14))},
        {"EXDATE;TZID=\"%Z\":20100305T090000"},
        {"EXDATE:20100304T090000;20100305T090000", "RDATE:20100305T140000"}},
-      // Excluding the scheduled time on the new day would exclude the moved
-      // occurrence itself: EXDATE removes RDATE values too.
+      // Excluding the deleted time on the new day would exclude the moved occurrence
+      // itself: EXDATE removes RDATE values too.
       {"moved to the next day at the same time",
        {Deleted(At(2010, 3, 4, 9)), Moved(At(2010, 3, 3, 9), At(2010, 3, 4, 9))},
        {"EXDATE;TZID=\"%Z\":20100304T090000"},
@@ -736,27 +736,125 @@ TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
   }
 }
 
-// In one vCalendar 1.0 file a series of another zone is written in the system's
-// local times, and its weekdays move with it: Monday 07:00 in Tokyo is Sunday
-// evening in Europe and America.
+// In one vCalendar 1.0 file a series of another zone is written in the file's time
+// scale, and its weekdays move with it: Monday 07:00 in Tokyo is Sunday 22:00 in UTC.
+// The scale is the file's zone where the series' zone changes clocks in the same half
+// of the year (New York in Berlin: an hour off only between the two change dates),
+// else UTC (Tokyo is exact there; Sydney at most an hour off, in Berlin's local time
+// two). A deleted occurrence is named where readers find it, at the first start's
+// time in that scale, also in the weeks where the two zones are another distance
+// apart (New York changes clocks two weeks before Berlin).
 TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
-  TimeZoneRule system;
-  if (!mirelo::GetSystemTimezone(system)) GTEST_SKIP() << "the system reports no zone";
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/Berlin");
+  const struct {
+    const char* name;
+    const TimeZoneRule* zone;
+    mirelo::OleDate wall;
+    int32_t mask;
+    mirelo::OleDate deleted;  // wall clock of the zone
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Tokyo: UTC",
+       &kTokyo,
+       At(2010, 1, 4, 7),
+       2,
+       At(2010, 1, 11, 7),
+       {"DTSTART:20100103T220000Z", "RRULE:W1 SU #12", "EXDATE:20100110T220000Z"}},
+      {"Sydney: UTC, in its summer time",
+       &kSydney,
+       At(2010, 3, 1, 9),
+       2 | 8,
+       At(2010, 4, 5, 9),
+       {"DTSTART:20100228T220000Z", "RRULE:W1 SU TU #12", "EXDATE:20100404T220000Z"}},
+      {"New York: Berlin's time, an hour off from 14 to 28 March",
+       &kEastern,
+       At(2010, 3, 4, 9),
+       16,
+       At(2010, 3, 18, 9),
+       {"DTSTART:20100304T150000", "RRULE:W1 TH #12", "EXDATE:20100318T150000"}},
+  };
+  for (const auto& c : cases) {
+    RecurrenceInput pattern = Pattern(1, [](auto& p) {
+      p.noEnd = false;
+      p.occurrences = 12;
+    });
+    pattern.dayOfWeekMask = c.mask;
+    ItemInput input = Series(u"Call", c.wall, pattern, c.zone, u"Own");
+    input.recurrence->exceptions = {
+        Deleted(mirelo::UtcToLocalSystem(mirelo::LocalToUtc(*c.zone, c.deleted)))};
+    ExportTestStore data;
+    data.Add(input);
+    const std::string one = Export(data, 10, true)[0];
+    EXPECT_EQ(Starting(one, "TZ:"), std::vector<std::string>{"TZ:+01:00"}) << c.name;
+    EXPECT_EQ(Only(EventBlocks(one).at(0), {"DTSTART", "RRULE", "EXDATE"}), c.lines) << c.name;
+  }
+}
+
+// An occurrence moved within its own zone's day can land on the next day of the
+// file's: 17:00 in New York is 23:00 in Berlin, 18:30 is half past midnight. That
+// day's own occurrence at 23:00 stays.
+TEST(RecurrenceExport, AnOccurrenceMovedPastMidnightLeavesTheNextOne) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/Berlin");
+  const auto local = [](mirelo::OleDate wall) {
+    return mirelo::UtcToLocalSystem(mirelo::LocalToUtc(kEastern, wall));
+  };
+  RecurrenceInput pattern = Pattern(0, [](auto& p) {
+    p.interval = 1;
+    p.noEnd = false;
+    p.occurrences = 5;
+  });
+  pattern.exceptions = {Moved(local(At(2010, 3, 3, 17)), local(At(2010, 3, 3, 18, 30)))};
   ExportTestStore data;
-  data.Add(Series(u"Early call", At(2010, 1, 4, 7),
-                  Pattern(1,
+  data.Add(Series(u"Late", At(2010, 3, 1, 17), pattern, &kEastern, u"Eastern"));
+  const auto written = [](const std::string& file) {
+    return Only(EventBlocks(file).at(0), {"EXDATE", "RDATE"});
+  };
+  EXPECT_EQ(written(Export(data, 10, true)[0]),
+            (std::vector<std::string>{"EXDATE:20100303T230000", "RDATE:20100304T003000"}));
+  EXPECT_EQ(written(Export(data, 10, false)[0]),
+            (std::vector<std::string>{"EXDATE:20100303T170000", "RDATE:20100303T183000"}));
+}
+
+// The night summer time ends, 01:45 comes twice; an end at the second is the start
+// and the duration, not the first 01:45.
+TEST(RecurrenceExport, AnEndTheClocksPassTwiceIsTheRightOne) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/London");
+  ExportTestStore data;
+  data.Add(ExportTestStore::Item(u"Late", At(2010, 10, 31, 0, 45), 30));
+  const auto item = data.Find(u"Late");
+  ASSERT_TRUE(item);
+  item->SetDuration(120);
+  item->Save();
+  for (const int version : {10, 20}) {
+    const std::string file = Export(data, version)[0];
+    EXPECT_EQ(Starting(file, "DTSTART"), std::vector<std::string>{"DTSTART:20101030T234500Z"});
+    EXPECT_EQ(Starting(file, "DTEND"), std::vector<std::string>{"DTEND:20101031T014500Z"});
+  }
+}
+
+// A series at 12:45 in Sydney on every month's last day first falls on the night
+// London's summer time ends, at the second 01:45 there: it stays at 12:45.
+TEST(RecurrenceExport, ASeriesStartingAtATimeTheClocksPassTwiceKeepsItsHour) {
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/London");
+  ExportTestStore data;
+  data.Add(Series(u"Month end", At(2010, 10, 3, 12, 45),
+                  Pattern(2,
                           [](auto& p) {
-                            p.dayOfWeekMask = 2;
+                            p.dayOfMonth = 31;
                             p.noEnd = false;
                             p.occurrences = 3;
                           }),
-                  &kTokyo, u"Tokyo"));
-  const mirelo::OleDate local =
-      mirelo::UtcToLocalSystem(mirelo::LocalToUtc(kTokyo, At(2010, 1, 4, 7)));
-  const char* const codes[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+                  &kSydney, u"Own"));
+  const std::string ics = Export(data, 20)[0];
+  EXPECT_EQ(Only(EventBlocks(ics).at(0), {"DTSTART", "DTEND"}),
+            (std::vector<std::string>{"DTEND;TZID=\"Own\":20101031T131500",
+                                      "DTSTART;TZID=\"Own\":20101031T124500"}));
+  const std::string own = Export(data, 10, false)[0];
+  EXPECT_EQ(Only(EventBlocks(own).at(0), {"DTSTART", "DTEND"}),
+            (std::vector<std::string>{"DTEND:20101031T131500", "DTSTART:20101031T124500"}));
   const std::string one = Export(data, 10, true)[0];
-  EXPECT_TRUE(Has(one, "DTSTART:" + *mirelo::FormatDateTime(local, false)));
-  EXPECT_TRUE(Has(one, std::string("RRULE:W1 ") + codes[*mirelo::OleDateWeekday(local)] + " #3"));
+  EXPECT_EQ(Only(EventBlocks(one).at(0), {"DTSTART", "DTEND"}),
+            (std::vector<std::string>{"DTEND:20101031T021500Z", "DTSTART:20101031T014500Z"}));
 }
 
 // Days of a month that leave the month when they move into the file's zone, the
@@ -814,49 +912,46 @@ TEST(RecurrenceExport, OneVCalendarFileRefusesRulesThatCannotMove) {
 }
 
 // One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series
-// of another zone is written in that zone's terms, that is in the local times
-// Outlook shows, so that every reader places it where the store does.
+// of a zone without daylight time is written in UTC, the file's other scale, where
+// every reader places it where the store does all year; in its own file it keeps its
+// own zone.
 TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
-  TimeZoneRule system;
-  if (!mirelo::GetSystemTimezone(system)) GTEST_SKIP() << "the system reports no zone";
-  // A zone that is not the system's.
-  const TimeZoneRule& zone = mirelo::SameTimezoneRules(system, kTokyo) ? kEastern : kTokyo;
+  mirelo::test::ScopedEnvironment tz("TZ", "Europe/Berlin");
   ExportTestStore data;
-  // January: no zone of the tests changes its offset within the series.
   ItemInput input = Series(u"Standing call", At(2010, 1, 7, 9),
                            Pattern(1,
                                    [](auto& p) {
                                      p.dayOfWeekMask = 16;
                                      p.noEnd = false;
-                                     p.occurrences = 4;
+                                     p.occurrences = 30;
                                    }),
-                           &zone, u"Far");
+                           &kTokyo, u"Far");
   input.reminderMinutes = 10;
-  input.recurrence->exceptions = {Deleted(AddMinutes(input.start, 14 * 24 * 60))};
+  input.recurrence->exceptions = {Deleted(AddMinutes(input.start, 14 * 24 * 60)),
+                                  Deleted(AddMinutes(input.start, 20 * 7 * 24 * 60 + 60))};
   data.Add(input);
-  const auto local = [](mirelo::OleDate date) { return *mirelo::FormatDateTime(date, false); };
 
   const std::string ics = Export(data, 20)[0];
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Far\":20100107T090000"));
-  EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=4;INTERVAL=1;BYDAY=TH;WKST=SU"));
-  EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Far\":20100121T090000"));
+  EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=30;INTERVAL=1;BYDAY=TH;WKST=SU"));
+  EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Far\":20100121T090000,20100527T090000"));
 
   const std::string own = Export(data, 10, false)[0];
   EXPECT_TRUE(Has(own, "DTSTART:20100107T090000"));
-  EXPECT_TRUE(Has(own, "RRULE:W1 TH #4"));
-  EXPECT_TRUE(Has(own, "EXDATE:20100121T090000"));
+  EXPECT_TRUE(Has(own, "RRULE:W1 TH #30"));
+  EXPECT_TRUE(Has(own, "EXDATE:20100121T090000;20100527T090000"));
 
+  // Berlin's summer time moves the series an hour in its local time, not in UTC.
   const std::string one = Export(data, 10, true)[0];
   const auto lines = Lines(one);
   ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[3].substr(0, 3), "TZ:");
+  EXPECT_EQ(lines[3], "TZ:+01:00");
   EXPECT_EQ(Starting(one, "TZ:").size(), 1u);
-  EXPECT_EQ(Starting(one, "TZ:")[0],
-            "TZ:" + mirelo::ZoneOffsetText(mirelo::StandardOffsetMinutes(system), 10));
-  EXPECT_TRUE(Has(one, "DTSTART:" + local(input.start)));
-  EXPECT_TRUE(Has(one, "DTEND:" + local(input.end)));
-  EXPECT_TRUE(Has(one, "DALARM:" + local(AddMinutes(input.start, -10)) + "; ; ;Reminder"));
-  EXPECT_TRUE(Has(one, "EXDATE:" + local(AddMinutes(input.start, 14 * 24 * 60))));
+  EXPECT_TRUE(Has(one, "DTSTART:20100107T000000Z"));
+  EXPECT_TRUE(Has(one, "DTEND:20100107T003000Z"));
+  EXPECT_TRUE(Has(one, "DALARM:20100106T235000Z; ; ;Reminder"));
+  EXPECT_TRUE(Has(one, "RRULE:W1 TH #30"));
+  EXPECT_TRUE(Has(one, "EXDATE:20100121T000000Z;20100527T000000Z"));
 }
 
 }  // namespace

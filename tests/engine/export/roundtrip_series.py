@@ -20,6 +20,7 @@ import datetime
 import json
 import os
 import pathlib
+import quopri
 import random
 import shutil
 import subprocess
@@ -134,6 +135,10 @@ def random_pattern(rng, kind, first_day):
     else:
         # Yearly series may first fall years after their start.
         days = rng.randint(1200, 1500) if kind in (5, 6) else rng.randint(40, 600)
+        if kind in (2, 3):
+            # A monthly series whose day has passed in its first month starts an
+            # interval later; the store, as Outlook, refuses an end before that.
+            days = max(days, 31 * (pattern["interval"] + 1))
         pattern["patternEnd"] = (first_day + datetime.timedelta(days=days)).isoformat()
     return pattern
 
@@ -379,10 +384,19 @@ KCAL_NOISE = ("pop on empty Object Stack", " at line ")
 # printed, not failed.
 VCS_KNOWN = {
     "moved": "a moved occurrence is an RDATE and takes the series' duration",
-    "hour": "in one file the hour is off in weeks where the two zones change clocks on "
-            "different dates",
+    "hour": "one file has one zone: a series of another zone keeps its first start's time "
+            "in the file's zone (or in UTC, where that is closer) and is an hour off on the "
+            "dates the two zones' clocks are another distance apart than then",
     "all-day": "1.0 has no dates: an all-day series lasts from midnight to midnight, 24 "
                "hours, also on the days clocks change",
+    # Seen in the library's expansions: a local time in the hour summer time skips
+    # gives no occurrence, and a series that ends after a count ends one later.
+    "gap": "the library drops an occurrence at a time of day the file's zone skips that "
+           "day (one file: the first start's time on the day the file's zone changes "
+           "clocks, the series' zone at another hour)",
+    # KCalendarCore's VCalFormat takes an EXDATE value at 00:00:00 for a date.
+    "midnight": "the library reads an EXDATE at midnight as the whole day, which takes "
+                "out an occurrence moved to a later hour of that day",
     # Verified with a hand-written "W2 SU WE" file: the library puts the Sunday in the
     # week before the Wednesday. 1.0 names no week start.
     "week start": "the library counts weeks from Monday (ISO 8601), the store from Sunday: "
@@ -414,6 +428,28 @@ def meets_short_february(stored_pattern):
         month += step
 
 
+def has_daylight_time(zone):
+    """Whether the zone changes clocks, and whether its summer time comes in the
+    northern summer."""
+    winter, summer = (datetime.datetime(2010, month, 1, tzinfo=zone).utcoffset()
+                      for month in (1, 7))
+    return winter != summer, summer > winter
+
+
+def file_scale(item, system_zone):
+    """The time scale a series goes out in in the one .vcs file: the system's local
+    time, or UTC where that keeps the series' own zone better (a zone without
+    daylight time, or one changing clocks in the other half of the year)."""
+    system = zoneinfo.ZoneInfo(system_zone)
+    if "_zone" not in item or item.get("allDay") or item["_zone"] == system_zone:
+        return system
+    own_daylight, own_north = has_daylight_time(zoneinfo.ZoneInfo(item["_zone"]))
+    system_daylight, system_north = has_daylight_time(system)
+    if own_daylight and system_daylight and own_north == system_north:
+        return system
+    return datetime.timezone.utc
+
+
 def vcs_refusal(item, stored_pattern, first_start, system_zone, one_file):
     """Why the export must refuse the series in vCalendar 1.0, or None."""
     pattern = item["recurrence"]
@@ -425,11 +461,12 @@ def vcs_refusal(item, stored_pattern, first_start, system_zone, one_file):
     # An all-day series is written in the system's zone, on its days, in any file.
     if not one_file or "_zone" not in item or item.get("allDay"):
         return None
-    # In the one file the series goes out in the system's zone, its days moved by
+    # In the one file the series goes out in the file's time scale, its days moved by
     # the days between its first start there and in its own zone.
-    here = datetime.datetime.fromisoformat(first_start)
-    own = here.replace(tzinfo=zoneinfo.ZoneInfo(system_zone)).astimezone(
-        zoneinfo.ZoneInfo(item["_zone"]))
+    moment = datetime.datetime.fromisoformat(first_start).replace(
+        tzinfo=zoneinfo.ZoneInfo(system_zone))
+    here = moment.astimezone(file_scale(item, system_zone))
+    own = moment.astimezone(zoneinfo.ZoneInfo(item["_zone"]))
     shift = (here.date() - own.date()).days
     if shift == 0:
         return None
@@ -504,11 +541,47 @@ def wall(moment, zone):
     return moment.astimezone(zone).replace(tzinfo=None)
 
 
-def vcs_model(item, stored_pattern, draft, system_zone, one_file):
+def in_reader_zone(naive, zone):
+    """A local time of a file as the moment KDE's library makes of it: of a time the
+    clocks pass twice, the second (Qt's choice, seen in the library's expansions)."""
+    moment = naive.replace(tzinfo=zone)
+    later = naive.replace(tzinfo=zone, fold=1)
+    return later if moment.utcoffset() != later.utcoffset() else moment
+
+
+def midnight_exdate(path, subject, zone_name):
+    """The day the library takes out whole for the series: the first EXDATE value of
+    its event when that is a midnight, as (date, zone of that date), else None. The
+    library reads only that value itself (vcal_expand adds the others)."""
+    event, summary = [], None
+    for line in path.read_bytes().decode("latin-1").replace("=\r\n", "").split("\r\n"):
+        if line == "BEGIN:VEVENT":
+            event, summary = [], None
+        elif line.startswith("SUMMARY"):
+            value = line.split(":", 1)[1]
+            if "QUOTED-PRINTABLE" in line:
+                value = quopri.decodestring(value.encode("latin-1")).decode("utf-8")
+            summary = value
+        elif line == "END:VEVENT" and summary == subject:
+            break
+        event.append(line)
+    else:
+        return None
+    values = [line.split(":", 1)[1] for line in event if line.startswith("EXDATE")]
+    if not values:
+        return None
+    first = values[0].split(";")[0].split(",")[0]
+    if first[9:15] != "000000":
+        return None
+    zone = datetime.timezone.utc if first.endswith("Z") else zoneinfo.ZoneInfo(zone_name)
+    return datetime.date(int(first[:4]), int(first[4:6]), int(first[6:8])), zone
+
+
+def vcs_model(item, stored_pattern, draft, system_zone, one_file, whole_day=None):
     """The occurrences that vCalendar 1.0 carries for the series, and read by KDE's
     library, where they cannot be the store's; and the limits that made them differ
     (keys of VCS_KNOWN; an empty list: none did). `draft` lists the series before its
-    occurrences were deleted and moved."""
+    occurrences were deleted and moved; `whole_day` is midnight_exdate's."""
     system = zoneinfo.ZoneInfo(system_zone)
     utc = datetime.timezone.utc
     starts = [(datetime.datetime.fromisoformat(s), datetime.datetime.fromisoformat(e))
@@ -516,57 +589,90 @@ def vcs_model(item, stored_pattern, draft, system_zone, one_file):
     if not starts:
         return None, []
     first, first_end = starts[0]
-    # 1.0 has no dates: every occurrence lasts as long as the first, midnight to
-    # midnight of an all-day series too, an hour more or less where clocks change.
-    duration = aware(first_end, system).astimezone(utc) - aware(first, system).astimezone(utc)
     limits = set()
     # The zone the file's times are in, and how many days its rule moved.
     own = zoneinfo.ZoneInfo(item["_zone"]) if "_zone" in item and not item.get("allDay") else None
-    in_own = aware(first, system).astimezone(own) if own else None
-    shift = (first.date() - in_own.date()).days if own and one_file else 0
-    file_zone = own if own and not one_file else system
+    # Of the store's occurrences, which all keep one wall clock of the series' zone and
+    # last as long, one whose times name one moment each tells both.
+    plain = [(s, e) for s, e in starts if not ambiguous(s.isoformat(), system) and
+             not ambiguous(e.isoformat(), system)] or [(first, first_end)]
+    own_time = aware(plain[0][0], system).astimezone(own).time() if own else None
 
     def store_instant(naive):
         # The store's local time as a moment: of two, the one on the series' wall clock.
+        if own is None:
+            return naive.replace(tzinfo=system)
         for fold in (0, 1):
             moment = naive.replace(tzinfo=system, fold=fold)
-            if moment.astimezone(own).time() == in_own.time():
+            if moment.astimezone(own).time() == own_time:
                 return moment
         return naive.replace(tzinfo=system)
 
+    in_own = store_instant(first).astimezone(own) if own else None
+    # 1.0 has no dates: every occurrence lasts as long as the first, midnight to
+    # midnight of an all-day series too, an hour more or less where clocks change.
+    duration = (aware(plain[0][1], system).astimezone(utc) -
+                store_instant(plain[0][0]).astimezone(utc))
+    if one_file:
+        file_zone = file_scale(item, system_zone)
+    else:
+        file_zone = own or system
+    in_file = store_instant(first).astimezone(file_zone)
+    shift = (in_file.date() - in_own.date()).days if own and one_file else 0
+    rebased = own is not None and one_file and file_zone is not own
+
+    def in_reader(start):
+        # Where the reader finds an occurrence the store lists at `start`: in the one
+        # file at the first start's time in the file's scale, on its own day moved as
+        # the rule's days. An exception names it there.
+        if not rebased:
+            return store_instant(start)
+        day = store_instant(start).astimezone(own).date() + datetime.timedelta(days=shift)
+        return in_reader_zone(datetime.datetime.combine(day, in_file.time()), file_zone)
+
     pattern = item["recurrence"]
+    exceptions = pattern.get("exceptions", [])
+    replaced = {datetime.datetime.fromisoformat(x["originalDate"]) for x in exceptions}
+    excluded = {in_reader(o).astimezone(utc) for o in replaced}
     days = [(d + shift) % 7 for d in range(7) if pattern.get("dayOfWeekMask", 0) >> d & 1]
+    # Each occurrence: the store's start (None where the reader's rule has others),
+    # the moment the reader has it at, and the store's end.
     if pattern["type"] == 1 and pattern["interval"] > 1 and 0 in days and len(days) > 1:
         # vCalendar 1.0 names no week start; the library counts weeks from Monday (ISO
         # 8601), the store from Sunday, so a Sunday belongs to another week there.
         limits.add("week start")
-        begin = (first if file_zone is system
-                 else aware(first, system).astimezone(file_zone).replace(tzinfo=None))
         rule = dateutil_rrule.rrule(
             dateutil_rrule.WEEKLY, interval=pattern["interval"], wkst=dateutil_rrule.MO,
-            byweekday=[(d - 1) % 7 for d in days], dtstart=begin,
+            byweekday=[(d - 1) % 7 for d in days], dtstart=in_file.replace(tzinfo=None),
             count=None if stored_pattern["noEnd"] else stored_pattern["occurrences"],
             until=WINDOW[1] + datetime.timedelta(days=3) if stored_pattern["noEnd"] else None)
-        starts = [(wall(aware(one, file_zone), system), None) for one in rule]
-    elif own and one_file:
-        # The one file's rule keeps the first start's wall clock of the system's zone:
-        # an hour off where the two zones change clocks on other dates.
+        starts = [(None, in_reader_zone(one, file_zone), None) for one in rule]
+    elif rebased:
+        # The one file's rule keeps the first start's time in the file's scale: an hour
+        # off where the two zones are another distance apart than at the first start.
         moved = []
         for start, end in starts:
-            day = store_instant(start).astimezone(own).date() + datetime.timedelta(days=shift)
-            at = datetime.datetime.combine(day, first.time())
-            if at != start:
+            reader = in_reader(start)
+            if wall(reader.astimezone(utc), file_zone) != reader.replace(tzinfo=None):
+                # The file's time of day is one its zone's clocks skip that day.
+                limits.add("gap")
+                continue
+            off = abs(reader.astimezone(utc) - store_instant(start).astimezone(utc))
+            if off:
+                # One zone's summer time, no more: anything else stays a difference.
+                if off != datetime.timedelta(hours=1):
+                    reader = store_instant(start)
                 limits.add("hour")
-            moved.append((at, end + (at - start)))
+            moved.append((start, reader, end))
         starts = moved
+    else:
+        starts = [(start, store_instant(start), end) for start, end in starts]
 
     model = []
-    exceptions = pattern.get("exceptions", [])
-    replaced = {datetime.datetime.fromisoformat(x["originalDate"]) for x in exceptions}
-    for start, end in starts:
-        if start in replaced:
+    for original, moment, end in starts:
+        if original in replaced or (original is None and moment.astimezone(utc) in excluded):
             continue
-        model.append((start, wall(aware(start, system).astimezone(utc) + duration, system)))
+        model.append((wall(moment, system), wall(moment.astimezone(utc) + duration, system)))
         if item.get("allDay") and end is not None and model[-1][1] != end:
             limits.add("all-day")
     for exception in exceptions:
@@ -576,7 +682,15 @@ def vcs_model(item, stored_pattern, draft, system_zone, one_file):
         end = wall(aware(start, system).astimezone(utc) + duration, system)
         if end != datetime.datetime.fromisoformat(exception["end"]):
             limits.add("moved")
-        model.append((start, end))
+        if (start, end) not in model:
+            model.append((start, end))
+    if whole_day:
+        day, zone = whole_day
+        kept = [(start, end) for start, end in model
+                if aware(start, system).astimezone(zone).date() != day]
+        if kept != model:
+            limits.add("midnight")
+            model = kept
     return model, sorted(limits)
 
 
@@ -689,8 +803,10 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
     system = zoneinfo.ZoneInfo(system_zone)
     failures = []
     by_subject = {item["subject"]: item for item in items}
-    patterns = {item["subject"]: item["recurrence"] for item in json.loads(
-        run(system_zone, mirelo, "list", "--json", "--store", store))}
+    kept = json.loads(run(system_zone, mirelo, "list", "--json", "--store", store))
+    patterns = {item["subject"]: item["recurrence"] for item in kept}
+    # A series' start is its first occurrence, which may lie beyond the window.
+    firsts = {item["subject"]: item["start"] for item in kept}
     for mode, one_file in (("one file", True), ("per item", False)):
         out = work / ("vcs-one" if one_file else "vcs-each")
         status, numbers = export_vcs(system_zone, mirelo, store, out,
@@ -699,7 +815,7 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
         refused = {}
         for item in items:
             draft = draft_listed.get(item["subject"], [])
-            first = draft[0][0] if draft else item["start"]
+            first = draft[0][0] if draft else firsts[item["subject"]]
             reason = vcs_refusal(item, patterns[item["subject"]], first, system_zone, one_file)
             if reason:
                 refused[item["subject"]] = reason
@@ -718,10 +834,11 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
                       else items_of[path].get("_zone", system_zone), path) for path in paths]
         expanded, notes = kcal_read(vcal_expand, system_zone, files)
         print(f"{system_zone} {mode} .vcs: {'; '.join(notes)}")
-        read = {}
+        read, whole_days = {}, {}
         for zone, path in files:
             for subject, spans in expanded[str(path)].items():
                 read[subject] = spans
+                whole_days[subject] = midnight_exdate(path, subject, zone)
                 day = zone_lines_differ(path, zone, {datetime.date.fromisoformat(s[:10])
                                                      for s, _e in listed.get(subject, [])})
                 if day:
@@ -744,8 +861,13 @@ def check_vcs(mirelo, vcal_expand, work, system_zone, store, items, listed, draf
                 tally[kind][key + " same"] += 1
                 continue
             model, limits = vcs_model(item, patterns[subject], draft_listed.get(subject, []),
-                                      system_zone, one_file)
-            if limits and model is not None and got == in_window(model):
+                                      system_zone, one_file, whole_days[subject])
+            expected = in_window(model) if model is not None else None
+            if ("gap" in limits and not patterns[subject]["noEnd"] and len(got) > 0 and
+                    got[:-1] == expected and (not expected or got[-1] > expected[-1])):
+                # The library does not count the occurrence it dropped and adds one.
+                expected = got
+            if limits and model is not None and got == expected:
                 tally[kind][key + " known"] += 1
                 print(f"{system_zone} {mode} .vcs: '{subject}' differs (known: "
                       f"{'; '.join(VCS_KNOWN[limit] for limit in limits)})")
