@@ -112,14 +112,15 @@ bool CvCalImport::ApplyOverride_(const ParsedEvent& event, const SeriesOfFile& s
     if (event.Description && *event.Description != occurrence->Body())
       occurrence->SetBody(*event.Description);
     // A reminder of an occurrence that has begun would ring at once.
-    const auto lead = start ? ReminderLead(event, *start, frame) : std::nullopt;
+    // -1: no reminder asked for.
+    const int64_t lead = start ? ReminderLead(event, *start, frame).value_or(-1) : int64_t{-1};
     const auto localStart = LocalDate(event.StartValue, event.StartTzid, nullptr);
     const bool future =
         localStart && OleDateToSeconds(*localStart) >= OleDateToSeconds(UtcToLocalSystem(NowUtc()));
-    if (lead && *lead >= 0 && *lead <= INT32_MAX && future &&
-        (!occurrence->ReminderSet() || occurrence->ReminderMinutesBeforeStart() != *lead)) {
+    if (lead >= 0 && lead <= INT32_MAX && future &&
+        (!occurrence->ReminderSet() || occurrence->ReminderMinutesBeforeStart() != lead)) {
       occurrence->SetReminderSet(true);
-      occurrence->SetReminderMinutesBeforeStart(static_cast<int32_t>(*lead));
+      occurrence->SetReminderMinutesBeforeStart(static_cast<int32_t>(lead));
     }
     if (!occurrence->Saved()) occurrence->Save();
   } catch (const outlook::ComError& error) {

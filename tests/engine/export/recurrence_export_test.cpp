@@ -736,6 +736,7 @@ TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
   }
 }
 
+#ifndef _WIN32  // the system zone is set through TZ, which Windows programs do not read
 // In one vCalendar 1.0 file a series of another zone is written in the file's time
 // scale, and its weekdays move with it: Monday 07:00 in Tokyo is Sunday 22:00 in UTC.
 // The scale is the file's zone where the series' zone changes clocks in the same half
@@ -789,7 +790,9 @@ TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
     EXPECT_EQ(Only(EventBlocks(one).at(0), {"DTSTART", "RRULE", "EXDATE"}), c.lines) << c.name;
   }
 }
+#endif
 
+#ifndef _WIN32  // the system zone is set through TZ, which Windows programs do not read
 // An occurrence moved within its own zone's day can land on the next day of the
 // file's: 17:00 in New York is 23:00 in Berlin, 18:30 is half past midnight. That
 // day's own occurrence at 23:00 stays.
@@ -814,7 +817,9 @@ TEST(RecurrenceExport, AnOccurrenceMovedPastMidnightLeavesTheNextOne) {
   EXPECT_EQ(written(Export(data, 10, false)[0]),
             (std::vector<std::string>{"EXDATE:20100303T170000", "RDATE:20100303T183000"}));
 }
+#endif
 
+#ifndef _WIN32  // the system zone is set through TZ, which Windows programs do not read
 // The night summer time ends, 01:45 comes twice; an end at the second is the start
 // and the duration, not the first 01:45.
 TEST(RecurrenceExport, AnEndTheClocksPassTwiceIsTheRightOne) {
@@ -831,7 +836,9 @@ TEST(RecurrenceExport, AnEndTheClocksPassTwiceIsTheRightOne) {
     EXPECT_EQ(Starting(file, "DTEND"), std::vector<std::string>{"DTEND:20101031T014500Z"});
   }
 }
+#endif
 
+#ifndef _WIN32  // the system zone is set through TZ, which Windows programs do not read
 // A series at 12:45 in Sydney on every month's last day first falls on the night
 // London's summer time ends, at the second 01:45 there: it stays at 12:45.
 TEST(RecurrenceExport, ASeriesStartingAtATimeTheClocksPassTwiceKeepsItsHour) {
@@ -856,6 +863,7 @@ TEST(RecurrenceExport, ASeriesStartingAtATimeTheClocksPassTwiceKeepsItsHour) {
   EXPECT_EQ(Only(EventBlocks(one).at(0), {"DTSTART", "DTEND"}),
             (std::vector<std::string>{"DTEND:20101031T021500Z", "DTSTART:20101031T014500Z"}));
 }
+#endif
 
 // Days of a month that leave the month when they move into the file's zone, the
 // n-th weekday of a month, and every n-th week a day that moves into another week
@@ -911,6 +919,7 @@ TEST(RecurrenceExport, OneVCalendarFileRefusesRulesThatCannotMove) {
   EXPECT_EQ(file.find("Sunday and Wednesday"), std::string::npos);
 }
 
+#ifndef _WIN32  // the system zone is set through TZ, which Windows programs do not read
 // One file of vCalendar 1.0 can say one zone only: the system's, at the top. A series
 // of a zone without daylight time is written in UTC, the file's other scale, where
 // every reader places it where the store does all year; in its own file it keeps its
@@ -953,5 +962,6 @@ TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
   EXPECT_TRUE(Has(one, "RRULE:W1 TH #30"));
   EXPECT_TRUE(Has(one, "EXDATE:20100121T000000Z;20100527T000000Z"));
 }
+#endif
 
 }  // namespace
