@@ -22,6 +22,7 @@
 #include "engine/core/text_case.h"
 #include "engine/import/date_conversion.h"
 #include "engine/import/date_value.h"
+#include "engine/import/restriction_value.h"
 #include "engine/import/vcal_import.h"
 #include "platform/locale_format.h"
 #include "platform/utf.h"
@@ -43,15 +44,7 @@ bool IsOverride(const ParsedEvent& event) {
   return !event.RecurrenceId.empty() && !event.Uid.empty();
 }
 
-// A value of an item restriction: in quotes, a quote inside doubled.
-std::u16string Quoted(std::u16string_view text) {
-  std::u16string quoted = u"'";
-  for (const char16_t c : text) {
-    quoted += c;
-    if (c == u'\'') quoted += u'\'';
-  }
-  return quoted + u"'";
-}
+std::u16string Quoted(std::u16string_view text) { return QuotedRestrictionValue(text, u'\''); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/items.h"
+#include "engine/import/restriction_value.h"
 #include "platform/locale_format.h"
 #include "platform/utf.h"
 
@@ -28,16 +29,7 @@ std::u16string FilterDate(OleDate date) {
          (designator.empty() ? (parts->hour < 12 ? u"AM" : u"PM") : designator);
 }
 
-// A value of the filter in double quotes; a quote inside is doubled, or a subject
-// with a quote would end the value early and make the whole filter invalid.
-std::u16string Quoted(std::u16string_view text) {
-  std::u16string quoted = u"\"";
-  for (const char16_t c : text) {
-    quoted += c;
-    if (c == u'"') quoted += u'"';
-  }
-  return quoted + u"\"";
-}
+std::u16string Quoted(std::u16string_view text) { return QuotedRestrictionValue(text, u'"'); }
 
 }  // namespace
 

@@ -1,0 +1,14 @@
+#include "engine/import/restriction_value.h"
+
+namespace mirelo {
+
+std::u16string QuotedRestrictionValue(std::u16string_view text, char16_t quote) {
+  std::u16string quoted(1, quote);
+  for (const char16_t c : text) {
+    quoted += c;
+    if (c == quote) quoted += quote;
+  }
+  return quoted + quote;
+}
+
+}  // namespace mirelo
