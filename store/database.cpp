@@ -169,7 +169,9 @@ Transaction::Transaction(Database& database)
   if (nested_ && sqlite3_get_autocommit(database_.Handle()))
     throw outlook::ComError(outlook::kMapiCallFailed,
                             u"The transaction this write belongs to has been rolled back.");
-  database_.Execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+  // Prepared once and kept, as every statement: an item's save is a savepoint of the
+  // import's group, and parsing its text again each time costs more than the rest.
+  Statement(database_, nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE").Run();
   ++database_.transactionDepth_;
 }
 
@@ -184,7 +186,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-  database_.Execute(nested_ ? "RELEASE nested" : "COMMIT");
+  Statement(database_, nested_ ? "RELEASE nested" : "COMMIT").Run();
   --database_.transactionDepth_;
   done_ = true;
   if (nested_ && database_.transactionDepth_ == 1) database_.RollGroup();

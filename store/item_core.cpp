@@ -24,6 +24,7 @@ const ItemRecord& ItemCore::Record() const {
 
 ItemRecord& ItemCore::Edit() {
   CheckAlive();
+  if (saved_ && record_.rowId != 0 && !stored_) stored_ = record_;
   saved_ = false;
   return record_;
 }
@@ -40,9 +41,13 @@ std::shared_ptr<outlook::Folder> ItemCore::Parent() const {
 
 void ItemCore::Save() {
   CheckAlive();
+  // As in Outlook, saving an unchanged item writes nothing; nor does it put back
+  // what another handle of the same item has saved since.
+  if (saved_ && record_.rowId != 0) return;
   PrepareMaster(*context_, record_);
   RefreshDerivedDates(*context_, record_);
-  SaveItem(*context_, record_);
+  SaveItem(*context_, record_, stored_ ? &*stored_ : nullptr);
+  stored_.reset();
   saved_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/item_record.h"
@@ -34,6 +35,9 @@ class ItemCore {
 
   std::shared_ptr<StoreContext> context_;
   ItemRecord record_;
+  // The item as stored, kept from the first change after a load or save, so that a
+  // save writes only what changed.
+  std::optional<ItemRecord> stored_;
   bool saved_;
   bool deleted_ = false;
 };

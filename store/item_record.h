@@ -16,11 +16,13 @@ struct RecipientRecord {
   int32_t type = 1;
   std::u16string address;
   std::u16string name;
+  bool operator==(const RecipientRecord&) const = default;
 };
 
 struct AttachmentRecord {
   std::u16string fileName;
   std::string content;
+  bool operator==(const AttachmentRecord&) const = default;
 };
 
 // One item as it is held between loading and saving. Times are UTC OLE dates.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/property_tags.h"
 #include "platform/utf.h"
@@ -143,42 +145,223 @@ std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row, bool o
   return p;
 }
 
-void SaveRecurrence(Database& db, int64_t row, const RecurrenceRecord& p) {
-  Statement pattern(db,
-                    "INSERT INTO recurrence(item_id, recurrence_type, interval, day_of_week_mask, "
-                    "day_of_month, instance, month_of_year, start_day, end_day, occurrences, "
-                    "no_end) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
-  pattern.Bind(1, row)
-      .Bind(2, int64_t{p.type})
-      .Bind(3, int64_t{p.interval})
-      .Bind(4, int64_t{p.dayOfWeekMask})
-      .Bind(5, int64_t{p.dayOfMonth})
-      .Bind(6, int64_t{p.instance})
-      .Bind(7, int64_t{p.monthOfYear})
-      .Bind(8, p.startDay)
-      .Bind(9, p.endDay)
-      .Bind(10, int64_t{p.occurrences})
-      .Bind(11, int64_t{p.noEnd})
-      .Run();
+void BindPattern(Statement& statement, const RecurrenceRecord& p) {
+  statement.Bind(1, int64_t{p.type})
+      .Bind(2, int64_t{p.interval})
+      .Bind(3, int64_t{p.dayOfWeekMask})
+      .Bind(4, int64_t{p.dayOfMonth})
+      .Bind(5, int64_t{p.instance})
+      .Bind(6, int64_t{p.monthOfYear})
+      .Bind(7, p.startDay)
+      .Bind(8, p.endDay)
+      .Bind(9, int64_t{p.occurrences})
+      .Bind(10, int64_t{p.noEnd});
+}
+
+bool SamePattern(const RecurrenceRecord& a, const RecurrenceRecord& b) {
+  return a.type == b.type && a.interval == b.interval && a.dayOfWeekMask == b.dayOfWeekMask &&
+         a.dayOfMonth == b.dayOfMonth && a.instance == b.instance &&
+         a.monthOfYear == b.monthOfYear && a.startDay == b.startDay && a.endDay == b.endDay &&
+         a.occurrences == b.occurrences && a.noEnd == b.noEnd;
+}
+
+// Inserts or replaces the one row of an exception.
+void WriteException(Database& db, int64_t row, const ExceptionRecord& e) {
   Statement exception(db,
-                      "INSERT INTO recurrence_exceptions(item_id, original_start, deleted, start, "
-                      "end, subject, location, body, reminder_set, reminder_minutes, busy_status) "
-                      "VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+                      "INSERT OR REPLACE INTO recurrence_exceptions(item_id, original_start, "
+                      "deleted, start, end, subject, location, body, reminder_set, "
+                      "reminder_minutes, busy_status) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+  exception.Bind(1, row).Bind(2, e.originalStart).Bind(3, int64_t{e.deleted}).Bind(4, e.start);
+  exception.Bind(5, e.end);
+  BindOptional(exception, 6, e.fields.subject);
+  BindOptional(exception, 7, e.fields.location);
+  BindOptional(exception, 8, e.fields.body);
+  const auto set = e.fields.reminderSet;
+  BindOptional(exception, 9, set ? std::optional<int32_t>(*set ? 1 : 0) : std::nullopt);
+  BindOptional(exception, 10, e.fields.reminderMinutes);
+  BindOptional(exception, 11, e.fields.busyStatus);
+  exception.Run();
+}
+
+void InsertRecurrence(Database& db, int64_t row, const RecurrenceRecord& p) {
+  Statement pattern(db,
+                    "INSERT INTO recurrence(recurrence_type, interval, day_of_week_mask, "
+                    "day_of_month, instance, month_of_year, start_day, end_day, occurrences, "
+                    "no_end, item_id) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+  BindPattern(pattern, p);
+  pattern.Bind(11, row).Run();
+  for (const auto& e : p.exceptions) WriteException(db, row, e);
+}
+
+// Writes what differs between a series as stored and as it is now. Deleting one
+// occurrence of a long series then costs one row, not the whole series again.
+void UpdateRecurrence(Database& db, int64_t row, const RecurrenceRecord& stored,
+                      const RecurrenceRecord& p) {
+  if (!SamePattern(stored, p)) {
+    Statement pattern(db,
+                      "UPDATE recurrence SET recurrence_type=?, interval=?, day_of_week_mask=?, "
+                      "day_of_month=?, instance=?, month_of_year=?, start_day=?, end_day=?, "
+                      "occurrences=?, no_end=? WHERE item_id=?");
+    BindPattern(pattern, p);
+    pattern.Bind(11, row).Run();
+  }
+  std::map<int64_t, const ExceptionRecord*> before;
+  for (const auto& e : stored.exceptions) before[e.originalStart] = &e;
   for (const auto& e : p.exceptions) {
-    exception.Reset();
-    exception.Bind(1, row)
-        .Bind(2, e.originalStart)
-        .Bind(3, int64_t{e.deleted})
-        .Bind(4, e.start)
-        .Bind(5, e.end);
-    BindOptional(exception, 6, e.fields.subject);
-    BindOptional(exception, 7, e.fields.location);
-    BindOptional(exception, 8, e.fields.body);
-    const auto set = e.fields.reminderSet;
-    BindOptional(exception, 9, set ? std::optional<int32_t>(*set ? 1 : 0) : std::nullopt);
-    BindOptional(exception, 10, e.fields.reminderMinutes);
-    BindOptional(exception, 11, e.fields.busyStatus);
-    exception.Run();
+    const auto old = before.find(e.originalStart);
+    if (old == before.end() || !(*old->second == e)) WriteException(db, row, e);
+    if (old != before.end()) before.erase(old);
+  }
+  for (const auto& [originalStart, gone] : before) {
+    Statement remove(db,
+                     "DELETE FROM recurrence_exceptions WHERE item_id = ? AND original_start = ?");
+    remove.Bind(1, row).Bind(2, originalStart).Run();
+  }
+}
+
+constexpr const char* kPropertyInsert =
+    "INSERT OR REPLACE INTO properties(item_id, prop_id, prop_type, value) VALUES(?,?,?,?)";
+
+void InsertProperty(Statement& property, int64_t row, uint16_t id, const Variant& value) {
+  property.Reset();
+  property.Bind(1, row).Bind(2, int64_t{id}).Bind(3, int64_t{TypeOf(value)});
+  BindValue(property, 4, value);
+  property.Run();
+}
+
+void InsertProperties(Database& db, int64_t row, const std::map<uint16_t, Variant>& properties) {
+  Statement property(db, kPropertyInsert);
+  for (const auto& [id, value] : properties)
+    if (!value.IsEmpty()) InsertProperty(property, row, id, value);
+}
+
+// An empty value is no row, as on insert.
+void UpdateProperties(Database& db, int64_t row, const std::map<uint16_t, Variant>& stored,
+                      const std::map<uint16_t, Variant>& properties) {
+  Statement property(db, kPropertyInsert);
+  for (const auto& [id, value] : properties) {
+    const auto old = stored.find(id);
+    const bool same = old == stored.end() ? value.IsEmpty() : old->second == value;
+    if (!same && !value.IsEmpty()) InsertProperty(property, row, id, value);
+  }
+  for (const auto& [id, value] : stored) {
+    if (value.IsEmpty()) continue;
+    const auto now = properties.find(id);
+    if (now != properties.end() && !now->second.IsEmpty()) continue;
+    Statement remove(db, "DELETE FROM properties WHERE item_id = ? AND prop_id = ?");
+    remove.Bind(1, row).Bind(2, int64_t{id}).Run();
+  }
+}
+
+void InsertRecipients(Database& db, int64_t row, const std::vector<RecipientRecord>& recipients) {
+  Statement recipient(
+      db, "INSERT INTO recipients(item_id, position, type, address, name) VALUES(?,?,?,?,?)");
+  for (size_t i = 0; i < recipients.size(); ++i) {
+    const auto& one = recipients[i];
+    recipient.Reset();
+    recipient.Bind(1, row)
+        .Bind(2, static_cast<int64_t>(i + 1))
+        .Bind(3, int64_t{one.type})
+        .Bind(4, Utf8(one.address))
+        .Bind(5, Utf8(one.name))
+        .Run();
+  }
+}
+
+void InsertAttachments(Database& db, int64_t row,
+                       const std::vector<AttachmentRecord>& attachments) {
+  Statement attachment(
+      db, "INSERT INTO attachments(item_id, position, file_name, content) VALUES(?,?,?,?)");
+  for (size_t i = 0; i < attachments.size(); ++i) {
+    attachment.Reset();
+    attachment.Bind(1, row)
+        .Bind(2, static_cast<int64_t>(i + 1))
+        .Bind(3, Utf8(attachments[i].fileName))
+        .BindBlob(4, attachments[i].content)
+        .Run();
+  }
+}
+
+void ClearChildren(Database& db, int64_t row, const char* table) {
+  Statement clear(db, std::string("DELETE FROM ") + table + " WHERE item_id = ?");
+  clear.Bind(1, row).Run();
+}
+
+bool SameItemRow(const ItemRecord& a, const ItemRecord& b) {
+  return a.folderId == b.folderId && a.type == b.type && a.subject == b.subject &&
+         a.body == b.body && a.location == b.location && a.resources == b.resources &&
+         a.categories == b.categories && a.startUtc == b.startUtc && a.endUtc == b.endUtc &&
+         a.allDay == b.allDay && a.reminderSet == b.reminderSet &&
+         a.reminderMinutes == b.reminderMinutes && a.sensitivity == b.sensitivity &&
+         a.importance == b.importance && a.busyStatus == b.busyStatus &&
+         a.meetingStatus == b.meetingStatus;
+}
+
+int64_t InsertItemRow(Database& db, const ItemRecord& r) {
+  Statement insert(db, std::string("INSERT INTO items(") + kItemColumns +
+                           ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+  BindItem(insert, r);
+  insert.Run();
+  return db.LastInsertId();
+}
+
+void UpdateItemRow(Database& db, const ItemRecord& r) {
+  Statement update(db,
+                   "UPDATE items SET folder_id=?, item_type=?, subject=?, body=?, location=?, "
+                   "resources=?, categories=?, start_utc=?, end_utc=?, all_day=?, "
+                   "reminder_set=?, reminder_minutes=?, sensitivity=?, importance=?, "
+                   "busy_status=?, meeting_status=? WHERE id=?");
+  BindItem(update, r);
+  update.Bind(17, r.rowId);
+  update.Run();
+  if (sqlite3_changes(db.Handle()) == 0)
+    throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
+}
+
+void CheckItemRow(Database& db, int64_t row) {
+  Statement exists(db, "SELECT 1 FROM items WHERE id = ?");
+  exists.Bind(1, row);
+  if (!exists.Step())
+    throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
+}
+
+void InsertChildren(Database& db, int64_t row, const ItemRecord& r) {
+  InsertProperties(db, row, r.properties);
+  InsertRecipients(db, row, r.recipients);
+  InsertAttachments(db, row, r.attachments);
+  if (r.recurrence) InsertRecurrence(db, row, *r.recurrence);
+}
+
+void RewriteItem(Database& db, const ItemRecord& r) {
+  UpdateItemRow(db, r);
+  for (const char* table : {"recurrence", "properties", "recipients", "attachments"})
+    ClearChildren(db, r.rowId, table);
+  InsertChildren(db, r.rowId, r);
+}
+
+void UpdateItem(Database& db, const ItemRecord& stored, const ItemRecord& r) {
+  const int64_t row = r.rowId;
+  if (SameItemRow(stored, r)) {
+    CheckItemRow(db, row);
+  } else {
+    UpdateItemRow(db, r);
+  }
+  UpdateProperties(db, row, stored.properties, r.properties);
+  if (stored.recipients != r.recipients) {
+    ClearChildren(db, row, "recipients");
+    InsertRecipients(db, row, r.recipients);
+  }
+  if (stored.attachments != r.attachments) {
+    ClearChildren(db, row, "attachments");
+    InsertAttachments(db, row, r.attachments);
+  }
+  if (stored.recurrence == r.recurrence) return;
+  if (!r.recurrence) {
+    ClearChildren(db, row, "recurrence");
+  } else if (!stored.recurrence) {
+    InsertRecurrence(db, row, *r.recurrence);
+  } else {
+    UpdateRecurrence(db, row, *stored.recurrence, *r.recurrence);
   }
 }
 
@@ -233,70 +416,22 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   return r;
 }
 
-void SaveItem(StoreContext& context, ItemRecord& r) {
+void SaveItem(StoreContext& context, ItemRecord& r, const ItemRecord* stored) {
   Database& db = context.database;
   Transaction transaction(db);
-  int64_t row = r.rowId;
-  if (row == 0) {
-    Statement insert(db, (std::string("INSERT INTO items(") + kItemColumns +
-                          ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                             .c_str());
-    BindItem(insert, r);
-    insert.Run();
-    row = db.LastInsertId();
+  if (r.rowId == 0) {
+    const int64_t row = InsertItemRow(db, r);
+    InsertChildren(db, row, r);
+    transaction.Commit();
+    r.rowId = row;
   } else {
-    Statement update(db,
-                     "UPDATE items SET folder_id=?, item_type=?, subject=?, body=?, location=?, "
-                     "resources=?, categories=?, start_utc=?, end_utc=?, all_day=?, "
-                     "reminder_set=?, reminder_minutes=?, sensitivity=?, importance=?, "
-                     "busy_status=?, meeting_status=? WHERE id=?");
-    BindItem(update, r);
-    update.Bind(17, row);
-    update.Run();
-    if (sqlite3_changes(db.Handle()) == 0)
-      throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
-    for (const char* sql :
-         {"DELETE FROM recurrence WHERE item_id = ?", "DELETE FROM properties WHERE item_id = ?",
-          "DELETE FROM recipients WHERE item_id = ?",
-          "DELETE FROM attachments WHERE item_id = ?"}) {
-      Statement clear(db, sql);
-      clear.Bind(1, row).Run();
+    if (stored && stored->rowId == r.rowId) {
+      UpdateItem(db, *stored, r);
+    } else {
+      RewriteItem(db, r);
     }
+    transaction.Commit();
   }
-  Statement property(db,
-                     "INSERT INTO properties(item_id, prop_id, prop_type, value) VALUES(?,?,?,?)");
-  for (const auto& [id, value] : r.properties) {
-    if (value.IsEmpty()) continue;
-    property.Reset();
-    property.Bind(1, row).Bind(2, int64_t{id}).Bind(3, int64_t{TypeOf(value)});
-    BindValue(property, 4, value);
-    property.Run();
-  }
-  Statement recipient(
-      db, "INSERT INTO recipients(item_id, position, type, address, name) VALUES(?,?,?,?,?)");
-  for (size_t i = 0; i < r.recipients.size(); ++i) {
-    const auto& one = r.recipients[i];
-    recipient.Reset();
-    recipient.Bind(1, row)
-        .Bind(2, static_cast<int64_t>(i + 1))
-        .Bind(3, int64_t{one.type})
-        .Bind(4, Utf8(one.address))
-        .Bind(5, Utf8(one.name))
-        .Run();
-  }
-  Statement attachment(
-      db, "INSERT INTO attachments(item_id, position, file_name, content) VALUES(?,?,?,?)");
-  for (size_t i = 0; i < r.attachments.size(); ++i) {
-    attachment.Reset();
-    attachment.Bind(1, row)
-        .Bind(2, static_cast<int64_t>(i + 1))
-        .Bind(3, Utf8(r.attachments[i].fileName))
-        .BindBlob(4, r.attachments[i].content)
-        .Run();
-  }
-  if (r.recurrence) SaveRecurrence(db, row, *r.recurrence);
-  transaction.Commit();
-  r.rowId = row;
   ++context.generation;
 }
 

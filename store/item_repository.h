@@ -14,8 +14,9 @@ namespace mirelo::store {
 // all. SQL failures throw ComError (database.h).
 ItemRecord LoadItem(StoreContext& context, int64_t row);
 // Inserts (rowId 0, which it then sets) or replaces the item with its properties,
-// recipients and attachments.
-void SaveItem(StoreContext& context, ItemRecord& record);
+// recipients, attachments and series. Given the item as it was last loaded or saved,
+// only what differs from it is written.
+void SaveItem(StoreContext& context, ItemRecord& record, const ItemRecord* stored = nullptr);
 void DeleteItem(StoreContext& context, int64_t row);
 
 // The order of a collection: by row (the order items were added), or by a column.

@@ -43,7 +43,11 @@ TEST(StoreFailure, AFailingStoreFailsTheCallAsOutlookWould) {
   } cases[] = {
       {"Items.Count", [&] { store->DefaultCalendar()->GetItems()->Count(); }},
       {"Items.GetFirst", [&] { store->DefaultCalendar()->GetItems()->GetFirst(); }},
-      {"Item.Save", [&] { item->Save(); }},
+      {"Item.Save",
+       [&] {
+         item->SetSubject(u"changed");
+         item->Save();
+       }},
       {"Item.Delete", [&] { item->Delete(); }},
       {"MapiUtils.GetIDsFromNames",
        [&] { mapi->GetIDsFromNames(item, kPsetidAppointment, 0x7FFF, true); }},

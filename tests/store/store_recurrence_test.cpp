@@ -12,6 +12,8 @@
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/items.h"
 #include "engine/core/outlook/named_properties.h"
+#include "engine/core/outlook/recipient.h"
+#include "engine/core/outlook/recipients.h"
 #include "engine/core/outlook/recurrence_exception.h"
 #include "engine/core/outlook/recurrence_exceptions.h"
 #include "engine/core/outlook/recurrence_pattern.h"
@@ -404,6 +406,53 @@ TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   EXPECT_TRUE(exceptions->Item(2)->Deleted());
   EXPECT_EQ(Walk(),
             (std::vector<std::string>{"2010-06-07 10:00", "2010-06-28 10:00", "2010-07-05 10:00"}));
+}
+
+// A save writes what its handle changed: two handles of one series, each changing
+// something else, both keep their change, and saving an unchanged handle puts back
+// nothing that another has saved.
+TEST_F(StoreRecurrence, HandlesOfOneSeriesKeepEachOthersChanges) {
+  auto item = NewItem(u"Review", Date(2010, 6, 7, 10, 0), 60);
+  item->GetRecipients()->Add(u"ana@example.rs");
+  item->GetRecipients()->Add(u"bo@example.se");
+  auto pattern = item->GetRecurrencePattern();
+  pattern->SetRecurrenceType(1);
+  pattern->SetOccurrences(5);
+  item->Save();
+  pattern->GetOccurrence(Date(2010, 6, 14, 10, 0))->Delete();
+
+  const auto load = [&] { return std::dynamic_pointer_cast<AppointmentItem>(Items()->Item(1)); };
+  auto first = load(), second = load(), idle = load();
+  first->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 21, 10, 0))->Delete();
+  auto moved = first->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 28, 10, 0));
+  moved->SetStart(Date(2010, 6, 29, 8, 0));
+  moved->SetSubject(u"Review, moved");
+  moved->Save();
+  second->SetLocation(u"Room 2");
+  second->GetRecipients()->Remove(1);
+  second->Save();
+  idle->Save();
+
+  store_.reset();
+  store_ = CalendarStore::Open(dir_ / "store.mirelo");
+  const auto back = load();
+  EXPECT_EQ(back->Location(), u"Room 2");
+  ASSERT_EQ(back->GetRecipients()->Count(), 1);
+  EXPECT_EQ(back->GetRecipients()->Item(1)->Address(), u"bo@example.se");
+  EXPECT_EQ(Walk({}, true), (std::vector<std::string>{"2010-06-07 10:00>2010-06-07 11:00",
+                                                      "2010-06-29 08:00>2010-06-29 09:00",
+                                                      "2010-07-05 10:00>2010-07-05 11:00"}));
+  EXPECT_EQ(back->GetRecurrencePattern()->Exceptions()->Count(), 3);
+
+  // Undone in one save: the series, its exceptions and a property go.
+  back->ClearRecurrencePattern();
+  back->SetLocation(u"");
+  back->Save();
+  store_.reset();
+  store_ = CalendarStore::Open(dir_ / "store.mirelo");
+  EXPECT_FALSE(load()->IsRecurring());
+  EXPECT_EQ(load()->Location(), u"");
+  EXPECT_EQ(Walk(), (std::vector<std::string>{"2010-06-07 10:00"}));
 }
 
 // An occurrence as the fields an occurrence may hold of its own show it.
