@@ -323,6 +323,10 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
   database.Execute("PRAGMA synchronous = NORMAL");
   database.Execute("PRAGMA foreign_keys = ON");
   database.Execute("PRAGMA cache_size = -16384");
+  // Each item's write is a savepoint inside the import's group; the pages it must be
+  // able to roll back went to a temporary file once they passed 64 KiB, a hundred
+  // thousand writes for a few thousand items.
+  database.Execute("PRAGMA temp_store = MEMORY");
 }
 
 }  // namespace mirelo::store
