@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/outlook/com_error.h"
@@ -229,10 +230,38 @@ void InsertProperty(Statement& property, int64_t row, uint16_t id, const Variant
   property.Run();
 }
 
+// "INSERT ... VALUES(?,?),(?,?)" for `rows` rows of `columns` values. An item's
+// rows go in one statement: each statement run costs SQLite more than a row.
+std::string InsertRows(const char* head, int columns, size_t rows) {
+  std::string group = "(?";
+  for (int i = 1; i < columns; ++i) group += ",?";
+  group += ")";
+  std::string sql = head;
+  sql += " VALUES";
+  for (size_t i = 0; i < rows; ++i) sql += (i == 0 ? "" : ",") + group;
+  return sql;
+}
+
+// Rows per statement: far below SQLite's limit on parameters.
+constexpr size_t kRowsPerInsert = 32;
+
 void InsertProperties(Database& db, int64_t row, const std::map<uint16_t, Variant>& properties) {
-  Statement property(db, kPropertyInsert);
+  std::vector<std::pair<uint16_t, const Variant*>> values;
   for (const auto& [id, value] : properties)
-    if (!value.IsEmpty()) InsertProperty(property, row, id, value);
+    if (!value.IsEmpty()) values.emplace_back(id, &value);
+  for (size_t first = 0; first < values.size(); first += kRowsPerInsert) {
+    const size_t count = std::min(kRowsPerInsert, values.size() - first);
+    Statement insert(db, InsertRows("INSERT OR REPLACE INTO properties(item_id, prop_id, "
+                                    "prop_type, value)",
+                                    4, count));
+    for (size_t i = 0; i < count; ++i) {
+      const auto& [id, value] = values[first + i];
+      const int at = static_cast<int>(i) * 4;
+      insert.Bind(at + 1, row).Bind(at + 2, int64_t{id}).Bind(at + 3, int64_t{TypeOf(*value)});
+      BindValue(insert, at + 4, *value);
+    }
+    insert.Run();
+  }
 }
 
 // An empty value is no row, as on insert.
@@ -254,17 +283,20 @@ void UpdateProperties(Database& db, int64_t row, const std::map<uint16_t, Varian
 }
 
 void InsertRecipients(Database& db, int64_t row, const std::vector<RecipientRecord>& recipients) {
-  Statement recipient(
-      db, "INSERT INTO recipients(item_id, position, type, address, name) VALUES(?,?,?,?,?)");
-  for (size_t i = 0; i < recipients.size(); ++i) {
-    const auto& one = recipients[i];
-    recipient.Reset();
-    recipient.Bind(1, row)
-        .Bind(2, static_cast<int64_t>(i + 1))
-        .Bind(3, int64_t{one.type})
-        .Bind(4, Utf8(one.address))
-        .Bind(5, Utf8(one.name))
-        .Run();
+  for (size_t first = 0; first < recipients.size(); first += kRowsPerInsert) {
+    const size_t count = std::min(kRowsPerInsert, recipients.size() - first);
+    Statement insert(
+        db, InsertRows("INSERT INTO recipients(item_id, position, type, address, name)", 5, count));
+    for (size_t i = 0; i < count; ++i) {
+      const auto& one = recipients[first + i];
+      const int at = static_cast<int>(i) * 5;
+      insert.Bind(at + 1, row)
+          .Bind(at + 2, static_cast<int64_t>(first + i + 1))
+          .Bind(at + 3, int64_t{one.type})
+          .Bind(at + 4, Utf8(one.address))
+          .Bind(at + 5, Utf8(one.name));
+    }
+    insert.Run();
   }
 }
 

@@ -227,8 +227,9 @@ bool CvCalImport::FilterItem(const ParsedEvent& event) {
 
 int CvCalImport::StoreItem(const ParsedEvent& event) {
   std::shared_ptr<outlook::AppointmentItem> existing;
+  std::u16string searched;
   if (options_.conflictMode == kConflictReplace || options_.conflictMode == kConflictLeave) {
-    existing = FindExisting(event);
+    existing = FindExisting(event, searched);
     if (existing && options_.conflictMode == kConflictLeave) {
       ++counts_.skipped;
       NoteSeries(event, SeriesOfFile::State::kSkipped);
@@ -252,7 +253,7 @@ int CvCalImport::StoreItem(const ParsedEvent& event) {
   // with the series stored before, by an earlier import of the same file.
   if (!existing && IsRecurring(event) &&
       (options_.conflictMode == kConflictReplace || options_.conflictMode == kConflictLeave)) {
-    existing = FindTwin(*item);
+    existing = FindTwin(*item, searched);
     if (existing && options_.conflictMode == kConflictLeave) {
       DiscardItem(item);
       ++counts_.skipped;
@@ -276,17 +277,20 @@ int CvCalImport::StepProgress() {
   return 0;
 }
 
-std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindExisting(const ParsedEvent& event) {
+std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindExisting(const ParsedEvent& event,
+                                                                    std::u16string& filter) {
   const auto start = LocalDate(event.StartValue, event.StartTzid, nullptr);
   auto end = LocalDate(event.EndValue, event.EndTzid, nullptr);
   // The match must end where the event's item ends: after its duration, or, with
   // neither end nor duration, where a new appointment ends by default.
   if (!end && start)
     end = AddMinutes(*start, event.Duration != -1 ? event.Duration : kNewItemMinutes);
-  return FindAppointment(start, end, event.Summary);
+  filter = AppointmentFilter(start, end, event.Summary);
+  return FindAppointment(filter);
 }
 
-std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindTwin(outlook::AppointmentItem& item) {
+std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindTwin(outlook::AppointmentItem& item,
+                                                                const std::u16string& searched) {
   std::optional<OleDate> start, end;
   std::u16string subject, entryId;
   // A store that fails here has kept the item; it is then taken for new.
@@ -297,15 +301,24 @@ std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindTwin(outlook::Appoint
     entryId = item.EntryID();
   });
   if (!start || !end) return nullptr;
-  return FindAppointment(start, end, subject, entryId);
+  // Most series start where the file says: the same search again would find only
+  // the item itself.
+  const std::u16string filter = AppointmentFilter(start, end, subject);
+  if (filter == searched) return nullptr;
+  return FindAppointment(filter, entryId);
 }
 
-std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindAppointment(
-    std::optional<OleDate> start, std::optional<OleDate> end,
-    const std::optional<std::u16string>& subject, const std::u16string& exceptEntryId) {
+std::u16string CvCalImport::AppointmentFilter(std::optional<OleDate> start,
+                                              std::optional<OleDate> end,
+                                              const std::optional<std::u16string>& subject) {
   std::u16string filter = u"[Start] = " + Quoted(FormatRestrictionDate(start.value_or(0))) +
                           u" And [End] = " + Quoted(FormatRestrictionDate(end.value_or(0)));
   if (subject && !subject->empty()) filter += u" And [Subject] = " + Quoted(*subject);
+  return filter;
+}
+
+std::shared_ptr<outlook::AppointmentItem> CvCalImport::FindAppointment(
+    const std::u16string& filter, const std::u16string& exceptEntryId) {
   std::shared_ptr<outlook::Items> found;
   try {
     found = options_.folder->GetItems()->Restrict(filter);

@@ -101,15 +101,22 @@ class CvCalImport {
   int AddItem(const ParsedEvent& event);
   bool FilterItem(const ParsedEvent& event);
   int StoreItem(const ParsedEvent& event);
-  // An appointment with the event's start, end and subject in the folder already.
-  std::shared_ptr<outlook::AppointmentItem> FindExisting(const ParsedEvent& event);
-  // Another appointment with the saved item's start, end and subject.
-  std::shared_ptr<outlook::AppointmentItem> FindTwin(outlook::AppointmentItem& item);
-  // An appointment of the folder at these local times with this subject (none:
-  // any), other than the one of `exceptEntryId`.
+  // An appointment with the event's start, end and subject in the folder already;
+  // `filter` is the restriction that looked for it.
+  std::shared_ptr<outlook::AppointmentItem> FindExisting(const ParsedEvent& event,
+                                                         std::u16string& filter);
+  // Another appointment with the saved item's start, end and subject, unless the
+  // restriction for them is `searched`, which found nothing before the item was saved.
+  std::shared_ptr<outlook::AppointmentItem> FindTwin(outlook::AppointmentItem& item,
+                                                     const std::u16string& searched);
+  // The restriction for an appointment at these local times with this subject (none:
+  // any).
+  static std::u16string AppointmentFilter(std::optional<OleDate> start, std::optional<OleDate> end,
+                                          const std::optional<std::u16string>& subject);
+  // An appointment of the folder that the restriction finds, other than the one of
+  // `exceptEntryId`.
   std::shared_ptr<outlook::AppointmentItem> FindAppointment(
-      std::optional<OleDate> start, std::optional<OleDate> end,
-      const std::optional<std::u16string>& subject, const std::u16string& exceptEntryId = {});
+      const std::u16string& filter, const std::u16string& exceptEntryId = {});
   // A new item of the folder filled from the event, not yet saved; null (logged)
   // when it cannot be made.
   std::shared_ptr<outlook::AppointmentItem> CreateItem(const ParsedEvent& event);
