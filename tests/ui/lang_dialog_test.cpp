@@ -105,6 +105,37 @@ TEST_F(LangDialog, TheDialogItselfMovesOnTheScreen) {
   EXPECT_EQ(after.bottom, before.bottom - 10 + 20);
 }
 
+TEST_F(LangDialog, AChildDialogMovesWithinItsParent) {
+  Load(u"[Mirelo.dll.IDD_TEST]\nCAPTION=Page\n.DLEFT=30\n.DTOP=5\n");
+  TestDialog page(dialog_.window());
+  ASSERT_NE(page.window(), nullptr);
+  const auto placement = [&] {
+    RECT rect{};
+    GetWindowRect(page.window(), &rect);
+    MapWindowPoints(nullptr, dialog_.window(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  const RECT before = placement();
+  lang_.LocalizeDlg(page.window(), {}, u"IDD_TEST", 0);
+  const RECT after = placement();
+  EXPECT_EQ(after.left, before.left + 30);
+  EXPECT_EQ(after.top, before.top + 5);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+TEST_F(LangDialog, AWindowWithoutARectangleIsLeftAndLogged) {
+  Load(u"[Mirelo.dll.IDD_TEST]\nIDC_GONE=Gone\nIDC_GONE.DLEFT=10\n");
+  HWND gone = CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, dialog_.window(), nullptr,
+                            nullptr, nullptr);
+  DestroyWindow(gone);
+  LogCapture log;
+  lang_.LocalizeDlgCtrl(dialog_.window(), gone, u"IDD_TEST", u"IDC_GONE", mirelo::kLangStatic, 0);
+  const auto records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].source, "CLang::LocalizeDlgCtrl");
+  EXPECT_EQ(records[0].text, "ASSERT failed in line 212");
+}
+
 TEST_F(LangDialog, MultiLineSetsAndClearsTheButtonStyle) {
   Load(
       u"[Mirelo.dll.IDD_TEST]\nCAPTION=x\nIDC_BUTTON=b\nIDC_BUTTON.MULTILINE=1\n"

@@ -76,6 +76,37 @@ TEST(ShippedLangFiles, EveryLanguageHasTheKeysOfEveryOther) {
   }
 }
 
+// The placeholders a text is formatted with ("%s", "%d", "%1"), in order: a
+// translation that drops or swaps one shows the wrong value, or reads past the
+// arguments.
+std::u16string Placeholders(const std::u16string& text) {
+  std::u16string found;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'%') continue;
+    found += text.substr(i, 2);
+    ++i;
+  }
+  return found;
+}
+
+TEST(ShippedLangFiles, TranslationsKeepTheFormatPlaceholders) {
+  const auto files = ShippedFiles();
+  ASSERT_GE(files.size(), 2u);
+  const KeySets keys = KeysOf(files[0].path);
+  for (const auto& file : files) {
+    for (const auto& [section, names] : keys) {
+      for (const auto& name : names) {
+        const auto read = [&](const std::u16string& path) {
+          return mirelo::ReadProfileValue(path, section, name, 4096).value_or(u"");
+        };
+        EXPECT_EQ(Placeholders(read(file.path)), Placeholders(read(files[0].path)))
+            << platform::ToUtf8(file.path) << " " << platform::ToUtf8(section) << "\\"
+            << platform::ToUtf8(name);
+      }
+    }
+  }
+}
+
 TEST(ShippedLangFiles, EveryTextTheProgramsShowIsThere) {
   std::vector<std::u16string> freeStrings = {u"IDS_APP_TITLE",
                                              u"IDS_ERR_TITLE",

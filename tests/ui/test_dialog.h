@@ -18,11 +18,13 @@ inline constexpr int kMissingId = 199;
 
 class TestDialog {
  public:
-  TestDialog() {
-    Template();
+  // With a parent, the dialog is a child window inside it, as a page of a wizard.
+  explicit TestDialog(HWND parent = nullptr) {
+    Template(parent ? WS_CHILD | WS_VISIBLE | DS_SETFONT | DS_CONTROL
+                    : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT | DS_MODALFRAME);
     window_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
                                          reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()),
-                                         nullptr, &Procedure, 0);
+                                         parent, &Procedure, 0);
   }
   ~TestDialog() {
     if (window_) DestroyWindow(window_);
@@ -95,8 +97,8 @@ class TestDialog {
     Word(0);  // no creation data
   }
 
-  void Template() {
-    Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT | DS_MODALFRAME);
+  void Template(DWORD style) {
+    Dword(style);
     Dword(0);
     Word(5);  // items
     Word(20);
