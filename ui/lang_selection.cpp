@@ -1,6 +1,8 @@
 #include "ui/lang_selection.h"
 
 #include "engine/core/log.h"
+#include "platform/library.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "ui/settings.h"
 
@@ -36,6 +38,10 @@ bool SelectAddinLanguage(CLang& lang, const std::u16string& addinFolder) {
   LogError("CConnect::OnConnection", 0, "cant find lang file for lang=%s",
            platform::ToUtf8(langid).c_str());
   return false;
+}
+
+bool SelectAddinLanguage(CLang& lang) {
+  return SelectAddinLanguage(lang, platform::PathToText(platform::ModuleDirectory()));
 }
 
 }  // namespace mirelo

@@ -16,5 +16,7 @@ inline constexpr const char16_t* kLangFileMask = u"*.ini";
 // "EN"); both values are written back. False, logged, when no file has the
 // language: the add-in then runs with empty texts rather than not at all.
 bool SelectAddinLanguage(CLang& lang, const std::u16string& addinFolder);
+// The same among the files beside the add-in's own module.
+bool SelectAddinLanguage(CLang& lang);
 
 }  // namespace mirelo

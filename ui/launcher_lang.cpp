@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "platform/library.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 #include "ui/lang_escapes.h"
 #include "ui/settings.h"
@@ -87,6 +89,10 @@ bool InitLang(CLang& lang, const std::u16string& launcherFolder, const LogLine& 
   if (lang.LoadByLang(langid, launcherFolder, u"*.ini", kLauncherLangPrefix)) return true;
   log(kLevelError, "InitLang", "cant find lang file for lang=" + platform::ToUtf8(langid));
   return false;
+}
+
+bool InitLang(CLang& lang, const LogLine& log) {
+  return InitLang(lang, platform::PathToText(platform::ModuleDirectory()), log);
 }
 
 }  // namespace mirelo::launcher

@@ -46,5 +46,7 @@ class CLang {
 // The launcher's choice: LANG of the user, else of the machine, else "EN", among
 // the language files of `launcherFolder`; false, logged, when none has it.
 bool InitLang(CLang& lang, const std::u16string& launcherFolder, const LogLine& log);
+// The same among the files beside the launcher's program.
+bool InitLang(CLang& lang, const LogLine& log);
 
 }  // namespace mirelo::launcher

@@ -112,6 +112,15 @@ TEST_F(LangSelection, WithoutAFileForTheLanguageTheAddinGoesOnEmpty) {
   EXPECT_EQ(records[0].text, "cant find lang file for lang=FR");
 }
 
+TEST_F(LangSelection, TheAddinLooksBesideItsOwnModule) {
+  user_.WriteString(u"LANG", u"de");
+  CLang lang;
+  ASSERT_TRUE(mirelo::SelectAddinLanguage(lang));
+  EXPECT_EQ(lang.FilePath(), mirelo::test::ProgramFolder() + u"\\Mirelo.de.ini");
+  EXPECT_EQ(UserValue(u"LANG"), u"DE");
+  EXPECT_EQ(UserValue(u"LANG_"), u"Mirelo.de.ini");
+}
+
 struct LauncherLog {
   struct Line {
     int level;
@@ -171,6 +180,16 @@ TEST_F(LangSelection, TheLauncherReadsItsTextsIntoTheCallersBuffer) {
   EXPECT_EQ(std::wstring(buffer), L"");
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].text, "assert - section is empty");
+}
+
+TEST_F(LangSelection, TheLauncherLooksBesideItsProgram) {
+  LauncherLog log;
+  mirelo::launcher::CLang lang(log.Sink());
+  ASSERT_TRUE(mirelo::launcher::InitLang(lang, log.Sink()));
+  wchar_t title[128];
+  lang.GetText(L"IDS_TITLE", nullptr, title, 128);
+  EXPECT_EQ(std::wstring(title), L"Mirelo");
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(LangSelection, TheLauncherLogsALanguageWithoutAFile) {
