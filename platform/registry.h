@@ -84,6 +84,10 @@ class RegistryKey {
                                            std::error_code& error) const;
   std::optional<uint32_t> ReadDword(const std::u16string& name, std::error_code& error) const;
   std::optional<std::string> ReadBinary(const std::u16string& name, std::error_code& error) const;
+  // The stored bytes whatever the value's type, for the few settings that older
+  // versions wrote with another type than REG_DWORD: a string as UTF-16 with its
+  // terminator, a DWORD as four little-endian bytes.
+  std::optional<std::string> ReadBytes(const std::u16string& name, std::error_code& error) const;
 
   std::error_code WriteString(const std::u16string& name, const std::u16string& value) const;
   std::error_code WriteDword(const std::u16string& name, uint32_t value) const;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <variant>
 
+#include "platform/little_endian.h"
 #include "platform/registry.h"
 #include "platform/registry_memory.h"
 
@@ -190,6 +191,22 @@ std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name,
 
 std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name,
                                                    std::error_code& error) const {
+  return ReadAs<std::string>(key_.Get(), name, error);
+}
+
+std::optional<std::string> RegistryKey::ReadBytes(const std::u16string& name,
+                                                  std::error_code& error) const {
+  if (auto text = ReadAs<std::u16string>(key_.Get(), name, error)) {
+    // As Windows keeps a string that WriteString stored: UTF-16LE and its terminator.
+    std::string bytes;
+    for (char16_t unit : *text + u'\0') PutUint16(bytes, static_cast<uint16_t>(unit));
+    return bytes;
+  }
+  if (auto number = ReadAs<uint32_t>(key_.Get(), name, error)) {
+    std::string bytes;
+    PutInt32(bytes, static_cast<int32_t>(*number));
+    return bytes;
+  }
   return ReadAs<std::string>(key_.Get(), name, error);
 }
 

@@ -16,6 +16,9 @@ std::error_code Win32Error(LONG result) {
   return {static_cast<int>(result), std::system_category()};
 }
 
+// Any type at all, for ReadBytes.
+constexpr DWORD kAnyType = ~DWORD{0};
+
 // Reads a value of the given type whole; the size is asked first, and asked again
 // when the value grew in between.
 std::optional<std::string> ReadRaw(HKEY key, const std::u16string& name, DWORD wantedType,
@@ -30,7 +33,8 @@ std::optional<std::string> ReadRaw(HKEY key, const std::u16string& name, DWORD w
     DWORD size = 0;
     result = RegQueryValueExW(key, AsWide(name), nullptr, &type, nullptr, &size);
     if (result != ERROR_SUCCESS) break;
-    if (type != wantedType && !(wantedType == REG_SZ && type == REG_EXPAND_SZ)) {
+    if (wantedType != kAnyType && type != wantedType &&
+        !(wantedType == REG_SZ && type == REG_EXPAND_SZ)) {
       result = ERROR_UNSUPPORTED_TYPE;
       break;
     }
@@ -135,6 +139,11 @@ std::optional<uint32_t> RegistryKey::ReadDword(const std::u16string& name,
 std::optional<std::string> RegistryKey::ReadBinary(const std::u16string& name,
                                                    std::error_code& error) const {
   return ReadRaw(key_.Get(), name, REG_BINARY, error);
+}
+
+std::optional<std::string> RegistryKey::ReadBytes(const std::u16string& name,
+                                                  std::error_code& error) const {
+  return ReadRaw(key_.Get(), name, kAnyType, error);
 }
 
 std::error_code RegistryKey::WriteString(const std::u16string& name,

@@ -107,6 +107,22 @@ TEST_F(RegistryTest, FailedReadsSayWhyAndSuccessClearsTheReason) {
   EXPECT_FALSE(error);
 }
 
+TEST_F(RegistryTest, BytesAreReadWhateverTheType) {
+  key_.WriteString(u"Text", u"10");
+  key_.WriteDword(u"Number", 0x0403020A);
+  key_.WriteBinary(u"Bytes", std::string("\x0a\x00", 2));
+  std::error_code error;
+  // A string as Windows keeps it: UTF-16LE with its terminator.
+  EXPECT_EQ(key_.ReadBytes(u"Text", error), std::string("1\0"
+                                                        "0\0\0\0",
+                                                        6));
+  EXPECT_EQ(key_.ReadBytes(u"Number", error), std::string("\x0a\x02\x03\x04", 4));
+  EXPECT_EQ(key_.ReadBytes(u"Bytes", error), std::string("\x0a\x00", 2));
+  EXPECT_FALSE(error);
+  EXPECT_FALSE(key_.ReadBytes(u"Missing", error).has_value());
+  EXPECT_EQ(error, RegistryError::kFileNotFound);
+}
+
 static_assert(!std::is_copy_constructible_v<RegistryKey> && !std::is_copy_assignable_v<RegistryKey>,
               "a key has one owner");
 
