@@ -8,6 +8,7 @@
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/property_tags.h"
 #include "platform/utf.h"
+#include "store/series_span.h"
 
 namespace mirelo::store {
 namespace {
@@ -146,6 +147,7 @@ std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row, bool o
   return p;
 }
 
+// Binds the pattern's columns 1 to 10 and its span as 11 and 12.
 void BindPattern(Statement& statement, const RecurrenceRecord& p) {
   statement.Bind(1, int64_t{p.type})
       .Bind(2, int64_t{p.interval})
@@ -157,6 +159,13 @@ void BindPattern(Statement& statement, const RecurrenceRecord& p) {
       .Bind(8, p.endDay)
       .Bind(9, int64_t{p.occurrences})
       .Bind(10, int64_t{p.noEnd});
+  const SeriesSpan span = SpanOf(p);
+  statement.Bind(11, span.firstDay);
+  if (span.lastDay) {
+    statement.Bind(12, *span.lastDay);
+  } else {
+    statement.BindNull(12);
+  }
 }
 
 bool SamePattern(const RecurrenceRecord& a, const RecurrenceRecord& b) {
@@ -188,9 +197,9 @@ void InsertRecurrence(Database& db, int64_t row, const RecurrenceRecord& p) {
   Statement pattern(db,
                     "INSERT INTO recurrence(recurrence_type, interval, day_of_week_mask, "
                     "day_of_month, instance, month_of_year, start_day, end_day, occurrences, "
-                    "no_end, item_id) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+                    "no_end, first_day, last_day, item_id) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
   BindPattern(pattern, p);
-  pattern.Bind(11, row).Run();
+  pattern.Bind(13, row).Run();
   for (const auto& e : p.exceptions) WriteException(db, row, e);
 }
 
@@ -198,13 +207,13 @@ void InsertRecurrence(Database& db, int64_t row, const RecurrenceRecord& p) {
 // occurrence of a long series then costs one row, not the whole series again.
 void UpdateRecurrence(Database& db, int64_t row, const RecurrenceRecord& stored,
                       const RecurrenceRecord& p) {
-  if (!SamePattern(stored, p)) {
+  if (!SamePattern(stored, p) || SpanOf(stored) != SpanOf(p)) {
     Statement pattern(db,
                       "UPDATE recurrence SET recurrence_type=?, interval=?, day_of_week_mask=?, "
                       "day_of_month=?, instance=?, month_of_year=?, start_day=?, end_day=?, "
-                      "occurrences=?, no_end=? WHERE item_id=?");
+                      "occurrences=?, no_end=?, first_day=?, last_day=? WHERE item_id=?");
     BindPattern(pattern, p);
-    pattern.Bind(11, row).Run();
+    pattern.Bind(13, row).Run();
   }
   std::map<int64_t, const ExceptionRecord*> before;
   for (const auto& e : stored.exceptions) before[e.originalStart] = &e;
@@ -513,14 +522,25 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
   const StartBounds& starts = filter.starts;
   const bool fromFirst = starts.firstUtc && *starts.firstUtc >= 1;
   const bool toLast = starts.lastUtc && *starts.lastUtc >= 1;
+  const auto& days = filter.seriesDays;
+  const bool spanned = filter.kind == SummaryFilter::Kind::kSeries && context.seriesSpans &&
+                       (days.first || days.last);
+  // Series of any subject in a range are found from the index of spans, never through
+  // every item of the folder; those of one subject from the index of subjects.
   std::string sql =
-      "SELECT items.id, start_utc, end_utc, subject, recurrence.item_id IS NOT NULL FROM "
-      "items LEFT JOIN recurrence ON recurrence.item_id = items.id WHERE folder_id = ?";
+      spanned && !filter.foldedSubject
+          ? "SELECT items.id, start_utc, end_utc, subject, 1 FROM recurrence CROSS JOIN items "
+            "ON items.id = recurrence.item_id WHERE folder_id = ?"
+          : "SELECT items.id, start_utc, end_utc, subject, recurrence.item_id IS NOT NULL FROM "
+            "items LEFT JOIN recurrence ON recurrence.item_id = items.id WHERE folder_id = ?";
   if (filter.kind == SummaryFilter::Kind::kPlain) sql += " AND recurrence.item_id IS NULL";
   if (filter.kind == SummaryFilter::Kind::kSeries) sql += " AND recurrence.item_id IS NOT NULL";
   if (fromFirst) sql += " AND start_utc >= ?";
   if (toLast) sql += " AND start_utc <= ?";
   if (filter.foldedSubject) sql += " AND mirelo_fold(subject) = ?";
+  if (spanned && days.first)
+    sql += " AND (recurrence.last_day IS NULL OR recurrence.last_day >= ?)";
+  if (spanned && days.last) sql += " AND recurrence.first_day <= ?";
   sql += OrderBy(order, descending);
   Statement rows(context.database, sql);
   int parameter = 1;
@@ -528,6 +548,8 @@ std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, 
   if (fromFirst) rows.Bind(parameter++, *starts.firstUtc);
   if (toLast) rows.Bind(parameter++, *starts.lastUtc);
   if (filter.foldedSubject) rows.Bind(parameter++, Utf8(*filter.foldedSubject));
+  if (spanned && days.first) rows.Bind(parameter++, *days.first);
+  if (spanned && days.last) rows.Bind(parameter++, *days.last);
   std::vector<ItemSummary> summaries;
   while (rows.Step())
     summaries.push_back({rows.Int(0), rows.Real(1), rows.Real(2), platform::FromUtf8(rows.Text(3)),

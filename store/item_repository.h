@@ -39,11 +39,17 @@ struct StartBounds {
 };
 // Which items a query keeps: by start, by subject (folded, see subject_fold.h), and
 // plain items or series only. Each narrows through an index of its own.
+// Series are kept by the days they span (series_span.h), which `seriesDays` bounds.
 struct SummaryFilter {
   enum class Kind { kAll, kPlain, kSeries };
   StartBounds starts;
   std::optional<std::u16string> foldedSubject;
   Kind kind = Kind::kAll;
+  struct DayBounds {
+    std::optional<int64_t> first;
+    std::optional<int64_t> last;
+  };
+  DayBounds seriesDays;
 };
 std::vector<ItemSummary> ItemSummaries(StoreContext& context, int64_t folderId, ItemOrder order,
                                        bool descending, const SummaryFilter& filter = {});

@@ -16,9 +16,10 @@ namespace {
 
 using outlook::ItemType;
 
-// Version 4 (version 1 lacked the recurrence columns; version 2 indexed only the
+// Version 5 (version 1 lacked the recurrence columns; version 2 indexed only the
 // start, so that every look-up read whole items, and a look-up of a subject's
-// series read every item; version 3 kept only the times of a changed occurrence).
+// series read every item; version 3 kept only the times of a changed occurrence;
+// version 4 had no spans of series, so that a walk over one month read every series).
 // Times of items are UTC OLE dates
 // (start_utc, end_utc): Outlook keeps UTC and shows system-local time, so the object model's
 // Start/End are derived and the named Start/End are these very columns. Texts are UTF-8.
@@ -93,7 +94,11 @@ CREATE TABLE recurrence(
   start_day INTEGER NOT NULL,
   end_day INTEGER NOT NULL,
   occurrences INTEGER NOT NULL,
-  no_end INTEGER NOT NULL);
+  no_end INTEGER NOT NULL,
+  -- The days an occurrence can start on (series_span.h); no last day: no end.
+  first_day INTEGER,
+  last_day INTEGER);
+CREATE INDEX series_by_span ON recurrence(last_day, first_day);
 -- Deleted, moved and changed occurrences, keyed by the occurrence's scheduled start.
 -- A NULL field is the series' own, so that changing the series reaches it.
 CREATE TABLE recurrence_exceptions(
@@ -208,7 +213,7 @@ void CreateSchema(Database& database) {
     named.Bind(1, id++).Bind(2, property.set.ToString()).Bind(3, int64_t{property.lid}).Run();
   }
   database.Execute("PRAGMA application_id = 1297239119");  // kApplicationId
-  database.Execute("PRAGMA user_version = 4");             // kSchemaVersion
+  database.Execute("PRAGMA user_version = 5");             // kSchemaVersion
 }
 
 // The steps from each older version that can be carried over to the next one, in
@@ -236,6 +241,21 @@ ALTER TABLE recurrence_exceptions ADD COLUMN busy_status INTEGER;
 CREATE INDEX exceptions_by_subject ON recurrence_exceptions(mirelo_fold(subject))
   WHERE subject IS NOT NULL;
 PRAGMA user_version = 4;
+)sql"},
+    // The spans as SpanOf computes them: the day of a moved occurrence's start is
+    // rounded down, also before 1899-12-30, where its seconds are negative.
+    {4, R"sql(
+ALTER TABLE recurrence ADD COLUMN first_day INTEGER;
+ALTER TABLE recurrence ADD COLUMN last_day INTEGER;
+UPDATE recurrence SET
+  first_day = min(start_day, coalesce(
+    (SELECT min((start - (start % 86400 + 86400) % 86400) / 86400) FROM recurrence_exceptions
+     WHERE item_id = recurrence.item_id AND NOT deleted), start_day)) - 3,
+  last_day = CASE WHEN no_end THEN NULL ELSE max(end_day, coalesce(
+    (SELECT max((start - (start % 86400 + 86400) % 86400) / 86400) FROM recurrence_exceptions
+     WHERE item_id = recurrence.item_id AND NOT deleted), end_day)) + 3 END;
+CREATE INDEX series_by_span ON recurrence(last_day, first_day);
+PRAGMA user_version = 5;
 )sql"},
 };
 
@@ -274,7 +294,7 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
 }
 
 void PrepareSchema(Database& database, const std::filesystem::path& file) {
-  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 4,
+  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 5,
                 "keep the PRAGMA texts in CreateSchema in step");
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string&&.
   std::string name = "'";
@@ -292,7 +312,8 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
     const int64_t application = PragmaValue(database, "PRAGMA application_id");
     int64_t version = PragmaValue(database, "PRAGMA user_version");
     // A store this process cannot write is read as it is: every version since 2 reads
-    // the same, but for the fields of changed occurrences that came with 4.
+    // the same, but for the fields of changed occurrences that came with 4 and the
+    // spans of series that came with 5.
     if (version < kSchemaVersion && CanMigrate(version) && !database.IsReadOnly()) {
       Migrate(database, version);
       version = PragmaValue(database, "PRAGMA user_version");

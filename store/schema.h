@@ -8,9 +8,11 @@ namespace mirelo::store {
 
 // The schema this program writes. A store of a newer version is refused, an older
 // one is brought up to date inside one transaction.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 // The first schema whose exceptions keep a changed occurrence's own fields.
 inline constexpr int kFirstSchemaWithOccurrenceFields = 4;
+// The first schema that knows the days each series spans.
+inline constexpr int kFirstSchemaWithSeriesSpans = 5;
 // PRAGMA application_id of every store: "MRLO".
 inline constexpr int kApplicationId = 0x4D524C4F;
 

@@ -73,7 +73,9 @@ StoreContext::StoreContext(const std::filesystem::path& path)
     throw StoreError("'" + platform::PathToUtf8(path) +
                      "' is a damaged calendar store (no store root)");
   Statement version(database, "PRAGMA user_version");
-  occurrenceFields = version.Step() && version.Int(0) >= kFirstSchemaWithOccurrenceFields;
+  const int64_t schema = version.Step() ? version.Int(0) : 0;
+  occurrenceFields = schema >= kFirstSchemaWithOccurrenceFields;
+  seriesSpans = schema >= kFirstSchemaWithSeriesSpans;
   startId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentStart);
   endId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentEnd);
 }

@@ -27,6 +27,9 @@ struct StoreContext {
   // False for a store of an older schema that this process cannot upgrade (it cannot
   // write there) and reads as it stands: its changed occurrences have no fields.
   bool occurrenceFields = true;
+  // False, likewise, for a store that does not know the days each series spans: a
+  // walk then looks at every series.
+  bool seriesSpans = true;
   // Counts this process's writes; collections re-read their item list after one.
   uint64_t generation = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/locale_format.h"
 #include "store/item_factory.h"
 #include "store/item_zone.h"
+#include "store/series_span.h"
 
 namespace mirelo::store {
 
@@ -23,8 +24,9 @@ const std::vector<int64_t>& StoreItems::Rows() {
     if (restriction_) {
       // Without recurrences a series is matched by its master's times.
       rows_.clear();
-      const SummaryFilter filter{UtcStartBounds(*restriction_, SystemZone()),
-                                 restriction_->SubjectEqualTo()};
+      SummaryFilter filter;
+      filter.starts = UtcStartBounds(*restriction_, SystemZone());
+      filter.foldedSubject = restriction_->SubjectEqualTo();
       for (const auto& item : ItemSummaries(*context_, folderId_, order_, descending_, filter))
         if (restriction_->Matches(UtcToLocalSystem(item.startUtc), UtcToLocalSystem(item.endUtc),
                                   item.subject))
@@ -83,17 +85,24 @@ void StoreItems::Sort(const std::u16string& property, bool descending) {
 
 std::vector<ItemSummary> StoreItems::WalkCandidates() {
   if (!restriction_) return ItemSummaries(*context_, folderId_, order_, descending_);
-  // Plain items in the restriction's range, in order of start; then every series
-  // that the subject allows, since any of them may have an occurrence in the range.
-  // The series are found by their subject alone, in no order (the walk orders their
+  // Plain items in the restriction's range, in order of start; then the series that
+  // the subject allows and whose span of days meets the range, since any of them may
+  // have an occurrence in it. The series come in no order (the walk orders their
   // occurrences): a bound on the start, or an order by it, leads SQLite to the index
   // of starts, through nearly every item.
   const auto subject = restriction_->SubjectEqualTo();
-  auto candidates = ItemSummaries(
-      *context_, folderId_, order_, descending_,
-      {UtcStartBounds(*restriction_, SystemZone()), subject, SummaryFilter::Kind::kPlain});
-  auto series = ItemSummaries(*context_, folderId_, ItemOrder::Added, false,
-                              {{}, subject, SummaryFilter::Kind::kSeries});
+  const StartBounds starts = UtcStartBounds(*restriction_, SystemZone());
+  SummaryFilter plain;
+  plain.starts = starts;
+  plain.foldedSubject = subject;
+  plain.kind = SummaryFilter::Kind::kPlain;
+  auto candidates = ItemSummaries(*context_, folderId_, order_, descending_, plain);
+  SummaryFilter spanning;
+  spanning.foldedSubject = subject;
+  spanning.kind = SummaryFilter::Kind::kSeries;
+  if (starts.firstUtc) spanning.seriesDays.first = SpanDayOfUtc(*starts.firstUtc);
+  if (starts.lastUtc) spanning.seriesDays.last = SpanDayOfUtc(*starts.lastUtc);
+  auto series = ItemSummaries(*context_, folderId_, ItemOrder::Added, false, spanning);
   // A series also answers for the subjects its changed occurrences have of their own.
   if (subject) {
     std::set<int64_t> listed;

@@ -216,7 +216,7 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
          "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 7;");
   const std::string newerBytes = ReadFile(newer);
   const std::string message = OpenError(newer);
-  EXPECT_NE(message.find("schema version 7, newer than this program's (4)"), std::string::npos)
+  EXPECT_NE(message.find("schema version 7, newer than this program's (5)"), std::string::npos)
       << message;
   EXPECT_EQ(ReadFile(newer), newerBytes);
 
@@ -227,7 +227,7 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
          "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 1;");
   const std::string olderBytes = ReadFile(older);
   const std::string olderMessage = OpenError(older);
-  EXPECT_NE(olderMessage.find("schema version 1, older than this program's (4)"), std::string::npos)
+  EXPECT_NE(olderMessage.find("schema version 1, older than this program's (5)"), std::string::npos)
       << olderMessage;
   EXPECT_EQ(ReadFile(older), olderBytes);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -23,6 +25,7 @@
 #include "engine/core/time_zone_conversion.h"
 #include "platform/locale_format.h"
 #include "store/calendar_store.h"
+#include "store/database.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 
@@ -453,6 +456,71 @@ TEST_F(StoreRecurrence, HandlesOfOneSeriesKeepEachOthersChanges) {
   EXPECT_FALSE(load()->IsRecurring());
   EXPECT_EQ(load()->Location(), u"");
   EXPECT_EQ(Walk(), (std::vector<std::string>{"2010-06-07 10:00"}));
+}
+
+// A walk over a range passes over the series whose days lie elsewhere, but not over
+// one whose occurrence was moved into the range from its edge; the spans of an
+// upgraded store are those a new one keeps.
+TEST_F(StoreRecurrence, AWalkOverARangeFindsEverySeriesThatMeetsIt) {
+  auto weekly = NewItem(u"Weekly", Date(2010, 6, 7, 10, 0), 60);
+  weekly->GetRecurrencePattern()->SetOccurrences(5);
+  weekly->Save();
+  auto first = weekly->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 7, 10, 0));
+  first->SetStart(Date(2010, 6, 4, 9, 0));
+  first->Save();
+  auto last = weekly->GetRecurrencePattern()->GetOccurrence(Date(2010, 7, 5, 10, 0));
+  last->SetStart(Date(2010, 7, 9, 10, 0));
+  last->Save();
+  auto old = NewItem(u"Old", Date(1990, 1, 1, 8, 0), 30);
+  old->GetRecurrencePattern()->SetRecurrenceType(0);
+  old->GetRecurrencePattern()->SetOccurrences(3);
+  old->Save();
+  auto open = NewItem(u"Open", Date(2000, 1, 20, 12, 0), 30);
+  open->GetRecurrencePattern()->SetRecurrenceType(2);
+  open->Save();
+
+  const auto range = [](const char* from, const char* to) {
+    return u"[Start] >= \"" + std::u16string(from, from + std::strlen(from)) +
+           u"\" And [Start] <= \"" + std::u16string(to, to + std::strlen(to)) + u"\"";
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    std::vector<std::string> starts;
+  } cases[] = {
+      {"6/3/2010 12:00 AM", "6/5/2010 11:59 PM", {"2010-06-04 09:00"}},
+      {"7/8/2010 12:00 AM", "7/10/2010 11:59 PM", {"2010-07-09 10:00"}},
+      {"7/4/2010 12:00 AM", "7/6/2010 11:59 PM", {}},
+      {"1/1/1990 12:00 AM",
+       "1/31/1990 11:59 PM",
+       {"1990-01-01 08:00", "1990-01-02 08:00", "1990-01-03 08:00"}},
+      {"1/19/2030 12:00 AM", "1/21/2030 11:59 PM", {"2030-01-20 12:00"}},
+  };
+  const auto walkAll = [&] {
+    std::vector<std::vector<std::string>> walks;
+    for (const auto& c : cases) walks.push_back(Walk(range(c.from, c.to)));
+    return walks;
+  };
+  const auto walks = walkAll();
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(walks[i], cases[i].starts) << i;
+
+  const auto spans = [&] {
+    mirelo::store::Database database(dir_ / "store.mirelo");
+    mirelo::store::Statement rows(
+        database, "SELECT item_id, first_day, ifnull(last_day, 'open') FROM recurrence");
+    std::vector<std::string> all;
+    while (rows.Step()) all.push_back(rows.Text(0) + " " + rows.Text(1) + " " + rows.Text(2));
+    return all;
+  };
+  const auto kept = spans();
+  store_.reset();
+  mirelo::store::Database(dir_ / "store.mirelo")
+      .Execute(
+          "DROP INDEX series_by_span; ALTER TABLE recurrence DROP COLUMN first_day; "
+          "ALTER TABLE recurrence DROP COLUMN last_day; PRAGMA user_version = 4;");
+  store_ = CalendarStore::Open(dir_ / "store.mirelo");
+  EXPECT_EQ(spans(), kept);
+  EXPECT_EQ(walkAll(), walks);
 }
 
 // An occurrence as the fields an occurrence may hold of its own show it.
