@@ -38,6 +38,7 @@ using mirelo::bench::ResetPeak;
 
 // Walks the occurrences of `subject` between two restriction dates `rounds` times,
 // as the import lists a series; returns how many it saw.
+// Without a subject, every occurrence in the range.
 long WalkRange(const std::shared_ptr<Folder>& folder, const std::u16string& subject,
                const std::u16string& from, const std::u16string& to, int rounds) {
   long seen = 0;
@@ -45,8 +46,9 @@ long WalkRange(const std::shared_ptr<Folder>& folder, const std::u16string& subj
     auto items = folder->GetItems();
     items->Sort(u"[Start]", false);
     items->SetIncludeRecurrences(true);
-    items = items->Restrict(u"[Start] >= \"" + from + u"\" And [Start] <= \"" + to +
-                            u"\" And [Subject] = \"" + subject + u"\"");
+    std::u16string filter = u"[Start] >= \"" + from + u"\" And [Start] <= \"" + to + u"\"";
+    if (!subject.empty()) filter += u" And [Subject] = \"" + subject + u"\"";
+    items = items->Restrict(filter);
     for (auto item = items->GetFirst(); item; item = items->GetNext()) ++seen;
   }
   return seen;
@@ -88,6 +90,33 @@ void Expansion(const std::filesystem::path& file) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("expand   %-22s %3ld occurrences  %8.3f ms a month\n", c.name, seen / kRounds,
                 ms / kRounds);
+  }
+  // One month of every subject, beside more and more series that ended years before:
+  // the time must stay the same.
+  const auto addEnded = [&](int from, int to) {
+    const auto batch = store->GroupWrites(std::chrono::milliseconds(250));
+    for (int i = from; i < to; ++i) {
+      auto item = std::dynamic_pointer_cast<AppointmentItem>(
+          folder->GetItems()->Add(ItemType::Appointment));
+      item->SetSubject(u"Ended series " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+      item->SetStart(32874.375 + (i % 5000));  // from 1990-01-01 09:00
+      item->SetDuration(45);
+      item->GetRecurrencePattern()->SetOccurrences(10);  // weekly, ten weeks
+      item->Save();
+    }
+    batch->Finish();
+  };
+  int ended = 0;
+  for (const int total : {2000, 20000}) {
+    addEnded(ended, total);
+    ended = total;
+    constexpr int kMonthRounds = 20;
+    const auto start = Clock::now();
+    const long seen =
+        WalkRange(folder, u"", u"3/1/2010 12:00 AM", u"3/31/2010 11:59 PM", kMonthRounds);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("month    beside %5d ended series  %3ld occurrences  %8.3f ms\n", total,
+                seen / kMonthRounds, ms / kMonthRounds);
   }
 }
 
