@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -72,10 +73,14 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
   const auto store = OpenStore(arguments, StoreUse::kWrite, err);
   if (!store) return kExitItemsFailed;
   const auto mapi = store->Redemption()->CreateMapiUtils();
+  store::ItemFolders folders(*store);
+  // Grouped, as the import's: each item stays whole, and the store spends its time on
+  // the items rather than on a transaction for each.
+  const auto groups = store->GroupWrites(std::chrono::milliseconds(250));
   size_t added = 0, failed = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     try {
-      store::CreateItemFromInput(*store, *mapi, ReadItemJson(items[i]));
+      store::CreateItemFromInput(*store, *mapi, ReadItemJson(items[i]), folders);
       ++added;
     } catch (const ItemJsonError& error) {
       ++failed;
@@ -87,6 +92,13 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
       err << "mirelo: add: " << ItemName(i, items[i]) << ": "
           << platform::ToUtf8(error.Description()) << "; not added\n";
     }
+  }
+  try {
+    groups->Finish();
+  } catch (const outlook::ComError& error) {
+    err << "mirelo: add: " << platform::ToUtf8(error.Description())
+        << "; the items added last may be missing from the store\n";
+    return kExitItemsFailed;
   }
   out << "added " << added << " item" << (added == 1 ? "" : "s");
   if (failed) out << ", " << failed << " failed";

@@ -27,21 +27,34 @@ std::u16string RecipientText(const PersonInput& person) {
 
 }  // namespace
 
+std::shared_ptr<outlook::Folder> ItemFolders::Existing(const std::u16string& path) {
+  if (const auto known = found_.find(path); known != found_.end()) return known->second;
+  std::shared_ptr<outlook::Folder> folder;
+  if (path.empty()) {
+    folder = store_.DefaultCalendar();
+  } else {
+    folder = store_.FolderByPath(path);
+    if (folder && folder->DefaultItemType() != outlook::ItemType::Appointment)
+      throw outlook::ComError(outlook::kEInvalidArg, path + u" is not a calendar folder");
+  }
+  if (folder) found_.emplace(path, folder);
+  return folder;
+}
+
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
                          const ItemInput& input) {
+  ItemFolders folders(store);
+  CreateItemFromInput(store, mapi, input, folders);
+}
+
+void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
+                         const ItemInput& input, ItemFolders& folders) {
   // The item, a series' exceptions and a folder made for it are one write: an item
   // whose exceptions cannot all be applied, or a program killed between them, leaves
   // nothing behind, not even its new folder.
   WriteBatch batch = store.BeginWrites();
-  std::shared_ptr<outlook::Folder> folder;
-  if (input.folder.empty()) {
-    folder = store.DefaultCalendar();
-  } else {
-    folder = store.FolderByPath(input.folder);
-    if (folder && folder->DefaultItemType() != outlook::ItemType::Appointment)
-      throw outlook::ComError(outlook::kEInvalidArg, input.folder + u" is not a calendar folder");
-    if (!folder) folder = store.EnsureFolder(input.folder, outlook::ItemType::Appointment);
-  }
+  std::shared_ptr<outlook::Folder> folder = folders.Existing(input.folder);
+  if (!folder) folder = store.EnsureFolder(input.folder, outlook::ItemType::Appointment);
   const auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
       folder->GetItems()->Add(outlook::ItemType::Appointment));
   item->SetSubject(input.subject);

@@ -1,10 +1,30 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "store/calendar_store.h"
 #include "store/seed/item_input.h"
 
 namespace mirelo::store {
+
+// The calendar folders of items by their path, looked up once for many items. Only
+// folders that existed are kept: one made for an item goes again when that item
+// fails, so the next item looks for it anew.
+class ItemFolders {
+ public:
+  explicit ItemFolders(const store::CalendarStore& store) : store_(store) {}
+  // The folder of `path` (empty: the default calendar); null when there is none.
+  // Throws ComError for a folder of another item type.
+  std::shared_ptr<outlook::Folder> Existing(const std::u16string& path);
+
+ private:
+  const store::CalendarStore& store_;
+  std::map<std::u16string, std::shared_ptr<outlook::Folder>> found_;
+};
 
 // Creates and saves one appointment from a checked input, in one transaction. The
 // folder is made when missing, in the same transaction, so an item that fails
@@ -12,5 +32,8 @@ namespace mirelo::store {
 // before anything is written.
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
                          const ItemInput& input);
+// The same, with the folders looked up through `folders`.
+void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
+                         const ItemInput& input, ItemFolders& folders);
 
 }  // namespace mirelo::store

@@ -294,6 +294,30 @@ TEST(StoreCommands, AFailedItemLeavesNoNewFolderBehind) {
   EXPECT_EQ(folders.out.find("New"), std::string::npos) << folders.out;
 }
 
+// The next item for that folder makes it again, and the items around the failed one
+// stay, though the command writes its items in groups.
+TEST(StoreCommands, AnItemAfterAFailedOneMakesItsFolderAgain) {
+  TempDir dir;
+  const std::string store = (dir / "s.mirelo").string();
+  WriteFile(dir / "in.json",
+            R"([{"subject":"before","start":"2010-03-01T09:00:00"},)"
+            R"({"subject":"a","start":"2010-03-04T09:00:00","folder":"Calendar\\New",)"
+            R"("recurrence":{"type":1,"exceptions":[{"originalDate":"2010-03-12T09:00:00",)"
+            R"("deleted":true}]}},)"
+            R"({"subject":"b","start":"2010-03-05T09:00:00","folder":"Calendar\\New"},)"
+            R"({"subject":"c","start":"2010-03-06T09:00:00","folder":"Calendar\\New"}])");
+  const auto outcome = RunTool({"add", "--json", (dir / "in.json").string(), "--store", store});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "added 3 items, 1 failed\n");
+  const auto listed = RunTool({"list", "--json", "--store", store, "--folder", "Calendar\\New"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("\"b\""), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\"c\""), std::string::npos) << listed.out;
+  const auto calendar = RunTool({"list", "--json", "--store", store});
+  ASSERT_EQ(calendar.status, 0) << calendar.err;
+  EXPECT_NE(calendar.out.find("\"before\""), std::string::npos) << calendar.out;
+}
+
 // A mistyped path must not read as an empty calendar: only commands that write make
 // a store that is not there.
 TEST(StoreCommands, ReadingCommandsRefuseAStoreThatIsNotThere) {
