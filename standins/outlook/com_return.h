@@ -42,6 +42,8 @@ T* ToCom(platform::ComPtr<T> object) {
 template <typename Out, typename Read>
 HRESULT Return(Out* out, Read&& read) noexcept {
   if (!out) return E_POINTER;
+  // Cleared first: on failure the caller (and a marshaller) finds nothing to free.
+  *out = Out{};
   return Guard([&] { *out = ToCom(read()); });
 }
 

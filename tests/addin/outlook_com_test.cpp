@@ -278,6 +278,29 @@ TEST_F(OutlookOverCom, WhatTheSeamWroteIsInTheStore) {
   EXPECT_NE(throughCom.find("Standup, later"), std::string::npos);
 }
 
+// The seam holds one reference to the application while it lives and gives it back
+// once; the objects it met on the way are gone with it.
+TEST_F(OutlookOverCom, TheSeamGivesBackEveryReferenceOnce) {
+  const int32_t objects = ModuleState::LiveObjects();
+  platform::ComPtr<IUnknown> application = ComApplication(*overCom_);
+  const auto references = [&] {
+    application->AddRef();
+    return application->Release();
+  };
+  const ULONG alone = references();
+  {
+    auto seam = LateBoundApplication(application);
+    EXPECT_EQ(references(), alone + 1);
+    kScenarios[1].run(*seam);
+    kScenarios[2].run(*seam);
+    EXPECT_EQ(references(), alone + 1);
+  }
+  EXPECT_EQ(references(), alone);
+  EXPECT_EQ(ModuleState::LiveObjects(), objects + 1);
+  application.Reset();
+  EXPECT_EQ(ModuleState::LiveObjects(), objects);
+}
+
 // A failing call reaches the engines as the same ComError, status and text, that
 // the store raised inside the COM object: the text travels in EXCEPINFO.
 struct FailureCase {
