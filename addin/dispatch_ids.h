@@ -25,6 +25,7 @@ enum class ObjectKind {
   Exception,
   Recipients,
   Recipient,
+  Explorers,
   Explorer,
   Selection,
   Attachments,

@@ -354,6 +354,39 @@ TEST_F(OutlookOverCom, AFailingCallIsTheStoresComError) {
   }
 }
 
+// A folder whose every answer is an error that claims success (status 0).
+class FolderFailingWithSuccess : public Folder {
+ public:
+  std::u16string Name() const override { throw ComError(kSOk, u"Half a failure"); }
+  std::u16string FolderPath() const override { return Name(); }
+  std::u16string EntryID() const override { return Name(); }
+  ItemType DefaultItemType() const override { throw ComError(kSOk, u"Half a failure"); }
+  std::shared_ptr<Items> GetItems() override { throw ComError(kSOk, u"Half a failure"); }
+  std::shared_ptr<Folders> GetFolders() override { throw ComError(kSOk, u"Half a failure"); }
+  std::shared_ptr<Folder> Parent() const override { return nullptr; }
+};
+
+// An error must not reach the caller as success with an empty answer: the COM
+// object reports it as a failure whatever status it carried.
+TEST_F(OutlookOverCom, AnErrorWithoutAFailingStatusStillFails) {
+  platform::ComPtr<IDispatch> dispatch;
+  ASSERT_HRESULT_SUCCEEDED(
+      mirelo::outlook_standin::MakeFolder(std::make_shared<FolderFailingWithSuccess>())
+          .QueryInterface(IID_IDispatch, dispatch));
+  const mirelo::addin::LateBound folder(dispatch, mirelo::addin::ObjectKind::Folder,
+                                        std::make_shared<mirelo::addin::DispatchIds>());
+  for (const char16_t* member : {u"Name", u"DefaultItemType", u"Items"}) {
+    SCOPED_TRACE(platform::ToUtf8(member));
+    try {
+      folder.Get(member);
+      ADD_FAILURE() << "no ComError";
+    } catch (const ComError& error) {
+      EXPECT_LT(error.Status(), 0);
+      EXPECT_EQ(error.Description(), u"Half a failure");
+    }
+  }
+}
+
 TEST_F(OutlookOverCom, AMemberIsLookedUpOncePerInterface) {
   const auto add = [&](int fromDay, int toDay) {
     auto items = Calendar(*Seam(*overCom_));
@@ -388,6 +421,11 @@ TEST_F(OutlookOverCom, TheApplicationAnswersByNameAsOutlookDoes) {
   ASSERT_HRESULT_SUCCEEDED(ComApplication(*overCom_).QueryInterface(IID_IDispatch, dispatch));
   const mirelo::addin::LateBound application(dispatch, mirelo::addin::ObjectKind::Application, ids);
   EXPECT_EQ(mirelo::addin::ToText(application.Get(u"Version")), u"14.0.4760.1000");
+  // The store shows no window: no explorer is open, and the seam says so with null.
+  const mirelo::addin::LateBound explorers(mirelo::addin::ToObject(application.Get(u"Explorers")),
+                                           mirelo::addin::ObjectKind::Explorers, ids);
+  EXPECT_EQ(mirelo::addin::ToLong(explorers.Get(u"Count")), 0);
+  EXPECT_EQ(Seam(*overCom_)->ActiveExplorer(), nullptr);
 
   // Session and GetNamespace("MAPI") are the same namespace; PickFolder, without a
   // window to show, picks the default calendar.
