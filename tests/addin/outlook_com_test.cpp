@@ -15,9 +15,11 @@
 #include "addin/variant_values.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
+#include "engine/core/outlook/explorer.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/folders.h"
 #include "engine/core/outlook/items.h"
+#include "engine/core/outlook/list_selection.h"
 #include "engine/core/outlook/mail_item.h"
 #include "engine/core/outlook/name_space.h"
 #include "engine/core/outlook/recipient.h"
@@ -25,6 +27,7 @@
 #include "engine/core/outlook/recurrence_exception.h"
 #include "engine/core/outlook/recurrence_exceptions.h"
 #include "engine/core/outlook/recurrence_pattern.h"
+#include "engine/core/outlook/selection.h"
 #include "platform/locale_format.h"
 #include "platform/utf.h"
 #include "standins/outlook/com_objects.h"
@@ -352,6 +355,67 @@ TEST_F(OutlookOverCom, AFailingCallIsTheStoresComError) {
     EXPECT_EQ(FailureOf(failure.call, *Seam(*overCom_)), expected);
     EXPECT_EQ(ModuleState::LiveObjects(), objects);
   }
+}
+
+// The store's application with an explorer window open on the default calendar,
+// the given items selected in it.
+class ApplicationWithExplorer : public Application, public Explorer {
+ public:
+  ApplicationWithExplorer(std::shared_ptr<Application> store,
+                          std::vector<std::shared_ptr<Item>> selected)
+      : store_(std::move(store)), selected_(std::move(selected)) {}
+
+  std::shared_ptr<NameSpace> GetNamespace() override { return store_->GetNamespace(); }
+  std::shared_ptr<Explorer> ActiveExplorer() override {
+    return std::shared_ptr<Explorer>(store_, this);  // lives as long as the test's object
+  }
+  std::shared_ptr<Item> CreateItem(ItemType type) override { return store_->CreateItem(type); }
+  std::shared_ptr<Folder> CurrentFolder() override {
+    return store_->GetNamespace()->GetDefaultFolder(kFolderCalendar);
+  }
+  std::shared_ptr<mirelo::outlook::Selection> GetSelection() override {
+    return mirelo::outlook::SelectionOf(selected_);
+  }
+
+ private:
+  std::shared_ptr<Application> store_;
+  std::vector<std::shared_ptr<Item>> selected_;
+};
+
+std::string DescribeSelection(Application& application) {
+  auto explorer = application.ActiveExplorer();
+  std::string seen = "in " + Utf8(explorer->CurrentFolder()->FolderPath()) + "\n";
+  auto selection = explorer->GetSelection();
+  for (int32_t i = 1; i <= selection->Count(); ++i) {
+    auto item = selection->Item(i);
+    if (auto appointment = std::dynamic_pointer_cast<AppointmentItem>(item)) {
+      seen += "appointment " + Describe(*appointment);
+    } else if (std::dynamic_pointer_cast<MailItem>(item)) {
+      seen += "mail " + Utf8(item->Subject()) + "\n";
+    }
+  }
+  return seen;
+}
+
+TEST_F(OutlookOverCom, TheSelectionOfTheActiveExplorerIsTheSameOverCom) {
+  auto items = Calendar(*overCom_->Application());
+  auto first = NewAppointment(*items, u"Picked", Date(2010, 6, 7, 10), 30);
+  first->Save();
+  auto mail = overCom_->Application()->CreateItem(ItemType::Mail);
+  mail->SetSubject(u"A mail among them");
+  auto second = NewAppointment(*items, u"Also picked", Date(2010, 6, 8, 10), 30);
+  second->Save();
+  auto application = std::make_shared<ApplicationWithExplorer>(
+      overCom_->Application(), std::vector<std::shared_ptr<Item>>{second, mail, first});
+
+  const int32_t objects = ModuleState::LiveObjects();
+  const std::string expected = DescribeSelection(*application);
+  platform::ComPtr<IUnknown> com;
+  ASSERT_HRESULT_SUCCEEDED(
+      MakeApplication(application, u"12.0.4518.1014").QueryInterface(IID_IUnknown, com));
+  EXPECT_EQ(DescribeSelection(*LateBoundApplication(com)), expected);
+  com.Reset();
+  EXPECT_EQ(ModuleState::LiveObjects(), objects);
 }
 
 // A folder whose every answer is an error that claims success (status 0).
