@@ -84,6 +84,9 @@ std::shared_ptr<AppointmentItem> NewAppointment(Items& items, const std::u16stri
 std::string Describe(AppointmentItem& item) {
   return Utf8(item.Subject()) + " " + Text(item.Start()) + ">" + Text(item.End()) +
          " loc=" + Utf8(item.Location()) + " cat=" + Utf8(item.Categories()) +
+         " res=" + Utf8(item.Resources()) + " body=" + Utf8(item.Body()) +
+         " min=" + std::to_string(item.Duration()) + " in=" + Utf8(item.Parent()->Name()) +
+         " id=" + std::to_string(!item.EntryID().empty()) +
          " allday=" + std::to_string(item.AllDayEvent()) +
          " rem=" + std::to_string(item.ReminderSet()) + "/" +
          std::to_string(item.ReminderMinutesBeforeStart()) +
@@ -120,6 +123,8 @@ const Scenario kScenarios[] = {
        auto items = Calendar(application);
        auto first = NewAppointment(*items, u"Dentist", Date(2010, 6, 7, 10), 45);
        first->SetLocation(u"Main Street");
+       first->SetResources(u"Chair 2");
+       first->SetBody(u"Bring the card.\r\nAsk about the bill: 40 \u20ac");
        first->SetCategories(u"Health, Personal");
        first->SetReminderSet(true);
        first->SetReminderMinutesBeforeStart(30);
