@@ -143,6 +143,12 @@ const Scenario kScenarios[] = {
        seen += "by start:\n" + Walk(application,
                                     u"[Start] >= '6/8/2010 12:00 AM' And "
                                     u"[Start] < '6/9/2010 12:00 AM'");
+       auto bySubject = Calendar(application);
+       bySubject->Sort(u"[Subject]", true);
+       seen += "by subject, descending:";
+       for (int32_t i = 1; i <= bySubject->Count(); ++i)
+         seen += " " + Utf8(bySubject->Item(i)->Subject());
+       seen += "\n";
        auto byIndex = std::dynamic_pointer_cast<AppointmentItem>(Calendar(application)->Item(2));
        seen += "item 2: " + Describe(*byIndex);
        return seen;
