@@ -12,6 +12,7 @@
 
 #include "addin/late_bound.h"
 #include "addin/late_bound_outlook.h"
+#include "addin/outlook_ids.h"
 #include "addin/variant_values.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/com_error.h"
@@ -510,6 +511,19 @@ TEST_F(OutlookOverCom, TheApplicationAnswersByNameAsOutlookDoes) {
                                         mirelo::addin::ObjectKind::Folder, ids);
   EXPECT_EQ(mirelo::addin::ToText(picked.Get(u"FolderPath")),
             overCom_->DefaultCalendar()->FolderPath());
+
+  // The items collection has Outlook's own interface id, as callers that bind early
+  // expect; its type information says the same.
+  const auto items = mirelo::addin::ToObject(picked.Get(u"Items"));
+  platform::ComPtr<IUnknown> itemsInterface;
+  EXPECT_HRESULT_SUCCEEDED(items.QueryInterface(mirelo::addin::kIidItems, itemsInterface));
+  platform::ComPtr<ITypeInfo> info;
+  ASSERT_HRESULT_SUCCEEDED(items->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Put()));
+  TYPEATTR* attributes = nullptr;
+  ASSERT_HRESULT_SUCCEEDED(info->GetTypeAttr(&attributes));
+  EXPECT_TRUE(IsEqualIID(attributes->guid, mirelo::addin::kIidItems));
+  EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FDUAL);
+  info->ReleaseTypeAttr(attributes);
 
   // An optional argument left out takes Outlook's default.
   std::vector<platform::ComVariant> arguments;
