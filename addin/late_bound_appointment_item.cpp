@@ -1,0 +1,77 @@
+#include "addin/late_bound_item_members.h"
+
+namespace mirelo::addin {
+namespace {
+
+class LateBoundAppointmentItemObject : public LateBoundItemMembers<outlook::AppointmentItem> {
+ public:
+  using LateBoundItemMembers::LateBoundItemMembers;
+
+  std::u16string Location() const override { return ToText(object_.Get(u"Location")); }
+  void SetLocation(const std::u16string& value) override {
+    object_.Put(u"Location", platform::ComVariant(value));
+  }
+  std::u16string Resources() const override { return ToText(object_.Get(u"Resources")); }
+  void SetResources(const std::u16string& value) override {
+    object_.Put(u"Resources", platform::ComVariant(value));
+  }
+  std::u16string Categories() const override { return ToText(object_.Get(u"Categories")); }
+  void SetCategories(const std::u16string& value) override {
+    object_.Put(u"Categories", platform::ComVariant(value));
+  }
+  double Start() const override { return ToDate(object_.Get(u"Start")); }
+  void SetStart(double value) override { object_.Put(u"Start", DateValue(value)); }
+  double End() const override { return ToDate(object_.Get(u"End")); }
+  void SetEnd(double value) override { object_.Put(u"End", DateValue(value)); }
+  int32_t Duration() const override { return ToLong(object_.Get(u"Duration")); }
+  void SetDuration(int32_t value) override {
+    object_.Put(u"Duration", platform::ComVariant(value));
+  }
+  bool AllDayEvent() const override { return ToBool(object_.Get(u"AllDayEvent")); }
+  void SetAllDayEvent(bool value) override { object_.Put(u"AllDayEvent", BoolValue(value)); }
+  bool ReminderSet() const override { return ToBool(object_.Get(u"ReminderSet")); }
+  void SetReminderSet(bool value) override { object_.Put(u"ReminderSet", BoolValue(value)); }
+  int32_t ReminderMinutesBeforeStart() const override {
+    return ToLong(object_.Get(u"ReminderMinutesBeforeStart"));
+  }
+  void SetReminderMinutesBeforeStart(int32_t value) override {
+    object_.Put(u"ReminderMinutesBeforeStart", platform::ComVariant(value));
+  }
+  int32_t Sensitivity() const override { return ToLong(object_.Get(u"Sensitivity")); }
+  void SetSensitivity(int32_t value) override {
+    object_.Put(u"Sensitivity", platform::ComVariant(value));
+  }
+  int32_t Importance() const override { return ToLong(object_.Get(u"Importance")); }
+  void SetImportance(int32_t value) override {
+    object_.Put(u"Importance", platform::ComVariant(value));
+  }
+  int32_t BusyStatus() const override { return ToLong(object_.Get(u"BusyStatus")); }
+  void SetBusyStatus(int32_t value) override {
+    object_.Put(u"BusyStatus", platform::ComVariant(value));
+  }
+  int32_t MeetingStatus() const override { return ToLong(object_.Get(u"MeetingStatus")); }
+  void SetMeetingStatus(int32_t value) override {
+    object_.Put(u"MeetingStatus", platform::ComVariant(value));
+  }
+  bool IsRecurring() const override { return ToBool(object_.Get(u"IsRecurring")); }
+  int32_t RecurrenceState() const override { return ToLong(object_.Get(u"RecurrenceState")); }
+
+  std::shared_ptr<outlook::Recipients> GetRecipients() override {
+    return LateBoundRecipients(ToObject(object_.Get(u"Recipients")), object_.Ids());
+  }
+  std::shared_ptr<outlook::RecurrencePattern> GetRecurrencePattern() override {
+    return LateBoundRecurrencePattern(ToObject(object_.Call(u"GetRecurrencePattern")),
+                                      object_.Ids());
+  }
+  void ClearRecurrencePattern() override { object_.Call(u"ClearRecurrencePattern"); }
+};
+
+}  // namespace
+
+std::shared_ptr<outlook::AppointmentItem> LateBoundAppointmentItem(Object object, Ids ids) {
+  if (!object) return nullptr;
+  return std::make_shared<LateBoundAppointmentItemObject>(
+      LateBound(std::move(object), ObjectKind::AppointmentItem, std::move(ids)));
+}
+
+}  // namespace mirelo::addin

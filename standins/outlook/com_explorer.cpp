@@ -1,0 +1,31 @@
+#include "standins/outlook/com_objects.h"
+#include "standins/outlook/com_return.h"
+#include "standins/outlook/dispatch_object.h"
+
+namespace mirelo::outlook_standin {
+namespace {
+
+class ComExplorer : public DispatchObject<_Explorer> {
+ public:
+  explicit ComExplorer(std::shared_ptr<outlook::Explorer> explorer)
+      : explorer_(std::move(explorer)) {}
+
+  HRESULT STDMETHODCALLTYPE get_CurrentFolder(MAPIFolder** value) override {
+    return Return(value, [&] { return MakeFolder(explorer_->CurrentFolder()); });
+  }
+  HRESULT STDMETHODCALLTYPE get_Selection(Selection** value) override {
+    return Return(value, [&] { return MakeSelection(explorer_->GetSelection()); });
+  }
+
+ private:
+  std::shared_ptr<outlook::Explorer> explorer_;
+};
+
+}  // namespace
+
+platform::ComPtr<_Explorer> MakeExplorer(std::shared_ptr<outlook::Explorer> explorer) {
+  if (!explorer) return nullptr;
+  return DispatchObject<_Explorer>::Create<ComExplorer>(std::move(explorer));
+}
+
+}  // namespace mirelo::outlook_standin

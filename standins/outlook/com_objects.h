@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/outlook/application.h"
+#include "engine/core/outlook/appointment_item.h"
+#include "engine/core/outlook/attachment.h"
+#include "engine/core/outlook/attachments.h"
+#include "engine/core/outlook/explorer.h"
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/folders.h"
+#include "engine/core/outlook/item.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/outlook/mail_item.h"
+#include "engine/core/outlook/name_space.h"
+#include "engine/core/outlook/recipient.h"
+#include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/recurrence_exception.h"
+#include "engine/core/outlook/recurrence_exceptions.h"
+#include "engine/core/outlook/recurrence_pattern.h"
+#include "engine/core/outlook/selection.h"
+#include "platform/win32/com_ptr.h"
+#include "standins/outlook/outlook_h.h"
+
+// The COM objects of the stand-in, one per interface of outlook.idl, each over the
+// object of the Outlook seam it shows (the store's, or any other implementation).
+// Each returns a new object with one reference for the caller; a null object gives
+// a null reference, which callers see as Nothing.
+namespace mirelo::outlook_standin {
+
+// `version`: what Application.Version reports, "14.0.4760.1000" for Outlook 2010.
+platform::ComPtr<_Application> MakeApplication(std::shared_ptr<outlook::Application> application,
+                                               std::u16string version);
+platform::ComPtr<_NameSpace> MakeNameSpace(std::shared_ptr<outlook::NameSpace> nameSpace);
+platform::ComPtr<_Folders> MakeFolders(std::shared_ptr<outlook::Folders> folders);
+platform::ComPtr<MAPIFolder> MakeFolder(std::shared_ptr<outlook::Folder> folder);
+platform::ComPtr<_Items> MakeItems(std::shared_ptr<outlook::Items> items);
+// An appointment or a mail item, as the item is; other kinds fail with E_NOTIMPL.
+platform::ComPtr<IDispatch> MakeItem(std::shared_ptr<outlook::Item> item);
+platform::ComPtr<_AppointmentItem> MakeAppointmentItem(
+    std::shared_ptr<outlook::AppointmentItem> item);
+platform::ComPtr<_MailItem> MakeMailItem(std::shared_ptr<outlook::MailItem> item);
+platform::ComPtr<RecurrencePattern> MakeRecurrencePattern(
+    std::shared_ptr<outlook::RecurrencePattern> pattern);
+platform::ComPtr<Exceptions> MakeExceptions(std::shared_ptr<outlook::RecurrenceExceptions> list);
+platform::ComPtr<Exception> MakeException(std::shared_ptr<outlook::RecurrenceException> entry);
+platform::ComPtr<Recipients> MakeRecipients(std::shared_ptr<outlook::Recipients> recipients);
+platform::ComPtr<Recipient> MakeRecipient(std::shared_ptr<outlook::Recipient> recipient);
+// The open explorer windows: the one active explorer, or none.
+platform::ComPtr<_Explorers> MakeExplorers(std::shared_ptr<outlook::Explorer> active);
+platform::ComPtr<_Explorer> MakeExplorer(std::shared_ptr<outlook::Explorer> explorer);
+platform::ComPtr<Selection> MakeSelection(std::shared_ptr<outlook::Selection> selection);
+platform::ComPtr<Attachments> MakeAttachments(std::shared_ptr<outlook::Attachments> attachments);
+platform::ComPtr<Attachment> MakeAttachment(std::shared_ptr<outlook::Attachment> attachment);
+
+}  // namespace mirelo::outlook_standin
