@@ -30,14 +30,7 @@ bool AcceptsMultiLine(int32_t type) {
 }  // namespace
 
 bool CLang::Load(const std::u16string& path, const std::u16string& prefix) {
-  Unload();
-  auto info = ReadLangFileVersion(path);
-  if (!info) return false;
-  path_ = path;
-  lang_ = std::move(info->lang);
-  langid_ = std::move(info->langid);
-  prefix_ = prefix;
-  return true;
+  return file_.Load(path, prefix);
 }
 
 std::vector<LangFileInfo> CLang::FindLangFiles(const std::u16string& folder,
@@ -47,27 +40,15 @@ std::vector<LangFileInfo> CLang::FindLangFiles(const std::u16string& folder,
 
 bool CLang::LoadByLang(const std::u16string& langid, const std::u16string& folder,
                        const std::u16string& mask, const std::u16string& prefix) {
-  Unload();
-  for (const auto& candidate : FindLangFiles(folder, mask)) {
-    if (CompareStringOrdinal(platform::AsWide(candidate.langid), -1, platform::AsWide(langid), -1,
-                             TRUE) == CSTR_EQUAL) {
-      return Load(candidate.path, prefix);
-    }
-  }
-  return false;
+  return file_.LoadByLang(langid, folder, mask, prefix);
 }
 
-void CLang::Unload() {
-  path_.clear();
-  lang_.clear();
-  langid_.clear();
-  prefix_.clear();
-}
+void CLang::Unload() { file_.Unload(); }
 
 std::u16string CLang::SectionName(std::u16string_view section) const {
-  if (section.empty()) return prefix_;
-  if (prefix_.empty()) return std::u16string(section);
-  return prefix_ + u"." + std::u16string(section);
+  if (section.empty()) return file_.prefix;
+  if (file_.prefix.empty()) return std::u16string(section);
+  return file_.prefix + u"." + std::u16string(section);
 }
 
 std::u16string CLang::GetText(std::u16string_view key, std::u16string_view section,
@@ -75,7 +56,7 @@ std::u16string CLang::GetText(std::u16string_view key, std::u16string_view secti
   found = false;
   if (!IsLoaded()) return {};
   const auto stored =
-      ReadProfileValue(path_, SectionName(section), std::u16string(key), kTextCapacity);
+      ReadProfileValue(file_.path, SectionName(section), std::u16string(key), kTextCapacity);
   if (!stored) return {};
   found = true;
   return UnescapeLangText(*stored);
@@ -103,7 +84,7 @@ int32_t CLang::integer(std::u16string_view key, std::u16string_view section,
     case LangInteger::Kind::kInvalid: break;
   }
   LogError("CLang::integer", 0, "Invalid value(%s) for \"%s\"::[%s]\\%s", Utf8(text).c_str(),
-           Utf8(path_).c_str(), Utf8(SectionName(section)).c_str(), Utf8(key).c_str());
+           Utf8(file_.path).c_str(), Utf8(SectionName(section)).c_str(), Utf8(key).c_str());
   return defaultValue;
 }
 

@@ -57,12 +57,12 @@ class CLang {
                   const std::u16string& mask, const std::u16string& prefix);
   void Unload();
 
-  bool IsLoaded() const { return !path_.empty(); }
-  const std::u16string& FilePath() const { return path_; }
-  std::u16string FileName() const { return FileNamePart(path_); }
-  const std::u16string& Lang() const { return lang_; }
-  const std::u16string& LangId() const { return langid_; }
-  const std::u16string& Prefix() const { return prefix_; }
+  bool IsLoaded() const { return !file_.path.empty(); }
+  const std::u16string& FilePath() const { return file_.path; }
+  std::u16string FileName() const { return FileNamePart(file_.path); }
+  const std::u16string& Lang() const { return file_.lang; }
+  const std::u16string& LangId() const { return file_.langid; }
+  const std::u16string& Prefix() const { return file_.prefix; }
 
   // The text of `key` in "<prefix>.<section>", or in "<prefix>" without a section,
   // escapes resolved. A missing key is logged and gives an empty text.
@@ -85,10 +85,7 @@ class CLang {
  private:
   std::u16string SectionName(std::u16string_view section) const;
 
-  std::u16string path_;
-  std::u16string lang_;
-  std::u16string langid_;
-  std::u16string prefix_;
+  LoadedLangFile file_;
 };
 
 }  // namespace mirelo

@@ -62,6 +62,35 @@ std::vector<LangFileInfo> FindLangFiles(const std::u16string& folder, const std:
   return found;
 }
 
+bool LoadedLangFile::Load(const std::u16string& file, const std::u16string& sectionPrefix) {
+  Unload();
+  auto info = ReadLangFileVersion(file);
+  if (!info) return false;
+  path = file;
+  lang = std::move(info->lang);
+  langid = std::move(info->langid);
+  prefix = sectionPrefix;
+  return true;
+}
+
+bool LoadedLangFile::LoadByLang(const std::u16string& code, const std::u16string& folder,
+                                const std::u16string& mask, const std::u16string& sectionPrefix) {
+  Unload();
+  for (const auto& candidate : FindLangFiles(folder, mask)) {
+    if (CompareStringOrdinal(platform::AsWide(candidate.langid), -1, platform::AsWide(code), -1,
+                             TRUE) == CSTR_EQUAL)
+      return Load(candidate.path, sectionPrefix);
+  }
+  return false;
+}
+
+void LoadedLangFile::Unload() {
+  path.clear();
+  lang.clear();
+  langid.clear();
+  prefix.clear();
+}
+
 std::u16string FileNamePart(const std::u16string& path) {
   const size_t separator = path.find_last_of(u"\\/");
   return separator == std::u16string::npos ? path : path.substr(separator + 1);

@@ -33,6 +33,22 @@ std::optional<LangFileInfo> ReadLangFileVersion(const std::u16string& path);
 // lists them.
 std::vector<LangFileInfo> FindLangFiles(const std::u16string& folder, const std::u16string& mask);
 
+// The language file a program has loaded, and the name its texts' sections begin
+// with; all empty when none is.
+struct LoadedLangFile {
+  std::u16string path;
+  std::u16string lang;
+  std::u16string langid;
+  std::u16string prefix;
+
+  // Takes `file` when its "[version]" block is valid; empty afterwards when not.
+  bool Load(const std::u16string& file, const std::u16string& sectionPrefix);
+  // Loads the first file of the scan whose code is `code`, compared without case.
+  bool LoadByLang(const std::u16string& code, const std::u16string& folder,
+                  const std::u16string& mask, const std::u16string& sectionPrefix);
+  void Unload();
+};
+
 // The part of a path after its last backslash or slash.
 std::u16string FileNamePart(const std::u16string& path);
 

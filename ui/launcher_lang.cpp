@@ -19,34 +19,15 @@ constexpr size_t kTextCapacity = 4096;
 }  // namespace
 
 bool CLang::Load(const std::u16string& path, const std::u16string& prefix) {
-  Unload();
-  auto info = ReadLangFileVersion(path);
-  if (!info) return false;
-  path_ = path;
-  lang_ = std::move(info->lang);
-  langid_ = std::move(info->langid);
-  prefix_ = prefix;
-  return true;
+  return file_.Load(path, prefix);
 }
 
 bool CLang::LoadByLang(const std::u16string& langid, const std::u16string& folder,
                        const std::u16string& mask, const std::u16string& prefix) {
-  Unload();
-  for (const auto& candidate : FindLangFiles(folder, mask)) {
-    if (CompareStringOrdinal(platform::AsWide(candidate.langid), -1, platform::AsWide(langid), -1,
-                             TRUE) == CSTR_EQUAL) {
-      return Load(candidate.path, prefix);
-    }
-  }
-  return false;
+  return file_.LoadByLang(langid, folder, mask, prefix);
 }
 
-void CLang::Unload() {
-  path_.clear();
-  lang_.clear();
-  langid_.clear();
-  prefix_.clear();
-}
+void CLang::Unload() { file_.Unload(); }
 
 void CLang::GetText(const wchar_t* key, const wchar_t* section, wchar_t* buffer,
                     size_t size) const {
@@ -57,19 +38,20 @@ void CLang::GetText(const wchar_t* key, const wchar_t* section, wchar_t* buffer,
     return;
   }
   const bool hasSection = section && *section;
-  if (!hasSection && prefix_.empty()) {
+  if (!hasSection && file_.prefix.empty()) {
     log_(kLevelError, "CLang.GetText", "assert - section is empty");
     return;
   }
   const std::u16string sectionPart =
       hasSection ? platform::FromWide(section, wcslen(section)) : std::u16string();
   const std::u16string sectionName =
-      !hasSection ? prefix_ : (prefix_.empty() ? sectionPart : prefix_ + u"." + sectionPart);
+      !hasSection ? file_.prefix
+                  : (file_.prefix.empty() ? sectionPart : file_.prefix + u"." + sectionPart);
   const std::u16string keyName = platform::FromWide(key, wcslen(key));
 
   std::u16string text;
-  if (!path_.empty()) {
-    if (auto stored = ReadProfileValue(path_, sectionName, keyName, kTextCapacity)) {
+  if (!file_.path.empty()) {
+    if (auto stored = ReadProfileValue(file_.path, sectionName, keyName, kTextCapacity)) {
       text = UnescapeLangText(*stored);
     }
   }

@@ -27,8 +27,8 @@ class CLang {
                   const std::u16string& mask, const std::u16string& prefix);
   void Unload();
 
-  const std::u16string& FilePath() const { return path_; }
-  const std::u16string& LangId() const { return langid_; }
+  const std::u16string& FilePath() const { return file_.path; }
+  const std::u16string& LangId() const { return file_.langid; }
 
   // Copies the text into `buffer` of `size` characters, cut to fit with its
   // terminator. A missing or empty text leaves the buffer empty and is logged, as
@@ -37,10 +37,7 @@ class CLang {
 
  private:
   LogLine log_;
-  std::u16string path_;
-  std::u16string lang_;
-  std::u16string langid_;
-  std::u16string prefix_;
+  LoadedLangFile file_;
 };
 
 // The launcher's choice: LANG of the user, else of the machine, else "EN", among
