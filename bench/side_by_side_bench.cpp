@@ -2,10 +2,10 @@
 // as a user runs it: `mirelo add` of COUNT items (one in five a weekly series with a
 // deleted and a moved occurrence), `list --json`, `export` to one file and to one
 // file per item, and `list --occurrences` of one month; beside them libical parsing
-// the exported file and serialising its component tree again, each in a process of
-// its own. Every row prints the median run's time, events per second, the peak
-// resident memory of its process, and its rate against libical's: the reading rows
-// (add, list) against libical's parse, the writing rows (export) against libical's
+// the exported file and serialising its component tree again (timed around the
+// serialisation alone), each in a process of its own. Every row prints the median run's time,
+// events per second, the peak resident memory of its process, and its rate against libical's: the
+// reading rows (add, list) against libical's parse, the writing rows (export) against libical's
 // serialisation.
 //
 //   side_by_side_bench [COUNT] [WORK-DIR] [RUNS]   (default 20 000 items, 3 runs)
@@ -232,24 +232,38 @@ int main(int argc, char** argv) {
                            if (calendar) icalcomponent_free(calendar);
                            return ok ? 0 : 1;
                          })};
+  // The serialisation alone: the child parses first, then writes the time of the
+  // serialisation where this process reads it.
+  const fs::path serialiseTime = work / "serialise.seconds";
   const Row libicalWrite{"libical serialise", events, true, nullptr, Forked([&] {
-                           // The tree is parsed first, in the same process; the parse row's time is
-                           // taken off below.
                            const std::string text = ReadAll(ics);
                            icalcomponent* calendar = icalparser_parse_string(text.c_str());
                            if (!calendar) return 1;
+                           const auto start = Clock::now();
                            char* bytes = icalcomponent_as_ical_string(calendar);
+                           const double seconds =
+                               std::chrono::duration<double>(Clock::now() - start).count();
                            const bool ok = bytes != nullptr && std::strlen(bytes) > 0;
                            icalcomponent_free(calendar);
+                           std::ofstream(serialiseTime) << seconds;
                            return ok ? 0 : 1;
                          })};
   const auto parse = Median(libicalParse, runs);
-  auto serialise = Median(libicalWrite, runs);
+  std::optional<Measure> serialise;
+  std::vector<double> serialiseSeconds;
+  for (int i = 0; i < runs; ++i) {
+    serialise = Measured(libicalWrite.launch);
+    if (!serialise) break;
+    double seconds = 0;
+    std::ifstream(serialiseTime) >> seconds;
+    serialiseSeconds.push_back(std::max(1e-6, seconds));
+  }
   if (!parse || !serialise) {
     std::fprintf(stderr, "side_by_side_bench: libical failed on %s\n", ics.string().c_str());
     return 1;
   }
-  serialise->seconds = std::max(1e-6, serialise->seconds - parse->seconds);
+  std::sort(serialiseSeconds.begin(), serialiseSeconds.end());
+  serialise->seconds = serialiseSeconds[serialiseSeconds.size() / 2];
 
   const fs::path items = work / "items";
   const std::vector<Row> rows = {

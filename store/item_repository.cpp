@@ -410,7 +410,10 @@ void UpdateItem(Database& db, const ItemRecord& stored, const ItemRecord& r) {
 
 ItemRecord LoadItem(StoreContext& context, int64_t row) {
   Database& db = context.database;
-  Statement item(db, (std::string("SELECT ") + kItemColumns + " FROM items WHERE id = ?").c_str());
+  // Whether a series is there comes with the item: most items have none to load.
+  Statement item(db, std::string("SELECT ") + kItemColumns +
+                         ", EXISTS(SELECT 1 FROM recurrence WHERE recurrence.item_id = items.id) "
+                         "FROM items WHERE id = ?");
   item.Bind(1, row);
   if (!item.Step())
     throw outlook::ComError(outlook::kMapiNotFound, u"The item has been moved or deleted.");
@@ -432,6 +435,7 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   r.importance = static_cast<int32_t>(item.Int(13));
   r.busyStatus = static_cast<int32_t>(item.Int(14));
   r.meetingStatus = static_cast<int32_t>(item.Int(15));
+  const bool recurring = item.Int(16) != 0;
 
   Statement properties(db, "SELECT prop_id, prop_type, value FROM properties WHERE item_id = ?");
   properties.Bind(1, row);
@@ -453,7 +457,7 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   attachments.Bind(1, row);
   while (attachments.Step())
     r.attachments.push_back({platform::FromUtf8(attachments.Text(0)), attachments.Blob(1)});
-  r.recurrence = LoadRecurrence(db, row, context.occurrenceFields);
+  if (recurring) r.recurrence = LoadRecurrence(db, row, context.occurrenceFields);
   return r;
 }
 
