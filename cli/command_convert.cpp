@@ -52,8 +52,8 @@ std::filesystem::path ExportCalendar(const store::CalendarStore& store, ExportOp
   out << "export: total " << result->selected << ", exported " << result->exported << ", failed "
       << result->failed << ", skipped " << result->skipped << '\n';
   failed = result->failed != 0;
-  if (result->files.empty()) return {};
-  return result->files.front();
+  if (result->fileNames.empty()) return {};
+  return result->FilePath(0);
 }
 
 int RunConvertChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {

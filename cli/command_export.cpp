@@ -130,8 +130,8 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   out << "total " << summary.selected << ", exported " << summary.exported << ", failed "
       << summary.failed << ", skipped " << summary.skipped << '\n';
   out << "folder: " << platform::PathToUtf8(directory) << '\n';
-  if (options.oneFile && !summary.files.empty())
-    out << "file: " << platform::PathToUtf8(summary.files.front()) << '\n';
+  if (options.oneFile && !summary.fileNames.empty())
+    out << "file: " << platform::PathToUtf8(summary.FilePath(0)) << '\n';
   return summary.failed ? kExitItemsFailed : kExitSuccess;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/path_text.h"
 
 namespace mirelo {
 
@@ -14,7 +17,14 @@ struct ExportSummary {
   int32_t failed = 0;
   int32_t skipped = 0;
   std::u16string directory;
-  std::vector<std::filesystem::path> files;  // the files written
+  // The files written, by their names in `directory`: a run of many thousand files
+  // keeps one short text for each, not a path of parts.
+  std::vector<std::u16string> fileNames;
+
+  // The path of the `index`th file written.
+  std::filesystem::path FilePath(size_t index) const {
+    return platform::PathFromText(directory) / platform::PathFromText(fileNames.at(index));
+  }
 };
 
 }  // namespace mirelo

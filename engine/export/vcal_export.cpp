@@ -279,7 +279,7 @@ int CvCalExport::WalkItems(outlook::Selection* selection, outlook::Items* items,
     // The one file is lost, and with it every item counted as written.
     summary_.failed += summary_.exported;
     summary_.exported = 0;
-    summary_.files.clear();
+    summary_.fileNames.clear();
   }
   summary_.selected = summary_.exported + summary_.failed + summary_.skipped;
   return 0;
@@ -380,7 +380,7 @@ bool CvCalExport::CommitFile(RunInterface& ui) {
     ReportFileError(ui, "complete", target, error);
     return false;
   }
-  summary_.files.push_back(path);
+  summary_.fileNames.push_back(platform::PathToText(path.filename()));
   return true;
 }
 

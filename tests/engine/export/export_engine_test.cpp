@@ -125,7 +125,7 @@ TEST_F(ExportEngine, ItemFilesAreNumberedAndNeverReplacedWithinARun) {
   EXPECT_EQ(Files(),
             (std::vector<std::string>{"20100304093000_Meeting(1).ics", "20100304093000_Meeting.ics",
                                       "20100305093000_A_B_ c.ics"}));
-  EXPECT_EQ(ui.summary.files.size(), 3u);
+  EXPECT_EQ(ui.summary.fileNames.size(), 3u);
   // A second run with overwrite replaces the earlier files and still keeps its own
   // two meetings apart.
   ui.options.overwrite = true;
@@ -177,7 +177,7 @@ TEST_F(ExportEngine, AOneFileThatCannotTakeItsNameIsNotLeftBehind) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ui.summary.exported, 0);
   EXPECT_EQ(ui.summary.failed, 1);
-  EXPECT_TRUE(ui.summary.files.empty());
+  EXPECT_TRUE(ui.summary.fileNames.empty());
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(Files(), std::vector<std::string>{"Calendar.ics"});  // only the folder
   // Without overwrite the next free name is taken.

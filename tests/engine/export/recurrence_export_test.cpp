@@ -64,7 +64,8 @@ std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile
   if (!summary) return {};
   EXPECT_EQ(summary->failed, 0);
   std::vector<std::string> files;
-  for (const auto& path : summary->files) files.push_back(ReadFile(path));
+  for (size_t i = 0; i < summary->fileNames.size(); ++i)
+    files.push_back(ReadFile(summary->FilePath(i)));
   return files;
 }
 
@@ -910,7 +911,7 @@ TEST(RecurrenceExport, OneVCalendarFileRefusesRulesThatCannotMove) {
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->exported, 3);
   EXPECT_EQ(summary->failed, 3);
-  const std::string file = ReadFile(summary->files.at(0));
+  const std::string file = ReadFile(summary->FilePath(0));
   EXPECT_TRUE(Has(file, "RRULE:MD1 14 #3")) << file;
   EXPECT_TRUE(Has(file, "RRULE:W2 SU WE #3")) << file;
   EXPECT_TRUE(Has(file, "RRULE:W2 SA #3")) << file;

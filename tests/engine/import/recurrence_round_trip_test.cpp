@@ -134,11 +134,11 @@ std::string ExportAll(ExportTestStore& data, int32_t version) {
   exporter.Connect(*data.store->Redemption(), converter);
   mirelo::test::ScriptedRun ui;
   const auto summary = exporter.Run(options, std::nullopt, nullptr, ui);
-  if (!summary || summary->files.size() != 1) {
+  if (!summary || summary->fileNames.size() != 1) {
     ADD_FAILURE() << "the export wrote no single file";
     return {};
   }
-  return mirelo::test::ReadFile(summary->files.front());
+  return mirelo::test::ReadFile(summary->FilePath(0));
 }
 
 // The vCalendar 1.0 export refuses a series of several weekdays' n-th (that grammar
