@@ -230,7 +230,7 @@ void UpdateRecurrence(Database& db, int64_t row, const RecurrenceRecord& stored,
 }
 
 constexpr const char* kPropertyInsert =
-    "INSERT OR REPLACE INTO properties(item_id, prop_id, prop_type, value) VALUES(?,?,?,?)";
+    "INSERT OR REPLACE INTO properties(item_id, prop_id, prop_type, value)";
 
 void InsertProperty(Statement& property, int64_t row, uint16_t id, const Variant& value) {
   property.Reset();
@@ -260,9 +260,7 @@ void InsertProperties(Database& db, int64_t row, const std::map<uint16_t, Varian
     if (!value.IsEmpty()) values.emplace_back(id, &value);
   for (size_t first = 0; first < values.size(); first += kRowsPerInsert) {
     const size_t count = std::min(kRowsPerInsert, values.size() - first);
-    Statement insert(db, InsertRows("INSERT OR REPLACE INTO properties(item_id, prop_id, "
-                                    "prop_type, value)",
-                                    4, count));
+    Statement insert(db, InsertRows(kPropertyInsert, 4, count));
     for (size_t i = 0; i < count; ++i) {
       const auto& [id, value] = values[first + i];
       const int at = static_cast<int>(i) * 4;
@@ -276,7 +274,7 @@ void InsertProperties(Database& db, int64_t row, const std::map<uint16_t, Varian
 // An empty value is no row, as on insert.
 void UpdateProperties(Database& db, int64_t row, const std::map<uint16_t, Variant>& stored,
                       const std::map<uint16_t, Variant>& properties) {
-  Statement property(db, kPropertyInsert);
+  Statement property(db, InsertRows(kPropertyInsert, 4, 1));
   for (const auto& [id, value] : properties) {
     const auto old = stored.find(id);
     const bool same = old == stored.end() ? value.IsEmpty() : old->second == value;

@@ -34,6 +34,7 @@
 #include "standins/outlook/com_objects.h"
 #include "standins/outlook/module_state.h"
 #include "store/calendar_store.h"
+#include "tests/support/ole_date_text.h"
 #include "tests/support/temp_dir.h"
 
 // The late-bound seam over the stand-in's COM objects over a store, against the
@@ -46,18 +47,8 @@ using mirelo::outlook_standin::MakeApplication;
 using mirelo::outlook_standin::ModuleState;
 using mirelo::store::CalendarStore;
 
-double Date(int y, int mo, int d, int h = 0, int mi = 0) {
-  return *mirelo::MakeOleDate(y, mo, d, h, mi);
-}
-
-std::string Text(double date) {
-  const auto p = mirelo::SplitOleDate(date);
-  if (!p) return "invalid";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", p->year, p->month, p->day,
-                p->hour, p->minute);
-  return buffer;
-}
+using mirelo::test::Date;
+using mirelo::test::Text;
 
 std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
 

@@ -27,6 +27,7 @@
 #include "store/calendar_store.h"
 #include "store/database.h"
 #include "tests/support/environment.h"
+#include "tests/support/ole_date_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,18 +36,8 @@ using namespace mirelo::outlook;
 using mirelo::TimeZoneRule;
 using mirelo::store::CalendarStore;
 
-double Date(int y, int mo, int d, int h = 0, int mi = 0) {
-  return *mirelo::MakeOleDate(y, mo, d, h, mi);
-}
-
-std::string Text(double date) {
-  const auto p = mirelo::SplitOleDate(date);
-  if (!p) return "invalid";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", p->year, p->month, p->day,
-                p->hour, p->minute);
-  return buffer;
-}
+using mirelo::test::Date;
+using mirelo::test::Text;
 
 class StoreRecurrence : public ::testing::Test {
  protected:
