@@ -1,9 +1,23 @@
 #include "platform/utf.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// Appends the ASCII prefix of `text`, the same characters in both forms, to `out`
+// in one piece; returns its length.
+template <typename Out, typename Char>
+size_t AppendAsciiRun(Out& out, std::basic_string_view<Char> text) {
+  size_t length = 0;
+  while (length < text.size() && static_cast<char32_t>(text[length]) < 0x80) ++length;
+  const size_t at = out.size();
+  out.resize(at + length);
+  std::copy_n(text.data(), length, out.data() + at);
+  return length;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -39,6 +53,11 @@ std::string ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
+    // Runs of ASCII, most of what a calendar holds, are copied as they are.
+    if (const size_t run = AppendAsciiRun(out, text.substr(i)); run != 0) {
+      i += run - 1;
+      continue;
+    }
     char32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
@@ -63,6 +82,10 @@ std::u16string FromUtf8(std::string_view bytes, bool& replaced) {
   out.reserve(bytes.size());
   size_t i = 0;
   while (i < bytes.size()) {
+    if (const size_t run = AppendAsciiRun(out, bytes.substr(i)); run != 0) {
+      i += run;
+      continue;
+    }
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
     size_t length = 0;
     char32_t c = 0;

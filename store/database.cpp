@@ -32,6 +32,18 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// A connection is used by one thread at a time (the store's objects live in one
+// apartment), so SQLite's locks on every call and its allocation counters only
+// cost. Set once, before the library starts; a library started elsewhere keeps
+// its own setting, which is merely slower.
+void ConfigureLibraryOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 }  // namespace
 
 bool Database::IsReadOnly() const { return sqlite3_db_readonly(connection_.Get(), "main") == 1; }
@@ -41,12 +53,15 @@ void Database::ConnectionTraits::Close(Type connection) noexcept { sqlite3_close
 Database::Database(const std::filesystem::path& file, Access access) {
   // SQLite takes UTF-8 file names on every system. It hands out a connection even
   // when opening fails, to carry the message; the owner closes that one too.
+  ConfigureLibraryOnce();
   const std::string name = platform::PathToUtf8(file);
-  const int code = access == Access::kReadWrite
-                       ? sqlite3_open_v2(name.c_str(), connection_.Put(),
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                       : sqlite3_open_v2(ImmutableUri(name).c_str(), connection_.Put(),
-                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int code =
+      access == Access::kReadWrite
+          ? sqlite3_open_v2(name.c_str(), connection_.Put(),
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr)
+          : sqlite3_open_v2(ImmutableUri(name).c_str(), connection_.Put(),
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) Fail(connection_.Get(), code);
   // Another process (a second mirelo, the add-in) may hold a write lock briefly.
   sqlite3_busy_timeout(connection_.Get(), 5000);

@@ -1,6 +1,7 @@
 #include "store/recurrence_rules.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/ole_date.h"
 
@@ -95,6 +96,32 @@ std::optional<int64_t> NextMonthly(const RecurrenceRecord& p, int64_t d) {
   return std::nullopt;
 }
 
+// The n-th (from 1) listed weekday of every `interval`-th week, counted from the
+// week of `startDay`, on or after it.
+std::optional<int64_t> NthInWeeks(int64_t startDay, int32_t mask, int64_t interval, int32_t n) {
+  std::vector<int> weekdays;
+  for (int weekday = 0; weekday < 7; ++weekday)
+    if ((mask >> weekday) & 1) weekdays.push_back(weekday);
+  const int64_t firstWeek = WeekStart(startDay);
+  const auto inFirstWeek =
+      static_cast<int32_t>(std::count_if(weekdays.begin(), weekdays.end(), [&](int weekday) {
+        return firstWeek + weekday >= startDay;
+      }));
+  if (n <= inFirstWeek) {
+    const int64_t day =
+        firstWeek + weekdays[weekdays.size() - static_cast<size_t>(inFirstWeek - n) - 1];
+    return day <= LastPatternDay() ? std::optional(day) : std::nullopt;
+  }
+  const int64_t later = n - inFirstWeek - 1;
+  const auto perWeek = static_cast<int64_t>(weekdays.size());
+  const int64_t week = later / perWeek + 1;
+  if (week > (LastPatternDay() - firstWeek) / (interval * 7) + 1) return std::nullopt;
+  const int64_t day =
+      firstWeek + week * interval * 7 + weekdays[static_cast<size_t>(later % perWeek)];
+  if (day > LastPatternDay()) return std::nullopt;
+  return day;
+}
+
 }  // namespace
 
 int64_t LastPatternDay() { return DayFromDate(4500, 12, 31); }
@@ -165,6 +192,19 @@ std::optional<int64_t> NextPatternDay(const RecurrenceRecord& p, int64_t day) {
 }
 
 std::optional<int64_t> NthPatternDay(const RecurrenceRecord& p, int32_t n) {
+  if (n < 1 || p.startDay > LastPatternDay()) return std::nullopt;
+  // A series' end is found from its count whenever it is saved; daily and weekly
+  // series, with every period alike, need not walk each occurrence to it.
+  if (p.type == 0 && !(p.interval == 0 && (p.dayOfWeekMask & 0x7F) != 0)) {
+    const int64_t step = IntervalAtLeastOne(p.interval);
+    if (n - 1 > (LastPatternDay() - p.startDay) / step) return std::nullopt;
+    return p.startDay + (n - 1) * step;
+  }
+  if (p.type == 0) return NthInWeeks(p.startDay, p.dayOfWeekMask, 1, n);
+  if (p.type == 1) {
+    const int32_t mask = (p.dayOfWeekMask & 0x7F) != 0 ? p.dayOfWeekMask : 1 << Weekday(p.startDay);
+    return NthInWeeks(p.startDay, mask, IntervalAtLeastOne(p.interval), n);
+  }
   int64_t day = p.startDay;
   for (int32_t i = 1; n >= 1; ++i) {
     const auto next = NextPatternDay(p, day);
