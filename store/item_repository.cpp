@@ -6,57 +6,27 @@
 #include <map>
 
 #include "engine/core/outlook/com_error.h"
-#include "engine/core/outlook/property_tags.h"
 #include "platform/utf.h"
+#include "store/item_child_rows.h"
+#include "store/packed_properties.h"
+#include "store/packed_recipients.h"
 #include "store/series_span.h"
 
 namespace mirelo::store {
 namespace {
 
-using outlook::Variant;
-
 std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
 
-void BindValue(Statement& statement, int index, const Variant& value) {
-  switch (value.GetKind()) {
-    case Variant::Kind::Long: statement.Bind(index, int64_t{value.AsLong()}); break;
-    case Variant::Kind::Bool: statement.Bind(index, int64_t{value.AsBool() ? 1 : 0}); break;
-    case Variant::Kind::Date: statement.Bind(index, value.AsDate()); break;
-    case Variant::Kind::Text: statement.Bind(index, Utf8(value.AsText())); break;
-    case Variant::Kind::Bytes: statement.BindBlob(index, value.AsBytes()); break;
-    case Variant::Kind::Empty: statement.BindNull(index); break;
-  }
-}
-
-uint16_t TypeOf(const Variant& value) {
-  switch (value.GetKind()) {
-    case Variant::Kind::Long: return outlook::kPtLong;
-    case Variant::Kind::Bool: return outlook::kPtBoolean;
-    case Variant::Kind::Date: return outlook::kPtSysTime;
-    case Variant::Kind::Text: return outlook::kPtUnicode;
-    case Variant::Kind::Bytes: return outlook::kPtBinary;
-    case Variant::Kind::Empty: break;
-  }
-  return outlook::kPtUnspecified;
-}
-
-// A value as it was stored; a row of an unknown type reads as empty.
-Variant ColumnValue(const Statement& statement, uint16_t type, int column) {
-  switch (type) {
-    case outlook::kPtLong: return Variant::Long(static_cast<int32_t>(statement.Int(column)));
-    case outlook::kPtBoolean: return Variant::Bool(statement.Int(column) != 0);
-    case outlook::kPtSysTime: return Variant::Date(statement.Real(column));
-    case outlook::kPtString8:
-    case outlook::kPtUnicode: return Variant::Text(platform::FromUtf8(statement.Text(column)));
-    case outlook::kPtBinary: return Variant::Bytes(statement.Blob(column));
-    default: return Variant();
-  }
-}
-
-constexpr const char* kItemColumns =
+// The columns of an item's row in every schema since 2; from 6 its properties and
+// recipients follow (see schema.cpp).
+constexpr const char* kRowColumns =
     "folder_id, item_type, subject, body, location, resources, categories, start_utc, end_utc, "
     "all_day, reminder_set, reminder_minutes, sensitivity, importance, busy_status, "
     "meeting_status";
+
+std::string ItemColumns(bool packed) {
+  return std::string(kRowColumns) + (packed ? ", properties, recipients" : "");
+}
 
 void BindItem(Statement& statement, const ItemRecord& r) {
   statement.Bind(1, r.folderId)
@@ -74,7 +44,9 @@ void BindItem(Statement& statement, const ItemRecord& r) {
       .Bind(13, int64_t{r.sensitivity})
       .Bind(14, int64_t{r.importance})
       .Bind(15, int64_t{r.busyStatus})
-      .Bind(16, int64_t{r.meetingStatus});
+      .Bind(16, int64_t{r.meetingStatus})
+      .BindBlob(17, PackProperties(r.properties))
+      .BindBlob(18, PackRecipients(r.recipients));
 }
 
 std::optional<std::u16string> OptionalText(const Statement& statement, int column) {
@@ -229,84 +201,6 @@ void UpdateRecurrence(Database& db, int64_t row, const RecurrenceRecord& stored,
   }
 }
 
-constexpr const char* kPropertyInsert =
-    "INSERT OR REPLACE INTO properties(item_id, prop_id, prop_type, value)";
-
-void InsertProperty(Statement& property, int64_t row, uint16_t id, const Variant& value) {
-  property.Reset();
-  property.Bind(1, row).Bind(2, int64_t{id}).Bind(3, int64_t{TypeOf(value)});
-  BindValue(property, 4, value);
-  property.Run();
-}
-
-// "INSERT ... VALUES(?,?),(?,?)" for `rows` rows of `columns` values. An item's
-// rows go in one statement: each statement run costs SQLite more than a row.
-std::string InsertRows(const char* head, int columns, size_t rows) {
-  std::string group = "(?";
-  for (int i = 1; i < columns; ++i) group += ",?";
-  group += ")";
-  std::string sql = head;
-  sql += " VALUES";
-  for (size_t i = 0; i < rows; ++i) sql += (i == 0 ? "" : ",") + group;
-  return sql;
-}
-
-// Rows per statement: far below SQLite's limit on parameters.
-constexpr size_t kRowsPerInsert = 32;
-
-void InsertProperties(Database& db, int64_t row, const std::map<uint16_t, Variant>& properties) {
-  std::vector<std::pair<uint16_t, const Variant*>> values;
-  for (const auto& [id, value] : properties)
-    if (!value.IsEmpty()) values.emplace_back(id, &value);
-  for (size_t first = 0; first < values.size(); first += kRowsPerInsert) {
-    const size_t count = std::min(kRowsPerInsert, values.size() - first);
-    Statement insert(db, InsertRows(kPropertyInsert, 4, count));
-    for (size_t i = 0; i < count; ++i) {
-      const auto& [id, value] = values[first + i];
-      const int at = static_cast<int>(i) * 4;
-      insert.Bind(at + 1, row).Bind(at + 2, int64_t{id}).Bind(at + 3, int64_t{TypeOf(*value)});
-      BindValue(insert, at + 4, *value);
-    }
-    insert.Run();
-  }
-}
-
-// An empty value is no row, as on insert.
-void UpdateProperties(Database& db, int64_t row, const std::map<uint16_t, Variant>& stored,
-                      const std::map<uint16_t, Variant>& properties) {
-  Statement property(db, InsertRows(kPropertyInsert, 4, 1));
-  for (const auto& [id, value] : properties) {
-    const auto old = stored.find(id);
-    const bool same = old == stored.end() ? value.IsEmpty() : old->second == value;
-    if (!same && !value.IsEmpty()) InsertProperty(property, row, id, value);
-  }
-  for (const auto& [id, value] : stored) {
-    if (value.IsEmpty()) continue;
-    const auto now = properties.find(id);
-    if (now != properties.end() && !now->second.IsEmpty()) continue;
-    Statement remove(db, "DELETE FROM properties WHERE item_id = ? AND prop_id = ?");
-    remove.Bind(1, row).Bind(2, int64_t{id}).Run();
-  }
-}
-
-void InsertRecipients(Database& db, int64_t row, const std::vector<RecipientRecord>& recipients) {
-  for (size_t first = 0; first < recipients.size(); first += kRowsPerInsert) {
-    const size_t count = std::min(kRowsPerInsert, recipients.size() - first);
-    Statement insert(
-        db, InsertRows("INSERT INTO recipients(item_id, position, type, address, name)", 5, count));
-    for (size_t i = 0; i < count; ++i) {
-      const auto& one = recipients[first + i];
-      const int at = static_cast<int>(i) * 5;
-      insert.Bind(at + 1, row)
-          .Bind(at + 2, static_cast<int64_t>(first + i + 1))
-          .Bind(at + 3, int64_t{one.type})
-          .Bind(at + 4, Utf8(one.address))
-          .Bind(at + 5, Utf8(one.name));
-    }
-    insert.Run();
-  }
-}
-
 void InsertAttachments(Database& db, int64_t row,
                        const std::vector<AttachmentRecord>& attachments) {
   Statement attachment(
@@ -333,12 +227,13 @@ bool SameItemRow(const ItemRecord& a, const ItemRecord& b) {
          a.allDay == b.allDay && a.reminderSet == b.reminderSet &&
          a.reminderMinutes == b.reminderMinutes && a.sensitivity == b.sensitivity &&
          a.importance == b.importance && a.busyStatus == b.busyStatus &&
-         a.meetingStatus == b.meetingStatus;
+         a.meetingStatus == b.meetingStatus && a.properties == b.properties &&
+         a.recipients == b.recipients;
 }
 
 int64_t InsertItemRow(Database& db, const ItemRecord& r) {
-  Statement insert(db, std::string("INSERT INTO items(") + kItemColumns +
-                           ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+  Statement insert(db, "INSERT INTO items(" + ItemColumns(true) +
+                           ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   BindItem(insert, r);
   insert.Run();
   return db.LastInsertId();
@@ -349,9 +244,9 @@ void UpdateItemRow(Database& db, const ItemRecord& r) {
                    "UPDATE items SET folder_id=?, item_type=?, subject=?, body=?, location=?, "
                    "resources=?, categories=?, start_utc=?, end_utc=?, all_day=?, "
                    "reminder_set=?, reminder_minutes=?, sensitivity=?, importance=?, "
-                   "busy_status=?, meeting_status=? WHERE id=?");
+                   "busy_status=?, meeting_status=?, properties=?, recipients=? WHERE id=?");
   BindItem(update, r);
-  update.Bind(17, r.rowId);
+  update.Bind(19, r.rowId);
   update.Run();
   if (sqlite3_changes(db.Handle()) == 0)
     throw outlook::ComError(outlook::kMapiObjectDeleted, u"The item has been moved or deleted.");
@@ -365,16 +260,13 @@ void CheckItemRow(Database& db, int64_t row) {
 }
 
 void InsertChildren(Database& db, int64_t row, const ItemRecord& r) {
-  InsertProperties(db, row, r.properties);
-  InsertRecipients(db, row, r.recipients);
   InsertAttachments(db, row, r.attachments);
   if (r.recurrence) InsertRecurrence(db, row, *r.recurrence);
 }
 
 void RewriteItem(Database& db, const ItemRecord& r) {
   UpdateItemRow(db, r);
-  for (const char* table : {"recurrence", "properties", "recipients", "attachments"})
-    ClearChildren(db, r.rowId, table);
+  for (const char* table : {"recurrence", "attachments"}) ClearChildren(db, r.rowId, table);
   InsertChildren(db, r.rowId, r);
 }
 
@@ -384,11 +276,6 @@ void UpdateItem(Database& db, const ItemRecord& stored, const ItemRecord& r) {
     CheckItemRow(db, row);
   } else {
     UpdateItemRow(db, r);
-  }
-  UpdateProperties(db, row, stored.properties, r.properties);
-  if (stored.recipients != r.recipients) {
-    ClearChildren(db, row, "recipients");
-    InsertRecipients(db, row, r.recipients);
   }
   if (stored.attachments != r.attachments) {
     ClearChildren(db, row, "attachments");
@@ -409,7 +296,7 @@ void UpdateItem(Database& db, const ItemRecord& stored, const ItemRecord& r) {
 ItemRecord LoadItem(StoreContext& context, int64_t row) {
   Database& db = context.database;
   // Whether a series is there comes with the item: most items have none to load.
-  Statement item(db, std::string("SELECT ") + kItemColumns +
+  Statement item(db, "SELECT " + ItemColumns(context.packedItems) +
                          ", EXISTS(SELECT 1 FROM recurrence WHERE recurrence.item_id = items.id) "
                          "FROM items WHERE id = ?");
   item.Bind(1, row);
@@ -433,23 +320,16 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   r.importance = static_cast<int32_t>(item.Int(13));
   r.busyStatus = static_cast<int32_t>(item.Int(14));
   r.meetingStatus = static_cast<int32_t>(item.Int(15));
-  const bool recurring = item.Int(16) != 0;
-
-  Statement properties(db, "SELECT prop_id, prop_type, value FROM properties WHERE item_id = ?");
-  properties.Bind(1, row);
-  while (properties.Step()) {
-    const auto id = static_cast<uint16_t>(properties.Int(0));
-    const auto type = static_cast<uint16_t>(properties.Int(1));
-    Variant value = ColumnValue(properties, type, 2);
-    if (!value.IsEmpty()) r.properties[id] = std::move(value);
+  bool recurring = false;
+  if (context.packedItems) {
+    r.properties = UnpackProperties(item.Blob(16));
+    r.recipients = UnpackRecipients(item.Blob(17));
+    recurring = item.Int(18) != 0;
+  } else {
+    recurring = item.Int(16) != 0;
+    r.properties = LoadPropertyRows(db, row);
+    r.recipients = LoadRecipientRows(db, row);
   }
-  Statement recipients(
-      db, "SELECT type, address, name FROM recipients WHERE item_id = ? ORDER BY position");
-  recipients.Bind(1, row);
-  while (recipients.Step())
-    r.recipients.push_back({static_cast<int32_t>(recipients.Int(0)),
-                            platform::FromUtf8(recipients.Text(1)),
-                            platform::FromUtf8(recipients.Text(2))});
   Statement attachments(
       db, "SELECT file_name, content FROM attachments WHERE item_id = ? ORDER BY position");
   attachments.Bind(1, row);

@@ -9,6 +9,9 @@
 #include "engine/core/outlook/item_types.h"
 #include "engine/core/outlook/named_properties.h"
 #include "platform/path_text.h"
+#include "store/item_child_rows.h"
+#include "store/packed_properties.h"
+#include "store/packed_recipients.h"
 #include "store/store_error.h"
 
 namespace mirelo::store {
@@ -16,10 +19,13 @@ namespace {
 
 using outlook::ItemType;
 
-// Version 5 (version 1 lacked the recurrence columns; version 2 indexed only the
+// Version 6 (version 1 lacked the recurrence columns; version 2 indexed only the
 // start, so that every look-up read whole items, and a look-up of a subject's
 // series read every item; version 3 kept only the times of a changed occurrence;
-// version 4 had no spans of series, so that a walk over one month read every series).
+// version 4 had no spans of series, so that a walk over one month read every series;
+// version 5 kept properties and recipients as rows of their own tables, a dozen
+// rows to write for every item). An item's properties and recipients are read and
+// written with it, never searched: they live in its row, packed (packed_*.h).
 // Times of items are UTC OLE dates
 // (start_utc, end_utc): Outlook keeps UTC and shows system-local time, so the object model's
 // Start/End are derived and the named Start/End are these very columns. Texts are UTF-8.
@@ -49,25 +55,14 @@ CREATE TABLE items(
   sensitivity INTEGER NOT NULL DEFAULT 0,
   importance INTEGER NOT NULL DEFAULT 1,
   busy_status INTEGER NOT NULL DEFAULT 2,
-  meeting_status INTEGER NOT NULL DEFAULT 0);
+  meeting_status INTEGER NOT NULL DEFAULT 0,
+  properties BLOB NOT NULL DEFAULT x'',
+  recipients BLOB NOT NULL DEFAULT x'');
 -- Both cover what restrictions compare, so that a look-up reads no item; the
 -- second finds the items of a subject (mirelo_fold, see subject_fold.h) without
 -- reading all.
 CREATE INDEX items_by_start ON items(folder_id, start_utc, end_utc, subject);
 CREATE INDEX items_by_subject ON items(folder_id, mirelo_fold(subject), start_utc, end_utc, subject);
-CREATE TABLE properties(
-  item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
-  prop_id INTEGER NOT NULL,
-  prop_type INTEGER NOT NULL,
-  value,
-  PRIMARY KEY(item_id, prop_id)) WITHOUT ROWID;
-CREATE TABLE recipients(
-  item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
-  position INTEGER NOT NULL,
-  type INTEGER NOT NULL,
-  address TEXT NOT NULL,
-  name TEXT NOT NULL,
-  PRIMARY KEY(item_id, position)) WITHOUT ROWID;
 CREATE TABLE attachments(
   item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
   position INTEGER NOT NULL,
@@ -213,14 +208,33 @@ void CreateSchema(Database& database) {
     named.Bind(1, id++).Bind(2, property.set.ToString()).Bind(3, int64_t{property.lid}).Run();
   }
   database.Execute("PRAGMA application_id = 1297239119");  // kApplicationId
-  database.Execute("PRAGMA user_version = 5");             // kSchemaVersion
+  database.Execute("PRAGMA user_version = 6");             // kSchemaVersion
+}
+
+// Moves every item's property and recipient rows into its own row.
+void PackItemChildren(Database& database) {
+  Statement items(database,
+                  "SELECT id FROM items WHERE id IN (SELECT item_id FROM properties) OR "
+                  "id IN (SELECT item_id FROM recipients)");
+  Statement update(database, "UPDATE items SET properties = ?, recipients = ? WHERE id = ?");
+  while (items.Step()) {
+    const int64_t item = items.Int(0);
+    update.Reset();
+    update.BindBlob(1, PackProperties(LoadPropertyRows(database, item)))
+        .BindBlob(2, PackRecipients(LoadRecipientRows(database, item)))
+        .Bind(3, item)
+        .Run();
+  }
 }
 
 // The steps from each older version that can be carried over to the next one, in
-// order; each ends by setting the version it reaches.
+// order; each ends by setting the version it reaches, its SQL or else the work that
+// SQL alone cannot do, run after it.
 struct Migration {
   int from;
   const char* sql;
+  void (*carry)(Database&) = nullptr;
+  const char* finish = nullptr;
 };
 constexpr Migration kMigrations[] = {
     {2, R"sql(
@@ -257,6 +271,16 @@ UPDATE recurrence SET
 CREATE INDEX series_by_span ON recurrence(last_day, first_day);
 PRAGMA user_version = 5;
 )sql"},
+    {5,
+     R"sql(
+ALTER TABLE items ADD COLUMN properties BLOB NOT NULL DEFAULT x'';
+ALTER TABLE items ADD COLUMN recipients BLOB NOT NULL DEFAULT x'';
+)sql",
+     PackItemChildren, R"sql(
+DROP TABLE properties;
+DROP TABLE recipients;
+PRAGMA user_version = 6;
+)sql"},
 };
 
 // Brings a store of `version` up to date in one transaction: on any failure it
@@ -268,6 +292,8 @@ void Migrate(Database& database, int64_t version) {
   for (const auto& step : kMigrations)
     if (step.from == version) {
       database.Execute(step.sql);
+      if (step.carry) step.carry(database);
+      if (step.finish) database.Execute(step.finish);
       version = PragmaValue(database, "PRAGMA user_version");
     }
   transaction.Commit();
@@ -294,7 +320,7 @@ void CheckDatabaseHeader(const std::filesystem::path& file) {
 }
 
 void PrepareSchema(Database& database, const std::filesystem::path& file) {
-  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 5,
+  static_assert(kApplicationId == 1297239119 && kSchemaVersion == 6,
                 "keep the PRAGMA texts in CreateSchema in step");
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string&&.
   std::string name = "'";
@@ -312,8 +338,8 @@ void PrepareSchema(Database& database, const std::filesystem::path& file) {
     const int64_t application = PragmaValue(database, "PRAGMA application_id");
     int64_t version = PragmaValue(database, "PRAGMA user_version");
     // A store this process cannot write is read as it is: every version since 2 reads
-    // the same, but for the fields of changed occurrences that came with 4 and the
-    // spans of series that came with 5.
+    // the same, but for the fields of changed occurrences that came with 4, the
+    // spans of series that came with 5 and the packed items of 6.
     if (version < kSchemaVersion && CanMigrate(version) && !database.IsReadOnly()) {
       Migrate(database, version);
       version = PragmaValue(database, "PRAGMA user_version");

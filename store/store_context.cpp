@@ -76,6 +76,7 @@ StoreContext::StoreContext(const std::filesystem::path& path)
   const int64_t schema = version.Step() ? version.Int(0) : 0;
   occurrenceFields = schema >= kFirstSchemaWithOccurrenceFields;
   seriesSpans = schema >= kFirstSchemaWithSeriesSpans;
+  packedItems = schema >= kFirstSchemaWithPackedItems;
   startId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentStart);
   endId = named.Find(outlook::kPsetidAppointment, outlook::kLidAppointmentEnd);
 }

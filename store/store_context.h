@@ -30,6 +30,9 @@ struct StoreContext {
   // False, likewise, for a store that does not know the days each series spans: a
   // walk then looks at every series.
   bool seriesSpans = true;
+  // False, likewise, for a store that keeps properties and recipients in tables of
+  // their own rather than in the item's row.
+  bool packedItems = true;
   // Counts this process's writes; collections re-read their item list after one.
   uint64_t generation = 0;
 };

@@ -19,6 +19,7 @@
 #include "store/calendar_store.h"
 #include "store/database.h"
 #include "store/store_error.h"
+#include "tests/store/schema5_layout.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -152,6 +153,7 @@ TEST(StoreOpen, AnOlderStoreInAFolderThatCannotBeWrittenIsReadAsItStands) {
   }
   {
     mirelo::store::Database database(file);
+    mirelo::test::LayOutAsSchema5(database);
     database.Execute(
         "DROP INDEX exceptions_by_subject; "
         "ALTER TABLE recurrence_exceptions DROP COLUMN subject; "
@@ -216,7 +218,7 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
          "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 7;");
   const std::string newerBytes = ReadFile(newer);
   const std::string message = OpenError(newer);
-  EXPECT_NE(message.find("schema version 7, newer than this program's (5)"), std::string::npos)
+  EXPECT_NE(message.find("schema version 7, newer than this program's (6)"), std::string::npos)
       << message;
   EXPECT_EQ(ReadFile(newer), newerBytes);
 
@@ -227,7 +229,7 @@ TEST(StoreOpen, RefusesFilesThatAreNotStoresAndLeavesThemAlone) {
          "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; PRAGMA user_version = 1;");
   const std::string olderBytes = ReadFile(older);
   const std::string olderMessage = OpenError(older);
-  EXPECT_NE(olderMessage.find("schema version 1, older than this program's (5)"), std::string::npos)
+  EXPECT_NE(olderMessage.find("schema version 1, older than this program's (6)"), std::string::npos)
       << olderMessage;
   EXPECT_EQ(ReadFile(older), olderBytes);
 }

@@ -6,10 +6,13 @@
 #include "engine/core/outlook/items.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "engine/core/outlook/named_properties.h"
+#include "engine/core/outlook/recipient.h"
 #include "engine/core/outlook/recipients.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/outlook/safe_appointment_item.h"
 #include "store/calendar_store.h"
+#include "store/database.h"
+#include "tests/store/schema5_layout.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -160,6 +163,52 @@ TEST_F(StoreProperties, SafeItemReadsBodyAndRecipients) {
   safe->SetItem(OnlyItem());
   EXPECT_EQ(safe->Body(), u"Agenda: ☕");
   EXPECT_EQ(safe->Recipients()->Count(), 1);
+}
+
+// A store whose properties and recipients lie in tables of their own, as earlier
+// programs kept them, is upgraded with every value and recipient in its place.
+TEST_F(StoreProperties, PropertiesAndRecipientsOfAnEarlierLayoutComeThroughTheUpgrade) {
+  auto item = NewAppointment();
+  item->SetSubject(u"Upgraded");
+  auto recipients = item->GetRecipients();
+  recipients->Add(u"Ана Петровић <ana@example.rs>")->SetType(2);
+  recipients->Add(u"room@example.com")->SetType(3);
+  item->Save();
+  const PropertyTag label = Named(item, kPsetidAppointment, kLidLabel, kPtLong);
+  const PropertyTag zone = Named(item, kPsetidAppointment, kLidTimeZoneStruct, kPtBinary);
+  const std::string rule("\x00\x01\xff\x00", 4);
+  mapi_->HrSetOneProp(item, kTagSenderName, Variant::Text(u"Οργανωτής 🗓"), false);
+  mapi_->HrSetOneProp(item, label, Variant::Long(-7), false);
+  mapi_->HrSetOneProp(item, zone, Variant::Bytes(rule), true);
+  NewAppointment()->Save();  // an item with neither
+  store_.reset();
+  mapi_.reset();
+  {
+    mirelo::store::Database database(file_);
+    mirelo::test::LayOutAsSchema5(database);
+  }
+
+  auto back = OnlyItem();
+  EXPECT_EQ(back->Subject(), u"Upgraded");
+  auto safe = store_->Redemption()->CreateSafeAppointmentItem();
+  safe->SetItem(back);
+  EXPECT_EQ(safe->Fields(kTagSenderName), Variant::Text(u"Οργανωτής 🗓"));
+  EXPECT_EQ(safe->Fields(label), Variant::Long(-7));
+  EXPECT_EQ(safe->Fields(zone), Variant::Bytes(rule));
+  const auto kept = back->GetRecipients();
+  ASSERT_EQ(kept->Count(), 2);
+  EXPECT_EQ(kept->Item(1)->Name(), u"Ана Петровић");
+  EXPECT_EQ(kept->Item(1)->Address(), u"ana@example.rs");
+  EXPECT_EQ(kept->Item(1)->Type(), 2);
+  EXPECT_EQ(kept->Item(2)->Address(), u"room@example.com");
+  EXPECT_EQ(kept->Item(2)->Type(), 3);
+  EXPECT_EQ(store_->DefaultCalendar()->GetItems()->Count(), 2);
+
+  mirelo::store::Database database(file_);
+  mirelo::store::Statement tables(
+      database, "SELECT count(*) FROM sqlite_schema WHERE name IN ('properties', 'recipients')");
+  ASSERT_TRUE(tables.Step());
+  EXPECT_EQ(tables.Int(0), 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/locale_format.h"
 #include "store/calendar_store.h"
 #include "store/database.h"
+#include "tests/store/schema5_layout.h"
 #include "tests/support/environment.h"
 #include "tests/support/ole_date_text.h"
 #include "tests/support/temp_dir.h"
@@ -505,10 +506,13 @@ TEST_F(StoreRecurrence, AWalkOverARangeFindsEverySeriesThatMeetsIt) {
   };
   const auto kept = spans();
   store_.reset();
-  mirelo::store::Database(dir_ / "store.mirelo")
-      .Execute(
-          "DROP INDEX series_by_span; ALTER TABLE recurrence DROP COLUMN first_day; "
-          "ALTER TABLE recurrence DROP COLUMN last_day; PRAGMA user_version = 4;");
+  {
+    mirelo::store::Database database(dir_ / "store.mirelo");
+    mirelo::test::LayOutAsSchema5(database);
+    database.Execute(
+        "DROP INDEX series_by_span; ALTER TABLE recurrence DROP COLUMN first_day; "
+        "ALTER TABLE recurrence DROP COLUMN last_day; PRAGMA user_version = 4;");
+  }
   store_ = CalendarStore::Open(dir_ / "store.mirelo");
   EXPECT_EQ(spans(), kept);
   EXPECT_EQ(walkAll(), walks);

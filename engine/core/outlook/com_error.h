@@ -20,6 +20,7 @@ inline constexpr HResult kDispBadIndex = static_cast<HResult>(0x8002000Bu);
 inline constexpr HResult kMapiNotFound = static_cast<HResult>(0x8004010Fu);
 inline constexpr HResult kMapiCallFailed = static_cast<HResult>(0x80004005u);
 inline constexpr HResult kMapiObjectDeleted = static_cast<HResult>(0x8004010Au);
+inline constexpr HResult kMapiCorruptData = static_cast<HResult>(0x8004011Bu);
 
 // A failed Outlook or Redemption call. The engines catch it per item, log the
 // description with the status as the record's code, and count the item as failed.
