@@ -1,10 +1,10 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "cli/command.h"
 #include "cli/item_json.h"
+#include "cli/json_array_reader.h"
 #include "cli/store_option.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/mapi_utils.h"
@@ -17,10 +17,6 @@
 namespace mirelo::cli {
 namespace {
 
-// A calendar of a few thousand items is well below this; anything larger is not
-// what this command is for.
-constexpr std::uintmax_t kMaxJsonBytes = 64u << 20;
-
 std::string ItemName(size_t index, const nlohmann::json& item) {
   std::string name = "item " + std::to_string(index + 1);
   if (item.is_object()) {
@@ -31,45 +27,35 @@ std::string ItemName(size_t index, const nlohmann::json& item) {
   return name;
 }
 
+std::string FaultText(const JsonArrayFault& fault) {
+  switch (fault.kind) {
+    case JsonArrayFault::Kind::kOutOfRange: return "holds a number out of range";
+    case JsonArrayFault::Kind::kNotAnArray: return "must hold a JSON array of items";
+    case JsonArrayFault::Kind::kNotJson: break;
+  }
+  return "is not valid JSON (at byte " + std::to_string(fault.byte) + ")";
+}
+
 int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const auto fileName = arguments.Value("json");
   if (!fileName || fileName->empty()) throw UsageError("give the items with --json FILE");
   const std::filesystem::path file = platform::PathFromArgument(*fileName);
   std::error_code sizeError;
-  const auto size = std::filesystem::file_size(file, sizeError);
-  if (sizeError) {
-    err << "mirelo: add: cannot read '" << *fileName << "': " << sizeError.message() << '\n';
-    return kExitItemsFailed;
-  }
-  if (size > kMaxJsonBytes) {
-    err << "mirelo: add: '" << *fileName << "' is larger than " << (kMaxJsonBytes >> 20)
-        << " MiB\n";
-    return kExitItemsFailed;
-  }
+  // Asked for the reason it gives when there is no such file, or a folder.
+  static_cast<void>(std::filesystem::file_size(file, sizeError));
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) {
-    err << "mirelo: add: cannot read '" << *fileName << "'\n";
+  if (sizeError || !in) {
+    err << "mirelo: add: cannot read '" << *fileName << "'"
+        << (sizeError ? ": " + sizeError.message() : std::string()) << '\n';
     return kExitItemsFailed;
   }
-  nlohmann::json items;
-  try {
-    items = nlohmann::json::parse(bytes.str());
-  } catch (const nlohmann::json::parse_error& error) {
-    err << "mirelo: add: '" << *fileName << "' is not valid JSON (at byte " << error.byte
-        << "); nothing added\n";
-    return kExitItemsFailed;
-  } catch (const nlohmann::json::exception&) {
-    // Well-formed text can still hold what no item can: a number beyond a double.
-    err << "mirelo: add: '" << *fileName << "' holds a number out of range; nothing added\n";
+  // Read once before anything is added, so that a damaged file adds nothing; the
+  // items are read one at a time, so that a file of any length takes the memory of
+  // one item.
+  if (const auto fault = ReadJsonArray(in, [](size_t, nlohmann::json&&) {})) {
+    err << "mirelo: add: '" << *fileName << "' " << FaultText(*fault) << "; nothing added\n";
     return kExitItemsFailed;
   }
-  if (!items.is_array()) {
-    err << "mirelo: add: '" << *fileName << "' must hold a JSON array of items; nothing added\n";
-    return kExitItemsFailed;
-  }
-
   const auto store = OpenStore(arguments, StoreUse::kWrite, err);
   if (!store) return kExitItemsFailed;
   const auto mapi = store->Redemption()->CreateMapiUtils();
@@ -78,20 +64,28 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
   // the items rather than on a transaction for each.
   const auto groups = store->GroupWrites(std::chrono::milliseconds(250));
   size_t added = 0, failed = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
+  in.clear();
+  in.seekg(0);
+  const auto fault = ReadJsonArray(in, [&](size_t i, nlohmann::json&& item) {
     try {
-      store::CreateItemFromInput(*store, *mapi, ReadItemJson(items[i]), folders);
+      store::CreateItemFromInput(*store, *mapi, ReadItemJson(item), folders);
       ++added;
     } catch (const ItemJsonError& error) {
       ++failed;
-      err << "mirelo: add: " << ItemName(i, items[i]);
+      err << "mirelo: add: " << ItemName(i, item);
       if (!error.Member().empty()) err << ", member '" << error.Member() << "'";
       err << ": " << error.what() << "; not added\n";
     } catch (const outlook::ComError& error) {
       ++failed;
-      err << "mirelo: add: " << ItemName(i, items[i]) << ": "
-          << platform::ToUtf8(error.Description()) << "; not added\n";
+      err << "mirelo: add: " << ItemName(i, item) << ": " << platform::ToUtf8(error.Description())
+          << "; not added\n";
     }
+  });
+  if (fault) {
+    // The file changed between the two readings.
+    err << "mirelo: add: '" << *fileName << "' " << FaultText(*fault)
+        << "; the items before that were added\n";
+    ++failed;
   }
   try {
     groups->Finish();

@@ -134,6 +134,8 @@ TEST(StoreCommands, BadFilesAddNothing) {
       {"[{\"subject\":\"a\",\"start\":\"2010-01-01\"}", "is not valid JSON"},
       {"{\"subject\":\"a\"}", "must hold a JSON array"},
       {R"([{"subject":"a","start":"2010-03-04T09:30","label":1e400}])", "out of range"},
+      {R"([{"subject":"a","start":"2010-03-04T09:30"}] [])", "is not valid JSON"},
+      {"42", "must hold a JSON array"},
   };
   for (const auto& c : cases) {
     WriteFile(dir / "in.json", c.content);
