@@ -295,9 +295,11 @@ void UpdateItem(Database& db, const ItemRecord& stored, const ItemRecord& r) {
 
 ItemRecord LoadItem(StoreContext& context, int64_t row) {
   Database& db = context.database;
-  // Whether a series is there comes with the item: most items have none to load.
+  // Whether a series or attachments are there comes with the item: most items have
+  // neither to load.
   Statement item(db, "SELECT " + ItemColumns(context.packedItems) +
-                         ", EXISTS(SELECT 1 FROM recurrence WHERE recurrence.item_id = items.id) "
+                         ", EXISTS(SELECT 1 FROM recurrence WHERE recurrence.item_id = items.id), "
+                         "EXISTS(SELECT 1 FROM attachments WHERE attachments.item_id = items.id) "
                          "FROM items WHERE id = ?");
   item.Bind(1, row);
   if (!item.Step())
@@ -320,21 +322,22 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   r.importance = static_cast<int32_t>(item.Int(13));
   r.busyStatus = static_cast<int32_t>(item.Int(14));
   r.meetingStatus = static_cast<int32_t>(item.Int(15));
-  bool recurring = false;
   if (context.packedItems) {
     r.properties = UnpackProperties(item.Blob(16));
     r.recipients = UnpackRecipients(item.Blob(17));
-    recurring = item.Int(18) != 0;
   } else {
-    recurring = item.Int(16) != 0;
     r.properties = LoadPropertyRows(db, row);
     r.recipients = LoadRecipientRows(db, row);
   }
-  Statement attachments(
-      db, "SELECT file_name, content FROM attachments WHERE item_id = ? ORDER BY position");
-  attachments.Bind(1, row);
-  while (attachments.Step())
-    r.attachments.push_back({platform::FromUtf8(attachments.Text(0)), attachments.Blob(1)});
+  const int flags = context.packedItems ? 18 : 16;
+  const bool recurring = item.Int(flags) != 0;
+  if (item.Int(flags + 1) != 0) {
+    Statement attachments(
+        db, "SELECT file_name, content FROM attachments WHERE item_id = ? ORDER BY position");
+    attachments.Bind(1, row);
+    while (attachments.Step())
+      r.attachments.push_back({platform::FromUtf8(attachments.Text(0)), attachments.Blob(1)});
+  }
   if (recurring) r.recurrence = LoadRecurrence(db, row, context.occurrenceFields);
   return r;
 }

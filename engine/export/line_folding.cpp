@@ -1,5 +1,7 @@
 #include "engine/export/line_folding.h"
 
+#include <algorithm>
+
 namespace mirelo {
 namespace {
 
@@ -35,28 +37,37 @@ size_t CharacterLength(std::string_view rest, int32_t codePage) {
   }
 }
 
+// Most lines fit whole; a longer one is cut before the character that would pass
+// the limit, never inside one.
+void AppendFoldedLine(std::string& folded, std::string_view line, int32_t codePage) {
+  size_t column = 0;
+  for (size_t at = 0; at < line.size();) {
+    if (column + (line.size() - at) <= kLineOctets) {
+      folded += line.substr(at);
+      return;
+    }
+    const size_t length = std::min(CharacterLength(line.substr(at), codePage), line.size() - at);
+    if (column + length > kLineOctets) {
+      folded += "\r\n ";
+      column = 1;
+    }
+    folded += line.substr(at, length);
+    column += length;
+    at += length;
+  }
+}
+
 }  // namespace
 
 std::string FoldLines(std::string_view text, int32_t codePage) {
   std::string folded;
   folded.reserve(text.size() + text.size() / kLineOctets * 3);
-  size_t column = 0;
   for (size_t at = 0; at < text.size();) {
-    if (text.compare(at, 2, "\r\n") == 0) {
-      folded += "\r\n";
-      column = 0;
-      at += 2;
-      continue;
-    }
-    size_t length = CharacterLength(text.substr(at), codePage);
-    if (at + length > text.size()) length = text.size() - at;
-    if (column + length > kLineOctets) {
-      folded += "\r\n ";
-      column = 1;
-    }
-    folded.append(text, at, length);
-    column += length;
-    at += length;
+    const size_t end = std::min(text.find("\r\n", at), text.size());
+    AppendFoldedLine(folded, text.substr(at, end - at), codePage);
+    if (end == text.size()) break;
+    folded += "\r\n";
+    at = end + 2;
   }
   return folded;
 }

@@ -52,4 +52,12 @@ TEST(LineFolding, FoldsAt75OctetsBetweenCharacters) {
   }
 }
 
+// A damaged character at a line's end takes no octets of the next line: that line
+// still holds its 75.
+TEST(LineFolding, ADamagedCharacterEndsAtItsLine) {
+  EXPECT_EQ(mirelo::FoldLines("a\xE0\r\n" + Repeat("b", 75) + "\r\n", 65001),
+            "a\xE0\r\n" + Repeat("b", 75) + "\r\n");
+  EXPECT_EQ(mirelo::FoldLines(Repeat("a", 74) + "\xF0\r\n", 65001), Repeat("a", 74) + "\xF0\r\n");
+}
+
 }  // namespace
