@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
+
+#include <memory>
 
 #include "platform/library.h"
 
@@ -21,6 +25,28 @@ class RedemptionDll {
  private:
   HRESULT Call(const char* entryPoint) const;
   platform::Library library_;
+};
+
+// A test suite that runs with the DLL registered, as regsvr32 leaves it, so that
+// Redemption's objects are created by ProgID; unregistered again at its end.
+template <typename Base>
+class WithRedemptionRegistered : public Base {
+ public:
+  static void SetUpTestSuite() {
+    dll_ = std::make_unique<RedemptionDll>();
+    ASSERT_TRUE(dll_->IsLoaded());
+    ASSERT_HRESULT_SUCCEEDED(dll_->Register());
+  }
+  static void TearDownTestSuite() {
+    EXPECT_HRESULT_SUCCEEDED(dll_->Unregister());
+    dll_.reset();
+  }
+
+ protected:
+  static const RedemptionDll& Dll() { return *dll_; }
+
+ private:
+  static inline std::unique_ptr<RedemptionDll> dll_;
 };
 
 }  // namespace mirelo::test

@@ -17,6 +17,7 @@
 #include "platform/unique_handle.h"
 #include "platform/utf.h"
 #include "platform/win32/com_ptr.h"
+#include "tests/addin/com_test_support.h"
 #include "tests/addin/redemption_dll.h"
 
 // What regsvr32 does with the Redemption stand-in, and what it undoes.
@@ -120,16 +121,8 @@ std::string Narrow(const std::wstring& text) {
   return platform::ToUtf8(std::u16string(text.begin(), text.end()));
 }
 
-class ComApartment {
- public:
-  ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~ComApartment() { CoUninitialize(); }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-};
-
 TEST(RedemptionRegistration, RegistersBothClassesAndLeavesNothingBehind) {
-  ComApartment apartment;
+  mirelo::test::ComApartment apartment;
   RedemptionDll dll;
   ASSERT_TRUE(dll.IsLoaded());
   const std::wstring dllFile = (platform::ModuleDirectory() / L"MireloRedemption.dll").wstring();

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +25,7 @@
 #include "standins/outlook/item_property_source.h"
 #include "standins/outlook/module_state.h"
 #include "store/calendar_store.h"
+#include "tests/addin/com_test_support.h"
 #include "tests/addin/redemption_dll.h"
 #include "tests/support/ole_date_text.h"
 #include "tests/support/temp_dir.h"
@@ -40,15 +40,6 @@ using namespace mirelo::outlook;
 using mirelo::outlook_standin::ItemPropertySource;
 using mirelo::outlook_standin::ModuleState;
 using mirelo::store::CalendarStore;
-using mirelo::test::RedemptionDll;
-
-class ComApartment {
- public:
-  ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~ComApartment() { CoUninitialize(); }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-};
 
 enum class Seam { Direct, LateBound };
 
@@ -56,30 +47,9 @@ std::shared_ptr<AppointmentItem> FirstItem(CalendarStore& store) {
   return std::dynamic_pointer_cast<AppointmentItem>(store.DefaultCalendar()->GetItems()->Item(1));
 }
 
-std::string Failure(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ComError& error) {
-    char status[16];
-    std::snprintf(status, sizeof status, "%08X", static_cast<unsigned>(error.Status()));
-    return std::string(status) + " " + platform::ToUtf8(error.Description());
-  }
-  return "no failure";
-}
-
-class RedemptionSeam : public ::testing::TestWithParam<Seam> {
+class RedemptionSeam
+    : public mirelo::test::WithRedemptionRegistered<::testing::TestWithParam<Seam>> {
  protected:
-  // Registered as regsvr32 would: the late-bound seam creates by ProgID.
-  static void SetUpTestSuite() {
-    dll_ = std::make_unique<RedemptionDll>();
-    ASSERT_TRUE(dll_->IsLoaded());
-    ASSERT_HRESULT_SUCCEEDED(dll_->Register());
-  }
-  static void TearDownTestSuite() {
-    EXPECT_HRESULT_SUCCEEDED(dll_->Unregister());
-    dll_.reset();
-  }
-
   RedemptionSeam() {
     ItemPropertySource::Set(store_->Redemption()->CreateMapiUtils());
     platform::ComPtr<IUnknown> application;
@@ -113,7 +83,7 @@ class RedemptionSeam : public ::testing::TestWithParam<Seam> {
     application_.reset();
     other_.reset();
     EXPECT_EQ(ModuleState::LiveObjects(), objects_);
-    EXPECT_EQ(dll_->CanUnloadNow(), S_OK);
+    EXPECT_EQ(Dll().CanUnloadNow(), S_OK);
     ItemPropertySource::Set(nullptr);
   }
 
@@ -136,9 +106,7 @@ class RedemptionSeam : public ::testing::TestWithParam<Seam> {
     return store->Redemption()->CreateMapiUtils()->HrGetOneProp(FirstItem(*store), tag);
   }
 
-  static std::unique_ptr<RedemptionDll> dll_;
-
-  ComApartment apartment_;
+  mirelo::test::ComApartment apartment_;
   mirelo::test::TempDir dir_;
   std::filesystem::path file_ = dir_ / "store.mirelo";
   std::shared_ptr<CalendarStore> store_ = CalendarStore::Open(file_);
@@ -149,8 +117,6 @@ class RedemptionSeam : public ::testing::TestWithParam<Seam> {
   std::shared_ptr<MapiUtils> mapi_;
   std::shared_ptr<SafeAppointmentItem> safe_;
 };
-
-std::unique_ptr<RedemptionDll> RedemptionSeam::dll_;
 
 TEST_P(RedemptionSeam, NamedPropertiesAreCreatedOnlyWhenAsked) {
   auto item = NewAppointment(*application_, u"Review");
@@ -358,7 +324,7 @@ TEST_P(RedemptionSeam, FailuresAreTheStoresComErrors) {
   for (const auto& c : kFailures) {
     SCOPED_TRACE(c.name);
     auto safe = redemption_->CreateSafeAppointmentItem();
-    EXPECT_EQ(Failure([&] { c.call(*mapi_, *safe, item, foreign); }), c.failure);
+    EXPECT_EQ(mirelo::test::FailureOf([&] { c.call(*mapi_, *safe, item, foreign); }), c.failure);
   }
 }
 
