@@ -53,11 +53,11 @@ platform::ComPtr<IUnknown> MapiObjectOf(IDispatch& item) {
   if (status == DISP_E_EXCEPTION) throw exception.Error(status);
   if (FAILED(status)) throw outlook::ComError(status, u"The item's MAPIOBJECT cannot be read");
   const VARIANT& value = result.Get();
-  if (value.vt == VT_UNKNOWN || value.vt == VT_DISPATCH) {
-    // VT_DISPATCH's pointer is an IUnknown as well.
-    if (value.punkVal) return platform::ComPtr<IUnknown>::Share(value.punkVal);
-  }
-  throw outlook::ComError(E_INVALIDARG, kNotOfThisStore);
+  IUnknown* object = value.vt == VT_UNKNOWN    ? value.punkVal
+                     : value.vt == VT_DISPATCH ? value.pdispVal
+                                               : nullptr;
+  if (!object) throw outlook::ComError(E_INVALIDARG, kNotOfThisStore);
+  return platform::ComPtr<IUnknown>::Share(object);
 }
 
 }  // namespace
