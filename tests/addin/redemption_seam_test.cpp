@@ -18,6 +18,7 @@
 #include "engine/core/outlook/named_properties.h"
 #include "engine/core/outlook/recipient.h"
 #include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/outlook/safe_appointment_item.h"
 #include "platform/utf.h"
@@ -229,6 +230,24 @@ TEST_P(RedemptionSeam, SafeItemReadsBodyAndRecipientsOfTheItemSetLast) {
   safe_->SetItem(second);
   EXPECT_EQ(safe_->Body(), u"Nobody else.");
   EXPECT_EQ(safe_->Recipients()->Count(), 0);
+}
+
+// An occurrence changed on its own has a body of its own; the others show the
+// series'.
+TEST_P(RedemptionSeam, SafeItemReadsAnOccurrencesOwnBody) {
+  auto master = NewAppointment(*application_, u"Standup");
+  master->SetBody(u"Every week.");
+  master->GetRecurrencePattern()->SetOccurrences(3);
+  master->Save();
+  const double second = master->Start() + 7;
+  auto changed = master->GetRecurrencePattern()->GetOccurrence(second);
+  changed->SetBody(u"Only this time: in room 4.");
+  changed->Save();
+
+  safe_->SetItem(master->GetRecurrencePattern()->GetOccurrence(second));
+  EXPECT_EQ(safe_->Body(), u"Only this time: in room 4.");
+  safe_->SetItem(master->GetRecurrencePattern()->GetOccurrence(master->Start() + 14));
+  EXPECT_EQ(safe_->Body(), u"Every week.");
 }
 
 struct TextCase {
