@@ -11,7 +11,7 @@ class LateBoundItemMembers : public Seam, public LateBoundObject {
  public:
   explicit LateBoundItemMembers(LateBound object) : object_(std::move(object)) {}
 
-  IDispatch& Dispatch() const override { return object_.Object(); }
+  const LateBound& Outlook() const override { return object_; }
 
   int32_t Class() const override { return ToLong(object_.Get(u"Class")); }
   std::u16string EntryID() const override { return ToText(object_.Get(u"EntryID")); }

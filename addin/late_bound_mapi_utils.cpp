@@ -14,7 +14,7 @@ class LateBoundMapiUtilsObject : public outlook::MapiUtils {
                                        const outlook::Guid& propertySet, int32_t id,
                                        bool create) override {
     std::vector<platform::ComVariant> arguments;
-    arguments.push_back(OutlookItemValue(item));
+    arguments.push_back(MapiObjectValue(item));
     arguments.emplace_back(platform::FromUtf8(propertySet.ToString()));
     arguments.emplace_back(id);
     arguments.push_back(BoolValue(create));
@@ -24,14 +24,14 @@ class LateBoundMapiUtilsObject : public outlook::MapiUtils {
   outlook::Variant HrGetOneProp(const std::shared_ptr<outlook::Item>& item,
                                 outlook::PropertyTag tag) override {
     std::vector<platform::ComVariant> arguments;
-    arguments.push_back(OutlookItemValue(item));
+    arguments.push_back(MapiObjectValue(item));
     arguments.emplace_back(static_cast<int32_t>(tag));
     return SeamValueOf(object_.Call(u"HrGetOneProp", std::move(arguments)));
   }
   void HrSetOneProp(const std::shared_ptr<outlook::Item>& item, outlook::PropertyTag tag,
                     const outlook::Variant& value, bool save) override {
     std::vector<platform::ComVariant> arguments;
-    arguments.push_back(OutlookItemValue(item));
+    arguments.push_back(MapiObjectValue(item));
     arguments.emplace_back(static_cast<int32_t>(tag));
     arguments.push_back(ComValueOf(value));
     arguments.push_back(BoolValue(save));

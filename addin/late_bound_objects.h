@@ -28,11 +28,11 @@ using Ids = std::shared_ptr<DispatchIds>;
 using Object = platform::ComPtr<IDispatch>;
 
 // What every item of this seam is besides its seam interface: the Outlook object
-// it calls, which Redemption's objects take as they are.
+// it calls, which Redemption's objects take as it is or by its MAPIOBJECT.
 class LateBoundObject {
  public:
   virtual ~LateBoundObject() = default;
-  virtual IDispatch& Dispatch() const = 0;
+  virtual const LateBound& Outlook() const = 0;
 };
 
 std::shared_ptr<outlook::NameSpace> LateBoundNameSpace(Object object, Ids ids);

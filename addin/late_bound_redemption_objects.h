@@ -14,8 +14,10 @@ std::shared_ptr<outlook::SafeAppointmentItem> LateBoundSafeAppointmentItem(Objec
 std::shared_ptr<outlook::MapiUtils> LateBoundMapiUtils(Object object, Ids ids);
 
 // An item of this seam as Redemption takes it: the Outlook object itself
-// (VT_DISPATCH). Throws ComError E_POINTER for null and E_INVALIDARG for an item of
-// another seam, which has no Outlook object behind it.
+// (VT_DISPATCH), or its MAPIOBJECT (VT_UNKNOWN), which spares Redemption a look-up
+// of that member by name for every call. Throws ComError E_POINTER for null and
+// E_INVALIDARG for an item of another seam, which has no Outlook object behind it.
 platform::ComVariant OutlookItemValue(const std::shared_ptr<outlook::Item>& item);
+platform::ComVariant MapiObjectValue(const std::shared_ptr<outlook::Item>& item);
 
 }  // namespace mirelo::addin

@@ -4,7 +4,7 @@
 #include "standins/outlook/com_return.h"
 #include "standins/redemption/com_failure.h"
 #include "standins/redemption/dispatch_object.h"
-#include "standins/redemption/item_properties_of.h"
+#include "standins/redemption/item_properties_finder.h"
 #include "standins/redemption/redemption_objects.h"
 
 namespace mirelo::redemption_standin {
@@ -19,7 +19,7 @@ class MapiUtils : public DispatchObject<IMapiUtils> {
                                             VARIANT_BOOL create, long* tag) override {
     return Return(tag, [&] {
       long found = 0;
-      ThrowIfFailed(ItemPropertiesOf(item)->GetIDsFromNames(propertySet, id, create, &found),
+      ThrowIfFailed(finder_.Find(item)->GetIDsFromNames(propertySet, id, create, &found),
                     u"The named property cannot be looked up");
       return static_cast<int32_t>(found);
     });
@@ -29,7 +29,7 @@ class MapiUtils : public DispatchObject<IMapiUtils> {
     VariantInit(value);
     return Guard([&] {
       platform::ComVariant read;
-      ThrowIfFailed(ItemPropertiesOf(item)->GetProperty(tag, read.Put()),
+      ThrowIfFailed(finder_.Find(item)->GetProperty(tag, read.Put()),
                     u"The property cannot be read");
       *value = read.Detach();
     });
@@ -37,7 +37,7 @@ class MapiUtils : public DispatchObject<IMapiUtils> {
   HRESULT STDMETHODCALLTYPE HrSetOneProp(IUnknown* item, long tag, VARIANT value,
                                          VARIANT_BOOL save) override {
     return Guard([&] {
-      ThrowIfFailed(ItemPropertiesOf(item)->SetProperty(tag, value, save),
+      ThrowIfFailed(finder_.Find(item)->SetProperty(tag, value, save),
                     u"The property cannot be written");
     });
   }
@@ -56,6 +56,9 @@ class MapiUtils : public DispatchObject<IMapiUtils> {
                    .Detach();
     });
   }
+
+ private:
+  ItemPropertiesFinder finder_;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "standins/outlook/com_return.h"
 #include "standins/redemption/com_failure.h"
 #include "standins/redemption/dispatch_object.h"
-#include "standins/redemption/item_properties_of.h"
+#include "standins/redemption/item_properties_finder.h"
 #include "standins/redemption/redemption_objects.h"
 
 namespace mirelo::redemption_standin {
@@ -20,7 +20,7 @@ class SafeAppointmentItem : public DispatchObject<ISafeAppointmentItem> {
   HRESULT STDMETHODCALLTYPE put_Item(IDispatch* value) override {
     return Guard([&] {
       // The properties are found first: a refused item leaves the one set before.
-      properties_ = ItemPropertiesOf(value);
+      properties_ = finder_.Find(value);
       item_ = platform::ComPtr<IDispatch>::Share(value);
     });
   }
@@ -65,6 +65,7 @@ class SafeAppointmentItem : public DispatchObject<ISafeAppointmentItem> {
     return *properties_.Get();
   }
 
+  ItemPropertiesFinder finder_;
   platform::ComPtr<IDispatch> item_;
   platform::ComPtr<IItemProperties> properties_;
 };

@@ -250,6 +250,24 @@ TEST_P(RedemptionSeam, SafeItemReadsAnOccurrencesOwnBody) {
   EXPECT_EQ(safe_->Body(), u"Every week.");
 }
 
+// Across processes every look-up of a member by name is a round trip: once the
+// first item has been read, the next is read without one.
+TEST_P(RedemptionSeam, NoMemberIsLookedUpByNameForEachItem) {
+  auto first = NewAppointment(*application_, u"First");
+  auto second = NewAppointment(*application_, u"Second");
+  const auto read = [&](const std::shared_ptr<AppointmentItem>& item) {
+    const PropertyTag label =
+        WithType(mapi_->GetIDsFromNames(item, kPsetidAppointment, kLidLabel, false), kPtLong);
+    mapi_->HrSetOneProp(item, label, Variant::Long(3), true);
+    safe_->SetItem(item);
+    return std::to_string(safe_->Fields(label).AsLong()) + " " + platform::ToUtf8(safe_->Body());
+  };
+  EXPECT_EQ(read(first), "3 ");
+  const int32_t lookups = ModuleState::NameLookups();
+  EXPECT_EQ(read(second), "3 ");
+  EXPECT_EQ(ModuleState::NameLookups(), lookups);
+}
+
 struct TextCase {
   const char* name;
   std::u16string text;

@@ -1,4 +1,4 @@
-#include "standins/redemption/item_properties_of.h"
+#include "standins/redemption/item_properties_finder.h"
 
 #include <oaidl.h>
 
@@ -37,32 +37,39 @@ class ExceptionInfo {
   EXCEPINFO info_{};
 };
 
-// Outlook's item reached by name, as for any caller that does not know its vtable.
-platform::ComPtr<IUnknown> MapiObjectOf(IDispatch& item) {
+DISPID MapiObjectId(IDispatch& item) {
   OLECHAR name[] = L"MAPIOBJECT";
   LPOLESTR names[] = {name};
   DISPID id = DISPID_UNKNOWN;
   if (FAILED(item.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
     throw outlook::ComError(E_INVALIDARG, kNotOfThisStore);
   }
+  return id;
+}
+
+platform::ComPtr<IItemProperties> PropertiesBehind(IDispatch& item, DISPID mapiObject) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   platform::ComVariant result;
   ExceptionInfo exception;
-  const HRESULT status = item.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
-                                     result.Put(), exception.Put(), nullptr);
+  const HRESULT status =
+      item.Invoke(mapiObject, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                  result.Put(), exception.Put(), nullptr);
   if (status == DISP_E_EXCEPTION) throw exception.Error(status);
   if (FAILED(status)) throw outlook::ComError(status, u"The item's MAPIOBJECT cannot be read");
   const VARIANT& value = result.Get();
   IUnknown* object = value.vt == VT_UNKNOWN    ? value.punkVal
                      : value.vt == VT_DISPATCH ? value.pdispVal
                                                : nullptr;
-  if (!object) throw outlook::ComError(E_INVALIDARG, kNotOfThisStore);
-  return platform::ComPtr<IUnknown>::Share(object);
+  platform::ComPtr<IItemProperties> properties;
+  if (!object || FAILED(object->QueryInterface(__uuidof(IItemProperties), properties.PutVoid()))) {
+    throw outlook::ComError(E_INVALIDARG, kNotOfThisStore);
+  }
+  return properties;
 }
 
 }  // namespace
 
-platform::ComPtr<IItemProperties> ItemPropertiesOf(IUnknown* object) {
+platform::ComPtr<IItemProperties> ItemPropertiesFinder::Find(IUnknown* object) {
   if (!object) throw outlook::ComError(E_POINTER, u"Invalid pointer");
   platform::ComPtr<IItemProperties> properties;
   if (SUCCEEDED(object->QueryInterface(__uuidof(IItemProperties), properties.PutVoid()))) {
@@ -72,11 +79,15 @@ platform::ComPtr<IItemProperties> ItemPropertiesOf(IUnknown* object) {
   if (FAILED(object->QueryInterface(IID_IDispatch, item.PutVoid()))) {
     throw outlook::ComError(E_INVALIDARG, kNotOfThisStore);
   }
-  const auto mapiObject = MapiObjectOf(*item.Get());
-  if (FAILED(mapiObject->QueryInterface(__uuidof(IItemProperties), properties.PutVoid()))) {
-    throw outlook::ComError(E_INVALIDARG, kNotOfThisStore);
+  if (mapiObject_ != DISPID_UNKNOWN) {
+    try {
+      return PropertiesBehind(*item.Get(), mapiObject_);
+    } catch (const outlook::ComError&) {
+      // Another kind of item, or a real failure, which the look-up below meets again.
+    }
   }
-  return properties;
+  mapiObject_ = MapiObjectId(*item.Get());
+  return PropertiesBehind(*item.Get(), mapiObject_);
 }
 
 }  // namespace mirelo::redemption_standin
