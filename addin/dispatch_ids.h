@@ -30,6 +30,8 @@ enum class ObjectKind {
   Selection,
   Attachments,
   Attachment,
+  SafeAppointmentItem,
+  MapiUtils,
 };
 
 // The dispatch ids of one connection to Outlook, looked up once per kind and member:

@@ -7,9 +7,11 @@ namespace mirelo::addin {
 
 // The members every kind of item has, for the seam's item interface `Seam`.
 template <typename Seam>
-class LateBoundItemMembers : public Seam {
+class LateBoundItemMembers : public Seam, public LateBoundObject {
  public:
   explicit LateBoundItemMembers(LateBound object) : object_(std::move(object)) {}
+
+  const LateBound& Outlook() const override { return object_; }
 
   int32_t Class() const override { return ToLong(object_.Get(u"Class")); }
   std::u16string EntryID() const override { return ToText(object_.Get(u"EntryID")); }

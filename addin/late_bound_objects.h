@@ -27,6 +27,14 @@ namespace mirelo::addin {
 using Ids = std::shared_ptr<DispatchIds>;
 using Object = platform::ComPtr<IDispatch>;
 
+// What every item of this seam is besides its seam interface: the Outlook object
+// it calls, which Redemption's objects take as it is or by its MAPIOBJECT.
+class LateBoundObject {
+ public:
+  virtual ~LateBoundObject() = default;
+  virtual const LateBound& Outlook() const = 0;
+};
+
 std::shared_ptr<outlook::NameSpace> LateBoundNameSpace(Object object, Ids ids);
 std::shared_ptr<outlook::Folders> LateBoundFolders(Object object, Ids ids);
 std::shared_ptr<outlook::Folder> LateBoundFolder(Object object, Ids ids);

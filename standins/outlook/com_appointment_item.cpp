@@ -1,5 +1,6 @@
 #include "engine/core/outlook/appointment_item.h"
 #include "standins/outlook/com_item_members.h"
+#include "standins/outlook/com_item_properties.h"
 
 namespace mirelo::outlook_standin {
 namespace {
@@ -101,6 +102,9 @@ class ComAppointmentItem : public ComItemMembers<_AppointmentItem, outlook::Appo
   }
   HRESULT STDMETHODCALLTYPE ClearRecurrencePattern() override {
     return Guard([&] { item_->ClearRecurrencePattern(); });
+  }
+  HRESULT STDMETHODCALLTYPE get_MAPIOBJECT(IUnknown** value) override {
+    return Return(value, [&] { return MakeItemProperties(item_); });
   }
 };
 

@@ -1,0 +1,48 @@
+#include <windows.h>
+#include <objbase.h>
+
+#include <new>
+
+#include "standins/redemption/com_classes.h"
+#include "standins/redemption/module.h"
+#include "standins/redemption/registration.h"
+
+// The four entry points of an in-process COM server (named in exports.def, which
+// keeps the 32-bit build's names free of stdcall decoration), and DllMain, which
+// only remembers the module.
+
+using mirelo::redemption_standin::ComClasses;
+using mirelo::redemption_standin::MakeClassFactory;
+using mirelo::redemption_standin::Module;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    Module::SetHandle(module);
+    DisableThreadLibraryCalls(module);
+  }
+  return TRUE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  for (const auto& entry : ComClasses()) {
+    if (!IsEqualCLSID(clsid, entry.clsid)) continue;
+    try {
+      return MakeClassFactory(entry.make)->QueryInterface(iid, object);
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+  }
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return Module::InUse() ? S_FALSE : S_OK; }
+
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
+  return mirelo::redemption_standin::RegisterServer();
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+  return mirelo::redemption_standin::UnregisterServer();
+}
