@@ -3,6 +3,7 @@
 #include "platform/time_zone.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -149,11 +150,19 @@ std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
   static std::mutex mutex;
   static std::optional<Cached> cached;
   std::lock_guard lock(mutex);
-  const auto tz = EnvironmentValue("TZ");
-  const auto tzdir = EnvironmentValue("TZDIR");
-  if (!cached || cached->tz != tz || cached->tzdir != tzdir) {
-    Cached fresh{tz, tzdir, std::nullopt, {}};
-    fresh.zone = ReadSystemZone(tz, &fresh.problem);
+  // Compared where they lie: a conversion asks for every date, and copying the two
+  // values cost more than the conversion.
+  const char* tz = std::getenv("TZ");
+  const char* tzdir = std::getenv("TZDIR");
+  const auto same = [](const std::optional<std::string>& kept, const char* now) {
+    return now ? kept && *kept == now : !kept;
+  };
+  if (!cached || !same(cached->tz, tz) || !same(cached->tzdir, tzdir)) {
+    const auto text = [](const char* value) {
+      return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    Cached fresh{text(tz), text(tzdir), std::nullopt, {}};
+    fresh.zone = ReadSystemZone(fresh.tz, &fresh.problem);
     cached = std::move(fresh);
   }
   if (!cached->zone && problem) *problem = cached->problem;

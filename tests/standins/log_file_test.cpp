@@ -56,6 +56,28 @@ TEST(SupportLibraryLog, FileIsMovedAsideBeforeItPassesItsLimit) {
   EXPECT_EQ(records.back().code, "0x000000C7");
 }
 
+// The log is kept open between records; a file that another writer moved aside or
+// removed meanwhile is not written to any more, the path is.
+TEST(SupportLibraryLog, RecordsFollowTheLogsPathWhenItsFileIsReplaced) {
+  LogCapture log;
+  mirelo::CLibTavrin library("LibTavrin");
+  ASSERT_TRUE(library.IsLoaded());
+  auto aside = log.file();
+  aside += ".old";
+  for (const bool remove : {false, true}) {
+    library.LogMsg("before", 1, "Test::Replaced", 1, 1);
+    if (remove) {
+      std::filesystem::remove(log.file());
+    } else {
+      std::filesystem::rename(log.file(), aside);
+    }
+    library.LogMsg("after", 2, "Test::Replaced", 1, 1);
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 1u) << remove;
+    EXPECT_EQ(records.front().text, "after");
+  }
+}
+
 TEST(SupportLibraryLog, UnwritableLogFailsQuietly) {
   mirelo::test::TempDir dir;
   mirelo::test::WriteFile(dir / "file", "x");

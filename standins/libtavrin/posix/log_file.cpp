@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/environment.h"
 #include "platform/unique_handle.h"
@@ -24,6 +25,31 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+enum class Outcome { kWritten, kFailed, kReopen };
+
+// Appends under the file's lock, unless the descriptor no longer names the log (another
+// writer moved it aside) or the line would pass the size limit (then this one moves it
+// aside): both want the file opened again.
+Outcome AppendLocked(int fd, const std::filesystem::path& path, const std::string& line) {
+  if (flock(fd, LOCK_EX) != 0) return Outcome::kFailed;
+  const struct Unlock {
+    int fd;
+    ~Unlock() { flock(fd, LOCK_UN); }
+  } unlock{fd};
+  struct stat opened {};
+  struct stat named {};
+  if (fstat(fd, &opened) != 0) return Outcome::kFailed;
+  if (stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino ||
+      named.st_dev != opened.st_dev)
+    return Outcome::kReopen;
+  if (opened.st_size > 0 && static_cast<uint64_t>(opened.st_size) + line.size() > LogFileLimit()) {
+    auto aside = path;
+    aside += ".1";
+    if (rename(path.c_str(), aside.c_str()) == 0) return Outcome::kReopen;
+  }
+  return WriteAll(fd, line) ? Outcome::kWritten : Outcome::kFailed;
+}
+
 }  // namespace
 
 std::filesystem::path LogFilePath() {
@@ -36,29 +62,30 @@ std::filesystem::path LogFilePath() {
 }
 
 bool AppendLogLine(const std::string& line) {
+  // The file stays open from one record to the next: a run writes thousands, and
+  // opening it for each cost more than the records. It is opened again when the path
+  // names another file, or once another writer moved it aside.
+  static std::mutex mutex;
+  static std::filesystem::path openPath;
+  static platform::UniqueFileDescriptor openLog;
+  const std::lock_guard guard(mutex);
   const auto path = LogFilePath();
-  std::error_code error;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  // Another writer may move the file aside between our open and our lock; then the
-  // descriptor no longer names the path and we open again.
+  if (path != openPath) openLog.Reset();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const platform::UniqueFileDescriptor fd(
-        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (!fd) return false;
-    if (flock(fd.Get(), LOCK_EX) != 0) return false;
-    struct stat opened {};
-    struct stat named {};
-    if (fstat(fd.Get(), &opened) != 0) return false;
-    if (stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino ||
-        named.st_dev != opened.st_dev)
-      continue;
-    if (opened.st_size > 0 &&
-        static_cast<uint64_t>(opened.st_size) + line.size() > LogFileLimit()) {
-      auto aside = path;
-      aside += ".1";
-      if (rename(path.c_str(), aside.c_str()) == 0) continue;
+    if (!openLog) {
+      std::error_code error;
+      if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+      openLog.Reset(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+      openPath = path;
+      if (!openLog) return false;
     }
-    return WriteAll(fd.Get(), line);
+    const Outcome outcome = AppendLocked(openLog.Get(), path, line);
+    if (outcome == Outcome::kReopen) {
+      openLog.Reset();
+      continue;
+    }
+    if (outcome == Outcome::kFailed) openLog.Reset();
+    return outcome == Outcome::kWritten;
   }
   return false;
 }
