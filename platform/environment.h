@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,5 +11,10 @@ namespace platform {
 // copy does not follow.
 std::optional<std::string> EnvironmentValue(const std::string& name);
 void SetEnvironmentValue(const std::string& name, const std::optional<std::string>& value);
+
+// Counts the changes SetEnvironmentValue made, so that what is derived from the
+// environment and asked for often (the system zone from TZ) is read again only after
+// one. A change made around it (setenv) is not counted.
+uint64_t EnvironmentChanges();
 
 }  // namespace platform

@@ -74,6 +74,8 @@ std::optional<ZoneInformation> TzdataZoneInformation(std::string_view name);
 // named by TZ (a zone name, ":name", a file path or a POSIX TZ string), else
 // /etc/localtime, UTC when neither exists. nullopt when the system has no valid zone
 // or (natively) one that no Windows rule expresses; `problem` then says why.
+// Natively TZ is read once and again after SetEnvironmentValue changed the
+// environment (see EnvironmentChanges).
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem = nullptr);
 
 // The name of the zone the system runs in, as the zone list names its key: Windows'

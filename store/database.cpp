@@ -78,15 +78,17 @@ int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(connec
 
 void StatementTraits::Close(Type statement) noexcept { sqlite3_finalize(statement); }
 
-Statement::Statement(Database& database, std::string_view sql)
-    : database_(database), connection_(database.Handle()), sql_(sql) {
-  if (const auto idle = database_.idle_.find(sql_);
-      idle != database_.idle_.end() && !idle->second.empty()) {
-    statement_ = std::move(idle->second.back());
-    idle->second.pop_back();
+Statement::Statement(Database& database, std::string_view sql) : connection_(database.Handle()) {
+  auto slot = database.idle_.find(sql);
+  if (slot == database.idle_.end()) slot = database.idle_.emplace(std::string(sql), 0).first;
+  // Elements of an unordered_map stay where they are while others are added.
+  idle_ = &slot->second;
+  if (!idle_->empty()) {
+    statement_ = std::move(idle_->back());
+    idle_->pop_back();
     return;
   }
-  const int code = sqlite3_prepare_v2(connection_, sql_.data(), static_cast<int>(sql_.size()),
+  const int code = sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()),
                                       statement_.Put(), nullptr);
   if (code != SQLITE_OK) Fail(connection_, code);
 }
@@ -96,7 +98,7 @@ Statement::~Statement() {
   sqlite3_reset(statement_.Get());
   sqlite3_clear_bindings(statement_.Get());
   try {
-    database_.idle_[sql_].push_back(std::move(statement_));
+    idle_->push_back(std::move(statement_));
   } catch (...) {
     // Without memory for the cache the statement is finalised instead.
   }

@@ -71,7 +71,11 @@ class Database {
   // Finished statements by their text, taken again by the next statement of the same
   // text: preparing costs more than running most of them. Declared after the
   // connection, so that they are finalised before it closes.
-  std::unordered_map<std::string, std::vector<StatementHandle>> idle_;
+  struct SqlHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+  };
+  std::unordered_map<std::string, std::vector<StatementHandle>, SqlHash, std::equal_to<>> idle_;
 };
 
 // A prepared statement; parameters are 1-based as in SQLite. It is prepared once per
@@ -102,9 +106,9 @@ class Statement {
   std::string Blob(int column) const;
 
  private:
-  Database& database_;
   sqlite3* connection_;
-  std::string sql_;
+  // Where this statement goes back when done: the idle ones of its text.
+  std::vector<StatementHandle>* idle_;
   StatementHandle statement_;
 };
 

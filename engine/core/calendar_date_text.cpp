@@ -1,19 +1,21 @@
 #include "engine/core/calendar_date_text.h"
 
+#include <limits>
+
 namespace mirelo {
 namespace {
 
 // Appends `value`, not negative, with zeros in front up to `width` digits, as
 // "%0*d" prints it: every exported item writes several dates.
 void AppendNumber(std::string& text, int value, int width) {
-  std::string digits;
+  char digits[std::numeric_limits<int>::digits10 + 1];
+  int count = 0;
   do {
-    digits += static_cast<char>('0' + value % 10);
+    digits[count++] = static_cast<char>('0' + value % 10);
     value /= 10;
-  } while (value > 0);
-  const auto wanted = static_cast<size_t>(width);
-  if (digits.size() < wanted) text.append(wanted - digits.size(), '0');
-  text.append(digits.rbegin(), digits.rend());
+  } while (value > 0 && count < static_cast<int>(sizeof digits));
+  for (int i = count; i < width; ++i) text += '0';
+  while (count > 0) text += digits[--count];
 }
 
 void AppendDate(std::string& text, const OleDateParts& parts) {

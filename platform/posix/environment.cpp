@@ -1,8 +1,15 @@
 #include <cstdlib>
 
+#include <atomic>
+
 #include "platform/environment.h"
 
 namespace platform {
+namespace {
+
+std::atomic<uint64_t> changes{0};
+
+}  // namespace
 
 std::optional<std::string> EnvironmentValue(const std::string& name) {
   const char* value = std::getenv(name.c_str());
@@ -16,6 +23,9 @@ void SetEnvironmentValue(const std::string& name, const std::optional<std::strin
   } else {
     unsetenv(name.c_str());
   }
+  ++changes;
 }
+
+uint64_t EnvironmentChanges() { return changes; }
 
 }  // namespace platform

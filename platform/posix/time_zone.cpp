@@ -141,8 +141,9 @@ std::optional<ZoneInformation> TzdataZoneInformation(std::string_view name) {
 
 std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
   // Conversions ask for the system zone date by date; the files are read again only
-  // when TZ or TZDIR changed.
+  // when TZ or TZDIR changed, which SetEnvironmentValue tells.
   struct Cached {
+    uint64_t changes = 0;
     std::optional<std::string> tz, tzdir;
     std::optional<ZoneInformation> zone;
     std::string problem;
@@ -150,8 +151,13 @@ std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
   static std::mutex mutex;
   static std::optional<Cached> cached;
   std::lock_guard lock(mutex);
-  // Compared where they lie: a conversion asks for every date, and copying the two
-  // values cost more than the conversion.
+  // A conversion asks for every date: the environment is looked at again only after
+  // it changed.
+  const uint64_t changes = EnvironmentChanges();
+  if (cached && cached->changes == changes) {
+    if (!cached->zone && problem) *problem = cached->problem;
+    return cached->zone;
+  }
   const char* tz = std::getenv("TZ");
   const char* tzdir = std::getenv("TZDIR");
   const auto same = [](const std::optional<std::string>& kept, const char* now) {
@@ -161,10 +167,11 @@ std::optional<ZoneInformation> SystemZoneInformation(std::string* problem) {
     const auto text = [](const char* value) {
       return value ? std::optional<std::string>(value) : std::nullopt;
     };
-    Cached fresh{text(tz), text(tzdir), std::nullopt, {}};
+    Cached fresh{changes, text(tz), text(tzdir), std::nullopt, {}};
     fresh.zone = ReadSystemZone(fresh.tz, &fresh.problem);
     cached = std::move(fresh);
   }
+  cached->changes = changes;
   if (!cached->zone && problem) *problem = cached->problem;
   return cached->zone;
 }

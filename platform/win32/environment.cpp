@@ -1,9 +1,16 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "platform/environment.h"
 #include "platform/utf.h"
 
 namespace platform {
+namespace {
+
+std::atomic<uint64_t> changes{0};
+
+}  // namespace
 
 std::optional<std::string> EnvironmentValue(const std::string& name) {
   const auto wideName = FromUtf8(name);
@@ -25,6 +32,9 @@ void SetEnvironmentValue(const std::string& name, const std::optional<std::strin
   } else {
     SetEnvironmentVariableW(AsWide(wideName), nullptr);
   }
+  ++changes;
 }
+
+uint64_t EnvironmentChanges() { return changes; }
 
 }  // namespace platform
