@@ -35,6 +35,16 @@ class ExceptionInfo {
   EXCEPINFO info_{};
 };
 
+// What a call into an Outlook that died or was ended answers: the process or its
+// connection is gone, not the call refused.
+bool IsGone(HRESULT status) {
+  return status == RPC_E_DISCONNECTED || status == CO_E_OBJNOTCONNECTED ||
+         status == RPC_E_SERVER_DIED || status == RPC_E_SERVER_DIED_DNE ||
+         status == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) ||
+         status == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED) ||
+         status == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE);
+}
+
 }  // namespace
 
 LateBound::LateBound(platform::ComPtr<IDispatch> object, ObjectKind kind,
@@ -84,6 +94,9 @@ platform::ComVariant LateBound::Invoke(const std::u16string& member, WORD flags,
                                          flags == DISPATCH_PROPERTYPUT ? nullptr : result.Put(),
                                          exception.Put(), &argumentError);
   if (status == DISP_E_EXCEPTION) throw exception.Error(status, member);
+  if (IsGone(status)) {
+    throw outlook::ComError(status, u"Outlook is no longer running (in " + member + u")");
+  }
   if (FAILED(status)) throw outlook::ComError(status, u"Outlook failed in " + member);
   return result;
 }
