@@ -1,5 +1,6 @@
 #include "addin/late_bound.h"
 
+#include "addin/disconnection.h"
 #include "engine/core/outlook/com_error.h"
 #include "platform/win32/bstr.h"
 
@@ -34,16 +35,6 @@ class ExceptionInfo {
  private:
   EXCEPINFO info_{};
 };
-
-// What a call into an Outlook that died or was ended answers: the process or its
-// connection is gone, not the call refused.
-bool IsGone(HRESULT status) {
-  return status == RPC_E_DISCONNECTED || status == CO_E_OBJNOTCONNECTED ||
-         status == RPC_E_SERVER_DIED || status == RPC_E_SERVER_DIED_DNE ||
-         status == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) ||
-         status == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED) ||
-         status == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE);
-}
 
 }  // namespace
 
@@ -94,9 +85,7 @@ platform::ComVariant LateBound::Invoke(const std::u16string& member, WORD flags,
                                          flags == DISPATCH_PROPERTYPUT ? nullptr : result.Put(),
                                          exception.Put(), &argumentError);
   if (status == DISP_E_EXCEPTION) throw exception.Error(status, member);
-  if (IsGone(status)) {
-    throw outlook::ComError(status, u"Outlook is no longer running (in " + member + u")");
-  }
+  if (IsDisconnected(status)) throw DisconnectedError(status, member);
   if (FAILED(status)) throw outlook::ComError(status, u"Outlook failed in " + member);
   return result;
 }

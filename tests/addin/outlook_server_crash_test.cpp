@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "addin/running_outlook.h"
 #include "engine/core/outlook/appointment_item.h"
@@ -83,9 +85,18 @@ TEST(OutlookServerKilled, LeavesTheStoreWholeAndCallsFail) {
   killer.join();
   EXPECT_FALSE(failure.empty()) << "the writes went on after the server was killed";
 
-  // Any later call fails the same way.
-  EXPECT_THROW(items->Count(), ComError);
-  EXPECT_THROW(application->GetNamespace(), ComError);
+  // Any later call fails, and says why.
+  for (const auto& call : std::vector<std::function<void()>>{
+           [&] { items->Count(); }, [&] { application->GetNamespace(); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "a call into the killed server succeeded";
+    } catch (const ComError& error) {
+      EXPECT_LT(error.Status(), 0);
+      EXPECT_NE(platform::ToUtf8(error.Description()).find("no longer running"), std::string::npos)
+          << platform::ToUtf8(error.Description());
+    }
+  }
   items.reset();
   application.reset();
   EXPECT_EQ(mirelo::test::RunOutlookServer({L"/UnregServer"}), 0u);

@@ -1,8 +1,9 @@
 #include "tests/support/outlook_server.h"
 
-#include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/library.h"
@@ -22,8 +23,8 @@ DWORD RunOutlookServer(const std::vector<std::wstring>& arguments) {
   PROCESS_INFORMATION started{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &started)) {
-    ADD_FAILURE() << "MireloOutlook.exe cannot be started: error " << GetLastError();
-    return ~DWORD{0};
+    throw std::runtime_error("MireloOutlook.exe cannot be started: error " +
+                             std::to_string(GetLastError()));
   }
   const platform::UniqueKernelHandle process(started.hProcess);
   const platform::UniqueKernelHandle thread(started.hThread);
@@ -39,7 +40,10 @@ void RegisterOutlookServer(const std::filesystem::path& store, const std::wstrin
     arguments.push_back(L"--version");
     arguments.push_back(version);
   }
-  EXPECT_EQ(RunOutlookServer(arguments), 0u) << "MireloOutlook.exe /RegServer failed";
+  if (const DWORD status = RunOutlookServer(arguments); status != 0) {
+    throw std::runtime_error("MireloOutlook.exe /RegServer failed with status " +
+                             std::to_string(status));
+  }
 }
 
 std::vector<DWORD> OutlookServerProcesses() {

@@ -13,11 +13,12 @@ namespace mirelo::test {
 
 std::filesystem::path OutlookServerProgram();
 
-// Runs the program with `arguments`, waits, and returns its exit status.
+// Runs the program with `arguments`, waits, and returns its exit status; throws
+// std::runtime_error when it cannot be started.
 DWORD RunOutlookServer(const std::vector<std::wstring>& arguments);
 
 // Registers the program for "Outlook.Application" over `store`, reporting `version`
-// when one is given; fails the test (ADD_FAILURE) when it cannot.
+// when one is given; throws std::runtime_error when it cannot.
 void RegisterOutlookServer(const std::filesystem::path& store, const std::wstring& version = {});
 
 // The ids of the server's running processes.
