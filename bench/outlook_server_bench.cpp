@@ -80,6 +80,23 @@ double Walk(outlook::Application& application) {
   return sum;
 }
 
+// What one round trip costs: a property read, and an item fetched (its object made,
+// handed across and released again).
+void RoundTrips(outlook::Application& application) {
+  const auto items =
+      application.GetNamespace()->GetDefaultFolder(outlook::kFolderCalendar)->GetItems();
+  const auto item = items->Item(1);
+  constexpr int kCalls = 2000;
+  auto start = Clock::now();
+  for (int i = 0; i < kCalls; ++i) item->Subject();
+  const double read = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  start = Clock::now();
+  for (int i = 1; i <= kCalls; ++i) items->Item(i);
+  const double fetch = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  std::printf("              %8.0f us a property read, %8.0f us an item fetched\n", read / kCalls,
+              fetch / kCalls);
+}
+
 double Timed(const char* phase, long count, outlook::Application& application) {
   const auto start = Clock::now();
   const double sum = Walk(application);
@@ -87,6 +104,7 @@ double Timed(const char* phase, long count, outlook::Application& application) {
   const double rate = static_cast<double>(count) / seconds;
   std::printf("%-13s %8ld items  %8.2f s  %10.0f items/s  (check %.3f)\n", phase, count, seconds,
               rate, sum);
+  if (count >= 2000) RoundTrips(application);
   return rate;
 }
 
