@@ -68,8 +68,9 @@ TEST(OutlookServerKilled, LeavesTheStoreWholeAndCallsFail) {
 
   // The kill lands in the middle of a save, or between two.
   std::atomic<int> saved{0};
+  std::atomic<bool> writing{true};
   std::thread killer([&] {
-    while (saved < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (saved < 20 && writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(mirelo::test::KillProcess(processes[0]));
   });
   std::string failure;
@@ -82,6 +83,8 @@ TEST(OutlookServerKilled, LeavesTheStoreWholeAndCallsFail) {
     failure = platform::ToUtf8(error.Description());
     EXPECT_LT(error.Status(), 0);
   }
+  // A save that failed before the kill must not leave the killer waiting.
+  writing = false;
   killer.join();
   EXPECT_FALSE(failure.empty()) << "the writes went on after the server was killed";
 
