@@ -118,4 +118,54 @@ TEST_F(OutlookServer, WithoutARegistrationTheConnectionFails) {
   EXPECT_TRUE(mirelo::test::WaitForOutlookServerToEnd(kServerEnds));
 }
 
+// Start options the server does not know end it with a message and status 2
+// before it touches the registry or COM.
+TEST_F(OutlookServer, RefusesOptionsItDoesNotKnow) {
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> arguments;
+    DWORD status;
+  };
+  const Case cases[] = {
+      {"Help", {L"/?"}, 0},
+      {"AVersionOutlookNeverHad", {L"--version", L"13.0.0.1"}, 2},
+      {"AVersionWithoutItsValue", {L"-Embedding", L"--version"}, 2},
+      {"AnEmptyStore", {L"--store="}, 2},
+      {"AnUnknownSwitch", {L"/Quiet"}, 2},
+      {"ALooseArgument", {L"calendar.mirelo"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mirelo::test::RunOutlookServer(c.arguments), c.status);
+  }
+  EXPECT_TRUE(mirelo::test::OutlookServerProcesses().empty());
+}
+
+// A real Outlook's registration is never taken over, nor removed.
+TEST_F(OutlookServer, LeavesAnotherProgramsOutlookApplicationAlone) {
+  ASSERT_EQ(mirelo::test::RunOutlookServer({L"/UnregServer"}), 0u);
+  const std::wstring other = L"{0006F03A-0000-0000-C000-000000000046}";
+  const auto bytes = static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t));
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Outlook.Application\\CLSID", nullptr, REG_SZ,
+                            other.c_str(), bytes),
+            ERROR_SUCCESS);
+  const auto owner = [] {
+    std::wstring value(64, L'\0');
+    auto size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_CLASSES_ROOT, L"Outlook.Application\\CLSID", nullptr, RRF_RT_REG_SZ,
+                     nullptr, value.data(), &size) != ERROR_SUCCESS) {
+      return std::wstring();
+    }
+    return std::wstring(value.c_str());
+  };
+  EXPECT_EQ(mirelo::test::RunOutlookServer({L"/RegServer"}), 1u);
+  EXPECT_EQ(owner(), other);
+  EXPECT_EQ(mirelo::test::RunOutlookServer({L"/UnregServer"}), 0u);
+  EXPECT_EQ(owner(), other);
+
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Outlook.Application");
+  RegDeleteKeyW(HKEY_CLASSES_ROOT, L"Outlook.Application");
+  mirelo::test::RegisterOutlookServer(dir_ / "calendar.mirelo");
+}
+
 }  // namespace
