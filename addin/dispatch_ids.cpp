@@ -1,5 +1,6 @@
 #include "addin/dispatch_ids.h"
 
+#include "addin/disconnection.h"
 #include "engine/core/outlook/com_error.h"
 
 namespace mirelo::addin {
@@ -12,6 +13,7 @@ DISPID DispatchIds::Find(IDispatch& object, ObjectKind kind, const std::u16strin
   LPOLESTR names[] = {reinterpret_cast<LPOLESTR>(name.data())};
   DISPID id = DISPID_UNKNOWN;
   const HRESULT result = object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (IsDisconnected(result)) throw DisconnectedError(result, member);
   if (FAILED(result)) throw outlook::ComError(result, u"Outlook has no member " + member);
   ids_.emplace(std::move(key), id);
   return id;

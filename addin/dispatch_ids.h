@@ -18,6 +18,8 @@ enum class ObjectKind {
   Folders,
   Folder,
   Items,
+  // Any item, for the members all kinds share under the same id (Class).
+  Item,
   AppointmentItem,
   MailItem,
   RecurrencePattern,

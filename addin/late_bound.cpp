@@ -1,5 +1,6 @@
 #include "addin/late_bound.h"
 
+#include "addin/disconnection.h"
 #include "engine/core/outlook/com_error.h"
 #include "platform/win32/bstr.h"
 
@@ -84,6 +85,7 @@ platform::ComVariant LateBound::Invoke(const std::u16string& member, WORD flags,
                                          flags == DISPATCH_PROPERTYPUT ? nullptr : result.Put(),
                                          exception.Put(), &argumentError);
   if (status == DISP_E_EXCEPTION) throw exception.Error(status, member);
+  if (IsDisconnected(status)) throw DisconnectedError(status, member);
   if (FAILED(status)) throw outlook::ComError(status, u"Outlook failed in " + member);
   return result;
 }

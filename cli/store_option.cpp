@@ -1,8 +1,8 @@
 #include "cli/store_option.h"
 
 #include "platform/path_text.h"
-#include "platform/user_data.h"
 #include "platform/utf.h"
+#include "store/default_store.h"
 #include "store/store_error.h"
 
 namespace mirelo::cli {
@@ -11,9 +11,7 @@ FlagSpec StoreFlag() {
   return {"store", true, "the calendar store file (default: the embedded store)"};
 }
 
-std::filesystem::path DefaultStorePath() {
-  return platform::UserDataDirectory() / "calendar.mirelo";
-}
+std::filesystem::path DefaultStorePath() { return store::DefaultStorePath(); }
 
 std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, StoreUse use,
                                                 std::ostream& err) {

@@ -1,3 +1,8 @@
+#include <filesystem>
+#include <system_error>
+
+#include "platform/output_file.h"
+#include "platform/utf.h"
 #include "platform/win32/com_variant.h"
 #include "standins/outlook/com_objects.h"
 #include "standins/outlook/com_return.h"
@@ -38,6 +43,20 @@ class ComAttachment : public DispatchObject<Attachment> {
 
   HRESULT STDMETHODCALLTYPE get_FileName(BSTR* value) override {
     return Return(value, [&] { return attachment_->FileName(); });
+  }
+  // Outlook hands an attachment's bytes out only into a file of the caller's choice.
+  HRESULT STDMETHODCALLTYPE SaveAsFile(BSTR path) override {
+    return Guard([&] {
+      const std::filesystem::path file(platform::Bstr::TextOf(path));
+      std::error_code error;
+      auto output = platform::OutputFile::Create(file, platform::CreateMode::kAlways, error);
+      if (output.IsOpen()) output.Write(attachment_->Content(), error);
+      if (!error && output.IsOpen()) output.Close(error);
+      if (error) {
+        throw outlook::ComError(E_FAIL, u"The attachment cannot be saved as " + file.u16string() +
+                                            u": " + platform::FromUtf8(error.message()));
+      }
+    });
   }
 
  private:

@@ -12,6 +12,11 @@ class ModuleState {
   static void ObjectDestroyed() noexcept;
   static int32_t LiveObjects() noexcept;
 
+  // Called, on the thread that released it, each time the last live object goes.
+  // A server sets it once before it hands out its first object; null for none.
+  using LastObjectGone = void (*)() noexcept;
+  static void WhenLastObjectGone(LastObjectGone callback) noexcept;
+
   // Every GetIDsOfNames answered, so that a test can see a caller look a name up
   // once and not per call.
   static void NameLookedUp() noexcept;

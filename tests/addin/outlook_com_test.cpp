@@ -31,10 +31,12 @@
 #include "engine/core/outlook/selection.h"
 #include "platform/locale_format.h"
 #include "platform/utf.h"
+#include "platform/win32/com_apartment.h"
 #include "standins/outlook/com_objects.h"
 #include "standins/outlook/module_state.h"
 #include "store/calendar_store.h"
 #include "tests/support/ole_date_text.h"
+#include "tests/support/seam_suite.h"
 #include "tests/support/temp_dir.h"
 
 // The late-bound seam over the stand-in's COM objects over a store, against the
@@ -52,183 +54,20 @@ using mirelo::test::Text;
 
 std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
 
-class ComApartment {
- public:
-  ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~ComApartment() { CoUninitialize(); }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-};
+using mirelo::test::CalendarItems;
+using mirelo::test::FindSeamScenario;
+using mirelo::test::NewAppointment;
+using mirelo::test::WalkCalendar;
 
-std::shared_ptr<Items> Calendar(Application& application) {
-  return application.GetNamespace()->GetDefaultFolder(kFolderCalendar)->GetItems();
-}
-
-std::shared_ptr<AppointmentItem> NewAppointment(Items& items, const std::u16string& subject,
-                                                double start, int minutes) {
-  auto item = std::dynamic_pointer_cast<AppointmentItem>(items.Add(ItemType::Appointment));
-  item->SetSubject(subject);
-  item->SetStart(start);
-  item->SetDuration(minutes);
-  return item;
-}
-
-std::string Describe(AppointmentItem& item) {
-  return Utf8(item.Subject()) + " " + Text(item.Start()) + ">" + Text(item.End()) +
-         " loc=" + Utf8(item.Location()) + " cat=" + Utf8(item.Categories()) +
-         " res=" + Utf8(item.Resources()) + " body=" + Utf8(item.Body()) +
-         " min=" + std::to_string(item.Duration()) + " in=" + Utf8(item.Parent()->Name()) +
-         " id=" + std::to_string(!item.EntryID().empty()) +
-         " allday=" + std::to_string(item.AllDayEvent()) +
-         " rem=" + std::to_string(item.ReminderSet()) + "/" +
-         std::to_string(item.ReminderMinutesBeforeStart()) +
-         " sens=" + std::to_string(item.Sensitivity()) +
-         " imp=" + std::to_string(item.Importance()) +
-         " busy=" + std::to_string(item.BusyStatus()) +
-         " state=" + std::to_string(item.RecurrenceState()) +
-         " class=" + std::to_string(item.Class()) + " saved=" + std::to_string(item.Saved()) + "\n";
-}
-
-// Every item of the calendar with its occurrences, in order of start.
+std::shared_ptr<Items> Calendar(Application& application) { return CalendarItems(application); }
+std::string Describe(AppointmentItem& item) { return mirelo::test::DescribeAppointment(item); }
 std::string Walk(Application& application, const std::u16string& filter = {}) {
-  auto items = Calendar(application);
-  items->Sort(u"[Start]", false);
-  items->SetIncludeRecurrences(true);
-  if (!filter.empty()) items = items->Restrict(filter);
-  std::string walk;
-  int guard = 0;
-  for (auto item = items->GetFirst(); item && ++guard < 1000; item = items->GetNext()) {
-    walk += Describe(dynamic_cast<AppointmentItem&>(*item));
-  }
-  return walk;
+  return WalkCalendar(application, filter);
 }
-
-// What the engines do, each a script over the seam that returns what it saw.
-struct Scenario {
-  const char* name;
-  std::function<std::string(Application&)> run;
-};
-
-const Scenario kScenarios[] = {
-    {"PlainItemsSavedRestrictedAndWalked",
-     [](Application& application) {
-       auto items = Calendar(application);
-       auto first = NewAppointment(*items, u"Dentist", Date(2010, 6, 7, 10), 45);
-       first->SetLocation(u"Main Street");
-       first->SetResources(u"Chair 2");
-       first->SetBody(u"Bring the card.\r\nAsk about the bill: 40 \u20ac");
-       first->SetCategories(u"Health, Personal");
-       first->SetReminderSet(true);
-       first->SetReminderMinutesBeforeStart(30);
-       first->SetSensitivity(2);
-       first->SetImportance(2);
-       first->SetBusyStatus(3);
-       std::string seen = "before save: " + std::to_string(first->Saved()) + "\n";
-       first->Save();
-       auto second = NewAppointment(*items, u"Holiday", Date(2010, 6, 9), 24 * 60);
-       second->SetAllDayEvent(true);
-       second->Save();
-       NewAppointment(*items, u"It's quoted", Date(2010, 6, 8, 9), 60)->Save();
-       seen += "count " + std::to_string(Calendar(application)->Count()) + "\n";
-       seen += Walk(application);
-       seen += "restricted:\n" + Walk(application, u"[Subject] = 'It''s quoted'");
-       seen += "by start:\n" + Walk(application,
-                                    u"[Start] >= '6/8/2010 12:00 AM' And "
-                                    u"[Start] < '6/9/2010 12:00 AM'");
-       auto bySubject = Calendar(application);
-       bySubject->Sort(u"[Subject]", true);
-       seen += "by subject, descending:";
-       for (int32_t i = 1; i <= bySubject->Count(); ++i)
-         seen += " " + Utf8(bySubject->Item(i)->Subject());
-       seen += "\n";
-       auto byIndex = std::dynamic_pointer_cast<AppointmentItem>(Calendar(application)->Item(2));
-       seen += "item 2: " + Describe(*byIndex);
-       return seen;
-     }},
-    {"SeriesWithDeletedAndMovedOccurrences",
-     [](Application& application) {
-       auto items = Calendar(application);
-       auto master = NewAppointment(*items, u"Standup", Date(2010, 6, 7, 9), 15);
-       auto pattern = master->GetRecurrencePattern();
-       pattern->SetRecurrenceType(1);
-       pattern->SetDayOfWeekMask(2 | 8);  // Monday and Wednesday
-       pattern->SetOccurrences(5);
-       master->Save();
-       master->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 9, 9))->Delete();
-       auto moved = master->GetRecurrencePattern()->GetOccurrence(Date(2010, 6, 14, 9));
-       moved->SetStart(Date(2010, 6, 14, 11));
-       moved->SetSubject(u"Standup, later");
-       moved->Save();
-       std::string seen = Walk(application);
-       auto again = std::dynamic_pointer_cast<AppointmentItem>(Calendar(application)->GetFirst());
-       auto read = again->GetRecurrencePattern();
-       seen += "pattern " + std::to_string(read->RecurrenceType()) + " every " +
-               std::to_string(read->Interval()) + " mask " + std::to_string(read->DayOfWeekMask()) +
-               " from " + Text(read->PatternStartDate()) + " to " + Text(read->PatternEndDate()) +
-               " at " + Text(read->StartTime()) + " times " + std::to_string(read->Occurrences()) +
-               " open " + std::to_string(read->NoEndDate()) + "\n";
-       auto exceptions = read->Exceptions();
-       for (int32_t i = 1; i <= exceptions->Count(); ++i) {
-         auto exception = exceptions->Item(i);
-         seen += "exception " + Text(exception->OriginalDate()) +
-                 (exception->Deleted() ? " deleted"
-                                       : " moved to " + Describe(*exception->GetAppointmentItem()));
-         seen += "\n";
-       }
-       seen += "parent " + Utf8(read->Parent()->Subject()) + "\n";
-       return seen;
-     }},
-    {"RecipientsAddedTypedAndRemoved",
-     [](Application& application) {
-       auto item = NewAppointment(*Calendar(application), u"Review", Date(2010, 6, 7, 14), 60);
-       item->SetMeetingStatus(1);
-       auto recipients = item->GetRecipients();
-       recipients->Add(u"Ann Smith <ann@example.com>");
-       recipients->Add(u"bob@example.com")->SetType(2);
-       recipients->Add(u"Room 4 <room4@example.com>")->SetType(3);
-       recipients->Remove(1);
-       item->Save();
-       auto saved = std::dynamic_pointer_cast<AppointmentItem>(Calendar(application)->GetFirst());
-       std::string seen = "meeting " + std::to_string(saved->MeetingStatus()) + "\n";
-       auto list = saved->GetRecipients();
-       for (int32_t i = 1; i <= list->Count(); ++i) {
-         auto recipient = list->Item(i);
-         seen += std::to_string(recipient->Type()) + " " + Utf8(recipient->Name()) + " <" +
-                 Utf8(recipient->Address()) + ">\n";
-       }
-       return seen;
-     }},
-    {"FoldersMadeFoundAndNamed",
-     [](Application& application) {
-       auto calendar = application.GetNamespace()->GetDefaultFolder(kFolderCalendar);
-       calendar->GetFolders()->Add(u"Work", ItemType::Appointment);
-       calendar->GetFolders()->Add(u"Club", ItemType::Appointment);
-       std::string seen = Utf8(calendar->Name()) + " " + Utf8(calendar->FolderPath()) + " type " +
-                          std::to_string(static_cast<int>(calendar->DefaultItemType())) + "\n";
-       auto subfolders = calendar->GetFolders();
-       for (int32_t i = 1; i <= subfolders->Count(); ++i) {
-         auto folder = subfolders->Item(i);
-         auto found = application.GetNamespace()->GetFolderFromID(folder->EntryID());
-         seen += Utf8(found->FolderPath()) + " in " + Utf8(found->Parent()->Name()) + "\n";
-       }
-       auto root = calendar->Parent();
-       seen +=
-           "root " + Utf8(root->Name()) + " above it: " + (root->Parent() ? "a folder" : "none");
-       auto roots = application.GetNamespace()->GetFolders();
-       seen += " stores " + std::to_string(roots->Count()) + "\n";
-       return seen;
-     }},
-    {"MailCreatedWithoutAFolder",
-     [](Application& application) {
-       auto mail = std::dynamic_pointer_cast<MailItem>(application.CreateItem(ItemType::Mail));
-       if (!mail) return std::string("no mail item");
-       mail->SetSubject(u"Calendar files");
-       mail->SetBody(u"Attached.");
-       return "mail class " + std::to_string(mail->Class()) + " " + Utf8(mail->Subject()) + " " +
-              Utf8(mail->Body()) + " attachments " +
-              std::to_string(mail->GetAttachments()->Count()) + "\n";
-     }},
-};
+std::string RunScenario(const char* scenario, Application& application,
+                        const std::filesystem::path& scratch) {
+  return FindSeamScenario(scenario).run(application, scratch);
+}
 
 class OutlookOverCom : public ::testing::Test {
  protected:
@@ -249,36 +88,33 @@ class OutlookOverCom : public ::testing::Test {
     return LateBoundApplication(ComApplication(store));
   }
 
-  ComApartment apartment_;
+  platform::ComApartment apartment_;
   mirelo::test::TempDir dir_;
   std::shared_ptr<CalendarStore> direct_ = CalendarStore::Open(dir_ / "direct.mirelo");
   std::shared_ptr<CalendarStore> overCom_ = CalendarStore::Open(dir_ / "com.mirelo");
 };
 
-TEST_F(OutlookOverCom, TheEnginesCallsSeeWhatTheStoreSees) {
-  for (const auto& scenario : kScenarios) {
-    SCOPED_TRACE(scenario.name);
-    auto direct = CalendarStore::Open(dir_ / (std::string(scenario.name) + ".direct"));
-    auto overCom = CalendarStore::Open(dir_ / (std::string(scenario.name) + ".com"));
-    const int32_t objects = ModuleState::LiveObjects();
-    std::string expected;
-    std::string seen;
-    try {
-      expected = scenario.run(*direct->Application());
-      seen = scenario.run(*Seam(*overCom));
-    } catch (const ComError& error) {
-      ADD_FAILURE() << error.what();
-    }
-    EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(seen, expected);
-    // Every reference the seam took was given back once: no object is left over,
-    // and one released twice would have gone before its last user (or crashed).
-    EXPECT_EQ(ModuleState::LiveObjects(), objects);
-  }
+// The shared scenarios over the stand-in's COM objects in this process, the store
+// behind them.
+TEST_F(OutlookOverCom, TheEnginesCallsAnswerAsOutlooksDo) {
+  int32_t objects = ModuleState::LiveObjects();
+  std::vector<std::shared_ptr<CalendarStore>> stores;
+  mirelo::test::RunSeamSuite(
+      [&](const std::filesystem::path& file) {
+        objects = ModuleState::LiveObjects();
+        stores.push_back(CalendarStore::Open(file));
+        return Seam(*stores.back());
+      },
+      dir_.path(),
+      [&](const mirelo::test::SeamScenario&) {
+        // Every reference the seam took was given back once: no object is left over,
+        // and one released twice would have gone before its last user (or crashed).
+        EXPECT_EQ(ModuleState::LiveObjects(), objects);
+      });
 }
 
 TEST_F(OutlookOverCom, WhatTheSeamWroteIsInTheStore) {
-  kScenarios[1].run(*Seam(*overCom_));
+  RunScenario("SeriesWithDeletedAndMovedOccurrences", *Seam(*overCom_), dir_.path());
   const std::string throughCom = Walk(*Seam(*overCom_));
   EXPECT_EQ(Walk(*overCom_->Application()), throughCom);
   EXPECT_NE(throughCom.find("Standup, later"), std::string::npos);
@@ -297,8 +133,8 @@ TEST_F(OutlookOverCom, TheSeamGivesBackEveryReferenceOnce) {
   {
     auto seam = LateBoundApplication(application);
     EXPECT_EQ(references(), alone + 1);
-    kScenarios[1].run(*seam);
-    kScenarios[2].run(*seam);
+    RunScenario("SeriesWithDeletedAndMovedOccurrences", *seam, dir_.path());
+    RunScenario("RecipientsAddedTypedAndRemoved", *seam, dir_.path());
     EXPECT_EQ(references(), alone + 1);
   }
   EXPECT_EQ(references(), alone);
@@ -527,6 +363,28 @@ TEST_F(OutlookOverCom, TheApplicationAnswersByNameAsOutlookDoes) {
       mirelo::addin::ObjectKind::Folder, ids);
   EXPECT_EQ(mirelo::addin::ToLong(added.Get(u"DefaultItemType")),
             static_cast<int32_t>(ItemType::Appointment));
+
+  // Folders answer by name too, without regard to case, as scripts walk a path.
+  const mirelo::addin::LateBound roots(mirelo::addin::ToObject(session.Get(u"Folders")),
+                                       mirelo::addin::ObjectKind::Folders, ids);
+  const auto itemNamed = [&](const mirelo::addin::LateBound& folders, std::u16string_view name) {
+    std::vector<platform::ComVariant> byName;
+    byName.emplace_back(name);
+    return mirelo::addin::LateBound(
+        mirelo::addin::ToObject(folders.Call(u"Item", std::move(byName))),
+        mirelo::addin::ObjectKind::Folder, ids);
+  };
+  const auto root = itemNamed(roots, u"personal folders");
+  const mirelo::addin::LateBound rootFolders(mirelo::addin::ToObject(root.Get(u"Folders")),
+                                             mirelo::addin::ObjectKind::Folders, ids);
+  EXPECT_EQ(mirelo::addin::ToText(itemNamed(rootFolders, u"CALENDAR").Get(u"FolderPath")),
+            overCom_->DefaultCalendar()->FolderPath());
+  try {
+    itemNamed(rootFolders, u"No such folder");
+    ADD_FAILURE() << "no ComError";
+  } catch (const ComError& error) {
+    EXPECT_EQ(error.Status(), kMapiNotFound);
+  }
 
   // Only the MAPI namespace exists; a member that does not exist is a ComError too.
   std::vector<platform::ComVariant> other;

@@ -1,0 +1,48 @@
+#include "standins/outlook/server/application_factory.h"
+
+#include "standins/outlook/com_return.h"
+#include "standins/outlook/server/server_lifetime.h"
+
+namespace mirelo::outlook_server {
+
+HRESULT STDMETHODCALLTYPE ApplicationFactory::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+    *object = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE ApplicationFactory::AddRef() { return static_cast<ULONG>(++references_); }
+
+ULONG STDMETHODCALLTYPE ApplicationFactory::Release() { return static_cast<ULONG>(--references_); }
+
+HRESULT STDMETHODCALLTYPE ApplicationFactory::CreateInstance(IUnknown* outer, REFIID iid,
+                                                             void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  const HRESULT result = outlook_standin::Guard([&] {
+    const HRESULT answer = make_()->QueryInterface(iid, object);
+    if (FAILED(answer))
+      throw outlook::ComError(answer, u"Outlook's application lacks the interface");
+  });
+  // The new object holds the server now; when none was made nothing else will end it.
+  if (SUCCEEDED(result)) ServerLifetime::Served();
+  ServerLifetime::EndIfIdle();
+  return result;
+}
+
+HRESULT STDMETHODCALLTYPE ApplicationFactory::LockServer(BOOL lock) {
+  if (lock) {
+    ServerLifetime::Lock();
+  } else {
+    ServerLifetime::Unlock();
+  }
+  return S_OK;
+}
+
+}  // namespace mirelo::outlook_server
