@@ -3,38 +3,18 @@
 #include "addin/disconnection.h"
 #include "engine/core/outlook/com_error.h"
 #include "platform/win32/bstr.h"
+#include "platform/win32/exception_info.h"
 
 namespace mirelo::addin {
 namespace {
 
-// The strings an EXCEPINFO brings back belong to the caller.
-class ExceptionInfo {
- public:
-  ExceptionInfo() = default;
-  ~ExceptionInfo() {
-    SysFreeString(info_.bstrSource);
-    SysFreeString(info_.bstrDescription);
-    SysFreeString(info_.bstrHelpFile);
-  }
-  ExceptionInfo(const ExceptionInfo&) = delete;
-  ExceptionInfo& operator=(const ExceptionInfo&) = delete;
-
-  EXCEPINFO* Put() { return &info_; }
-
-  outlook::ComError Error(HRESULT status, const std::u16string& member) {
-    // Some servers fill the record only when asked to.
-    if (info_.pfnDeferredFillIn) info_.pfnDeferredFillIn(&info_);
-    HRESULT reported = info_.scode;
-    if (reported == S_OK && info_.wCode != 0) reported = MAKE_HRESULT(1, FACILITY_ITF, info_.wCode);
-    if (reported == S_OK) reported = status;
-    std::u16string description = platform::Bstr::TextOf(info_.bstrDescription);
-    if (description.empty()) description = u"Outlook failed in " + member;
-    return outlook::ComError(reported, std::move(description));
-  }
-
- private:
-  EXCEPINFO info_{};
-};
+outlook::ComError ErrorOf(platform::ExceptionInfo& exception, HRESULT status,
+                          const std::u16string& member) {
+  const HRESULT reported = exception.Status(status);
+  std::u16string description = exception.Description();
+  if (description.empty()) description = u"Outlook failed in " + member;
+  return outlook::ComError(reported, std::move(description));
+}
 
 }  // namespace
 
@@ -79,12 +59,12 @@ platform::ComVariant LateBound::Invoke(const std::u16string& member, WORD flags,
     parameters.cNamedArgs = 1;
   }
   platform::ComVariant result;
-  ExceptionInfo exception;
+  platform::ExceptionInfo exception;
   UINT argumentError = 0;
   const HRESULT status = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
                                          flags == DISPATCH_PROPERTYPUT ? nullptr : result.Put(),
                                          exception.Put(), &argumentError);
-  if (status == DISP_E_EXCEPTION) throw exception.Error(status, member);
+  if (status == DISP_E_EXCEPTION) throw ErrorOf(exception, status, member);
   if (IsDisconnected(status)) throw DisconnectedError(status, member);
   if (FAILED(status)) throw outlook::ComError(status, u"Outlook failed in " + member);
   return result;

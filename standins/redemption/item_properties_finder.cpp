@@ -5,37 +5,19 @@
 #include "engine/core/outlook/com_error.h"
 #include "platform/win32/bstr.h"
 #include "platform/win32/com_variant.h"
+#include "platform/win32/exception_info.h"
 
 namespace mirelo::redemption_standin {
 namespace {
 
 const char16_t kNotOfThisStore[] = u"The item is not of this store";
 
-// The strings an EXCEPINFO brings back belong to the caller.
-class ExceptionInfo {
- public:
-  ExceptionInfo() = default;
-  ~ExceptionInfo() {
-    SysFreeString(info_.bstrSource);
-    SysFreeString(info_.bstrDescription);
-    SysFreeString(info_.bstrHelpFile);
-  }
-  ExceptionInfo(const ExceptionInfo&) = delete;
-  ExceptionInfo& operator=(const ExceptionInfo&) = delete;
-
-  EXCEPINFO* Put() { return &info_; }
-
-  outlook::ComError Error(HRESULT status) {
-    if (info_.pfnDeferredFillIn) info_.pfnDeferredFillIn(&info_);
-    const HRESULT reported = FAILED(info_.scode) ? info_.scode : status;
-    std::u16string description = platform::Bstr::TextOf(info_.bstrDescription);
-    if (description.empty()) description = u"The item's MAPIOBJECT cannot be read";
-    return outlook::ComError(reported, std::move(description));
-  }
-
- private:
-  EXCEPINFO info_{};
-};
+outlook::ComError ErrorOf(platform::ExceptionInfo& exception, HRESULT status) {
+  const HRESULT reported = exception.Status(status);
+  std::u16string description = exception.Description();
+  if (description.empty()) description = u"The item's MAPIOBJECT cannot be read";
+  return outlook::ComError(reported, std::move(description));
+}
 
 DISPID MapiObjectId(IDispatch& item) {
   OLECHAR name[] = L"MAPIOBJECT";
@@ -50,11 +32,11 @@ DISPID MapiObjectId(IDispatch& item) {
 platform::ComPtr<IItemProperties> PropertiesBehind(IDispatch& item, DISPID mapiObject) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   platform::ComVariant result;
-  ExceptionInfo exception;
+  platform::ExceptionInfo exception;
   const HRESULT status =
       item.Invoke(mapiObject, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
                   result.Put(), exception.Put(), nullptr);
-  if (status == DISP_E_EXCEPTION) throw exception.Error(status);
+  if (status == DISP_E_EXCEPTION) throw ErrorOf(exception, status);
   if (FAILED(status)) throw outlook::ComError(status, u"The item's MAPIOBJECT cannot be read");
   const VARIANT& value = result.Get();
   IUnknown* object = value.vt == VT_UNKNOWN    ? value.punkVal
