@@ -113,6 +113,14 @@ std::u16string FormatShortDate(int year, int month, int day, std::u16string_view
   return text;
 }
 
+std::u16string RestrictionClockTime(int hour, int minute) {
+  const auto twoDigits = [](int value) {
+    return std::u16string{static_cast<char16_t>(u'0' + value / 10 % 10),
+                          static_cast<char16_t>(u'0' + value % 10)};
+  };
+  return u" " + twoDigits(hour) + u":" + twoDigits(minute) + u" ";
+}
+
 std::u16string FormatUserDateTime(OleDate date) {
   const auto parts = SplitOleDate(date);
   if (!parts) return {};

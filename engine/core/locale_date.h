@@ -13,6 +13,9 @@ namespace mirelo {
 // literals and any other character as it stands. Month and day names are not
 // supported (no short date pattern of Windows uses them for Outlook's restrictions).
 std::u16string FormatShortDate(int year, int month, int day, std::u16string_view pattern);
+// The time between a restriction's date and its AM/PM designator: " hh:mm ", the
+// hour and minute (0-23, 0-59) in two digits each.
+std::u16string RestrictionClockTime(int hour, int minute);
 // A date as messages show it to the user: the user's short date and the time of day
 // with seconds, 24-hour. Empty for a date out of range.
 std::u16string FormatUserDateTime(OleDate date);

@@ -59,10 +59,8 @@ std::u16string CvCalImport::FormatRestrictionDate(OleDate date) {
   const platform::DateTimeFormat format = platform::UserDateTimeFormat();
   const int hour12 = parts->hour % 12 == 0 ? 12 : parts->hour % 12;
   const std::u16string& designator = parts->hour < 12 ? format.am : format.pm;
-  char time[16];
-  std::snprintf(time, sizeof time, " %02d:%02d ", hour12, parts->minute);
   return FormatShortDate(parts->year, parts->month, parts->day, format.shortDate) +
-         platform::FromUtf8(time) +
+         RestrictionClockTime(hour12, parts->minute) +
          (designator.empty() ? (parts->hour < 12 ? u"AM" : u"PM") : designator);
 }
 

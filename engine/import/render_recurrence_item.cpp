@@ -1,7 +1,5 @@
 #include "engine/import/render_recurrence_item.h"
 
-#include <cstdio>
-
 #include "engine/core/locale_date.h"
 #include "engine/core/log.h"
 #include "engine/core/outlook/appointment_item.h"
@@ -22,10 +20,8 @@ std::u16string FilterDate(OleDate date) {
   if (!parts) return {};
   const platform::DateTimeFormat format = platform::UserDateTimeFormat();
   const std::u16string& designator = parts->hour < 12 ? format.am : format.pm;
-  char time[16];
-  std::snprintf(time, sizeof time, " %02d:%02d ", parts->hour, parts->minute);
   return FormatShortDate(parts->year, parts->month, parts->day, format.shortDate) +
-         platform::FromUtf8(time) +
+         RestrictionClockTime(parts->hour, parts->minute) +
          (designator.empty() ? (parts->hour < 12 ? u"AM" : u"PM") : designator);
 }
 

@@ -54,4 +54,19 @@ TEST(LocaleDate, FormatsShortDates) {
   EXPECT_EQ(mirelo::FormatShortDate(2010, 6, 7, u"d 'de' M 'de' yyyy"), u"7 de 6 de 2010");
 }
 
+// A restriction's date as the import writes it (24-hour time, designator after) reads
+// back as the same minute, in every format above.
+TEST(LocaleDate, RestrictionTimesReadBackAsWritten) {
+  for (const auto* format : {&kUs, &kGerman, &kShortYear}) {
+    for (const auto& [hour, minute] : {std::pair{0, 0}, {9, 5}, {12, 0}, {13, 59}, {23, 30}}) {
+      const std::u16string text = mirelo::FormatShortDate(2020, 2, 29, format->shortDate) +
+                                  mirelo::RestrictionClockTime(hour, minute) +
+                                  (hour < 12 ? format->am : format->pm);
+      EXPECT_EQ(ParseRestrictionDate(text, *format), MakeOleDate(2020, 2, 29, hour, minute))
+          << std::string(text.begin(), text.end());
+    }
+  }
+  EXPECT_EQ(mirelo::RestrictionClockTime(7, 3), u" 07:03 ");
+}
+
 }  // namespace
