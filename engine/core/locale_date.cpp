@@ -114,11 +114,17 @@ std::u16string FormatShortDate(int year, int month, int day, std::u16string_view
 }
 
 std::u16string RestrictionClockTime(int hour, int minute) {
-  const auto twoDigits = [](int value) {
-    return std::u16string{static_cast<char16_t>(u'0' + value / 10 % 10),
-                          static_cast<char16_t>(u'0' + value % 10)};
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
+  std::u16string text = u" ";
+  const auto appendTwoDigits = [&text](int value) {
+    text += static_cast<char16_t>(u'0' + value / 10 % 10);
+    text += static_cast<char16_t>(u'0' + value % 10);
   };
-  return u" " + twoDigits(hour) + u":" + twoDigits(minute) + u" ";
+  appendTwoDigits(hour);
+  text += u':';
+  appendTwoDigits(minute);
+  text += u' ';
+  return text;
 }
 
 std::u16string FormatUserDateTime(OleDate date) {
