@@ -228,8 +228,8 @@ void PackItemChildren(Database& database) {
 }
 
 // The steps from each older version that can be carried over to the next one, in
-// order; each ends by setting the version it reaches, its SQL or else the work that
-// SQL alone cannot do, run after it.
+// order; each ends by setting the version it reaches. What SQL alone cannot do
+// (`carry`) runs after `sql`, and `finish` after that.
 struct Migration {
   int from;
   const char* sql;
