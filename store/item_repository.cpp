@@ -297,10 +297,16 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   Database& db = context.database;
   // Whether a series or attachments are there comes with the item: most items have
   // neither to load.
-  Statement item(db, "SELECT " + ItemColumns(context.packedItems) +
-                         ", EXISTS(SELECT 1 FROM recurrence WHERE recurrence.item_id = items.id), "
-                         "EXISTS(SELECT 1 FROM attachments WHERE attachments.item_id = items.id) "
-                         "FROM items WHERE id = ?");
+  const auto select = [](bool packed) {
+    return "SELECT " + ItemColumns(packed) +
+           ", EXISTS(SELECT 1 FROM recurrence WHERE recurrence.item_id = items.id), "
+           "EXISTS(SELECT 1 FROM attachments WHERE attachments.item_id = items.id) "
+           "FROM items WHERE id = ?";
+  };
+  // Written once: every item read asks for it.
+  static const std::string packedSelect = select(true);
+  static const std::string rowsSelect = select(false);
+  Statement item(db, context.packedItems ? packedSelect : rowsSelect);
   item.Bind(1, row);
   if (!item.Step())
     throw outlook::ComError(outlook::kMapiNotFound, u"The item has been moved or deleted.");

@@ -63,6 +63,17 @@ class PackedReader {
     const uint64_t value = Unsigned();
     return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1);
   }
+  // A number of a narrower type: one that does not fit is damage, not a wrapped value.
+  uint16_t Unsigned16() {
+    const uint64_t value = Unsigned();
+    if (value > 0xFFFF) Damaged();
+    return static_cast<uint16_t>(value);
+  }
+  int32_t Signed32() {
+    const int64_t value = Signed();
+    if (value < INT32_MIN || value > INT32_MAX) Damaged();
+    return static_cast<int32_t>(value);
+  }
   double Double() {
     uint64_t bits = 0;
     for (int i = 0; i < 8; ++i)

@@ -34,7 +34,7 @@ void WriteValue(PackedWriter& out, const Variant& value) {
 Variant ReadValue(uint16_t type, std::string_view bytes) {
   PackedReader in(bytes);
   switch (type) {
-    case outlook::kPtLong: return Variant::Long(static_cast<int32_t>(in.Signed()));
+    case outlook::kPtLong: return Variant::Long(in.Signed32());
     case outlook::kPtBoolean: return Variant::Bool(in.Unsigned() != 0);
     case outlook::kPtSysTime: return Variant::Date(in.Double());
     case outlook::kPtString8:
@@ -64,8 +64,8 @@ std::map<uint16_t, Variant> UnpackProperties(std::string_view packed) {
   std::map<uint16_t, Variant> properties;
   PackedReader in(packed);
   while (!in.AtEnd()) {
-    const auto id = static_cast<uint16_t>(in.Unsigned());
-    const auto type = static_cast<uint16_t>(in.Unsigned());
+    const uint16_t id = in.Unsigned16();
+    const uint16_t type = in.Unsigned16();
     Variant value = ReadValue(type, in.Bytes());
     if (!value.IsEmpty()) properties[id] = std::move(value);
   }

@@ -19,7 +19,7 @@ std::vector<RecipientRecord> UnpackRecipients(std::string_view packed) {
   PackedReader in(packed);
   while (!in.AtEnd()) {
     RecipientRecord one;
-    one.type = static_cast<int32_t>(in.Signed());
+    one.type = in.Signed32();
     one.address = in.Text();
     one.name = in.Text();
     recipients.push_back(std::move(one));

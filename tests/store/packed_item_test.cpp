@@ -70,11 +70,12 @@ TEST(PackedItem, DamagedBytesFailAsDamage) {
   const std::string whole = PackProperties(
       {{0x8001, Variant::Text(u"a text of some length")}, {0x8002, Variant::Long(1)}});
   const std::string cases[] = {
-      std::string("\x01", 1),              // an id without its type
-      std::string("\x01\x03\x05\x01", 4),  // a value longer than what is left
-      std::string(11, '\xff'),             // a number of more than 64 bits
-      whole.substr(0, whole.size() - 1),   // the last value cut short
-      whole.substr(0, 5),                  // the first value cut short
+      std::string("\x01", 1),                      // an id without its type
+      std::string("\x01\x03\x05\x01", 4),          // a value longer than what is left
+      std::string(11, '\xff'),                     // a number of more than 64 bits
+      whole.substr(0, whole.size() - 1),           // the last value cut short
+      whole.substr(0, 5),                          // the first value cut short
+      std::string("\x80\x80\x04\x03\x01\x02", 6),  // an id beyond 16 bits
   };
   for (const auto& bytes : cases) {
     try {
