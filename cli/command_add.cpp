@@ -11,8 +11,6 @@
 #include "engine/core/outlook/redemption_factory.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
-#include "store/seed/item_creation.h"
-#include "store/store_error.h"
 
 namespace mirelo::cli {
 namespace {
@@ -56,19 +54,22 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
     err << "mirelo: add: '" << *fileName << "' " << FaultText(*fault) << "; nothing added\n";
     return kExitItemsFailed;
   }
-  const auto store = OpenStore(arguments, StoreUse::kWrite, err);
-  if (!store) return kExitItemsFailed;
-  const auto mapi = store->Redemption()->CreateMapiUtils();
-  store::ItemFolders folders(*store);
+  const auto session = OpenSession(arguments, StoreUse::kWrite, err);
+  if (!session) return kExitItemsFailed;
+  const auto mapi = session->Redemption()->CreateMapiUtils();
+  if (!mapi) {
+    err << "mirelo: add: Redemption's MAPI utilities cannot be created; nothing added\n";
+    return kExitItemsFailed;
+  }
   // Grouped, as the import's: each item stays whole, and the store spends its time on
   // the items rather than on a transaction for each.
-  const auto groups = store->GroupWrites(std::chrono::milliseconds(250));
+  const auto groups = session->GroupWrites(std::chrono::milliseconds(250));
   size_t added = 0, failed = 0;
   in.clear();
   in.seekg(0);
   const auto fault = ReadJsonArray(in, [&](size_t i, nlohmann::json&& item) {
     try {
-      store::CreateItemFromInput(*store, *mapi, ReadItemJson(item), folders);
+      session->AddItem(*mapi, ReadItemJson(item));
       ++added;
     } catch (const ItemJsonError& error) {
       ++failed;
@@ -88,7 +89,7 @@ int RunAddChecked(const Arguments& arguments, std::ostream& out, std::ostream& e
     ++failed;
   }
   try {
-    groups->Finish();
+    if (groups) groups->Finish();
   } catch (const outlook::ComError& error) {
     err << "mirelo: add: " << platform::ToUtf8(error.Description())
         << "; the items added last may be missing from the store\n";
@@ -116,7 +117,9 @@ int RunAdd(const Arguments& arguments, std::ostream& out, std::ostream& err) {
 Command AddCommand() {
   return {"add",
           "add appointments from a JSON file to the store",
-          {{"json", true, "the JSON file: an array of items (see the README)"}, StoreFlag()},
+          {{"json", true, "the JSON file: an array of items (see the README)"},
+           StoreFlag(),
+           OutlookFlag()},
           false,
           RunAdd};
 }

@@ -6,6 +6,7 @@
 #include "cli/export_flags.h"
 #include "cli/import_run.h"
 #include "cli/scratch_folder.h"
+#include "cli/store_session.h"
 #include "cli/stream_user_interface.h"
 #include "cli/terminal_run_interface.h"
 #include "engine/core/lumo_char_converter.h"
@@ -118,7 +119,8 @@ int RunConvertChecked(const Arguments& arguments, std::ostream& out, std::ostrea
       return kExitItemsFailed;
     }
     importOptions.folder = store->DefaultCalendar();
-    const auto summary = RunImport(importOptions, std::nullopt, store.get(), nullptr, err);
+    const auto session = StoreSession(store);
+    const auto summary = RunImport(importOptions, std::nullopt, session.get(), nullptr, err);
     importOptions.folder.reset();
     if (!summary) return kExitItemsFailed;
     const ImportCounts& counts = summary->counts;

@@ -98,17 +98,10 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   }
   options.directory = platform::PathToText(directory);
 
-  const auto store = OpenStore(arguments, StoreUse::kRead, err);
-  if (!store) return kExitItemsFailed;
-  if (const auto path = arguments.Value("folder")) {
-    options.folder = store->FolderByPath(platform::FromUtf8(*path));
-    if (!options.folder || options.folder->DefaultItemType() != outlook::ItemType::Appointment) {
-      err << "mirelo: export: '" << *path << "' is not a calendar folder of the store\n";
-      return kExitItemsFailed;
-    }
-  } else {
-    options.folder = store->DefaultCalendar();
-  }
+  const auto session = OpenSession(arguments, StoreUse::kRead, err);
+  if (!session) return kExitItemsFailed;
+  options.folder = ChosenCalendarFolder(*session, arguments.Value("folder"), "export", err);
+  if (!options.folder) return kExitItemsFailed;
   std::shared_ptr<outlook::Selection> selection;
   if (!ids.empty()) {
     auto selected = SelectedItems(options.folder, ids, err);
@@ -118,7 +111,7 @@ int RunExportChecked(const Arguments& arguments, std::ostream& out, std::ostream
 
   LumoCharConverter converter(list);
   CvCalExport engine;
-  engine.Connect(*store->Redemption(), converter);
+  engine.Connect(*session->Redemption(), converter);
   const bool bar = &err == &std::cerr && platform::StandardErrorIsTerminal();
   TerminalRunInterface ui(err, bar);
   const auto result = engine.Run(options, filter, selection, ui);
@@ -152,6 +145,7 @@ Command ExportCommand() {
   Command command{"export",
                   "export appointments to vCalendar 1.0 or iCalendar 2.0 files",
                   {StoreFlag(),
+                   OutlookFlag(),
                    {"folder", true,
                     "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
                    {"out", true, "the folder the files go to (default: the current folder)"},

@@ -29,9 +29,9 @@ void Print(const std::shared_ptr<outlook::Folder>& folder, std::ostream& out) {
 }
 
 int RunFoldersChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  const auto store = OpenStore(arguments, StoreUse::kRead, err);
-  if (!store) return kExitItemsFailed;
-  Print(store->FolderByPath(u""), out);
+  const auto session = OpenSession(arguments, StoreUse::kRead, err);
+  if (!session) return kExitItemsFailed;
+  for (const auto& root : session->StoreRoots()) Print(root, out);
   return kExitSuccess;
 }
 
@@ -51,7 +51,7 @@ int RunFolders(const Arguments& arguments, std::ostream& out, std::ostream& err)
 Command FoldersCommand() {
   return {"folders",
           "list the store's folders with their item types",
-          {StoreFlag()},
+          {StoreFlag(), OutlookFlag()},
           false,
           RunFolders};
 }

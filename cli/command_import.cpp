@@ -6,6 +6,7 @@
 #include "cli/parsed_event_json.h"
 #include "cli/scratch_folder.h"
 #include "cli/store_option.h"
+#include "cli/store_session.h"
 #include "cli/terminal_run_interface.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
@@ -52,9 +53,11 @@ int32_t ConflictFlag(const Arguments& arguments) {
 int RunImportChecked(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.Positional().empty()) throw UsageError("name at least one file or folder");
   const bool dryRun = arguments.Has("dry-run");
-  if (dryRun && (arguments.Has("store") || arguments.Has("folder") || arguments.Has("conflict")))
+  if (dryRun && (arguments.Has("store") || arguments.Has("outlook") || arguments.Has("folder") ||
+                 arguments.Has("conflict")))
     throw UsageError(
-        "a dry run stores nothing: '--store', '--folder' and '--conflict' do not apply");
+        "a dry run stores nothing: '--store', '--outlook', '--folder' and '--conflict' do not "
+        "apply");
   ImportOptions options;
   for (const auto& path : arguments.Positional()) options.paths.push_back(platform::FromUtf8(path));
   options.conflictMode = ConflictFlag(arguments);
@@ -64,7 +67,7 @@ int RunImportChecked(const Arguments& arguments, std::ostream& out, std::ostream
   // A dry run makes each series for a moment in a store of its own, to learn which
   // occurrences its dates delete and move.
   ScratchFolder scratch;
-  std::shared_ptr<store::CalendarStore> store;
+  std::unique_ptr<CalendarSession> session;
   if (dryRun) {
     std::error_code error;
     if (!scratch.Create("mirelo-dry-run-", error)) {
@@ -72,30 +75,23 @@ int RunImportChecked(const Arguments& arguments, std::ostream& out, std::ostream
       return kExitItemsFailed;
     }
     try {
-      store = store::CalendarStore::Open(scratch.path() / "dry-run.mirelo");
+      session = StoreSession(store::CalendarStore::Open(scratch.path() / "dry-run.mirelo"));
     } catch (const store::StoreError& storeError) {
       err << "mirelo: import: " << storeError.what() << '\n';
       return kExitItemsFailed;
     }
-    options.folder = store->DefaultCalendar();
+    options.folder = session->DefaultCalendar();
   } else {
-    store = OpenStore(arguments, StoreUse::kWrite, err);
-    if (!store) return kExitItemsFailed;
-    if (const auto path = arguments.Value("folder")) {
-      options.folder = store->FolderByPath(platform::FromUtf8(*path));
-      if (!options.folder || options.folder->DefaultItemType() != outlook::ItemType::Appointment) {
-        err << "mirelo: import: '" << *path << "' is not a calendar folder of the store\n";
-        return kExitItemsFailed;
-      }
-    } else {
-      options.folder = store->DefaultCalendar();
-    }
+    session = OpenSession(arguments, StoreUse::kWrite, err);
+    if (!session) return kExitItemsFailed;
+    options.folder = ChosenCalendarFolder(*session, arguments.Value("folder"), "import", err);
+    if (!options.folder) return kExitItemsFailed;
   }
   DryRunPrinter printer(out);
-  const auto summary = RunImport(options, filter, store.get(), dryRun ? &printer : nullptr, err);
+  const auto summary = RunImport(options, filter, session.get(), dryRun ? &printer : nullptr, err);
   // The store's objects go before its folder does.
   options.folder.reset();
-  store.reset();
+  session.reset();
   if (!summary) return kExitItemsFailed;
   const ImportCounts& counts = summary->counts;
   // A dry run's standard output is the events; the numbers go beside them.
@@ -122,6 +118,7 @@ Command ImportCommand() {
       "import",
       "import vCalendar 1.0 and iCalendar 2.0 files (FILE|DIR...) into a calendar folder",
       {StoreFlag(),
+       OutlookFlag(),
        {"folder", true,
         "the calendar folder (\\\\Store\\Folder path; default: the default calendar)"},
        {"conflict", true,

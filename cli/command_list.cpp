@@ -77,21 +77,18 @@ int RunListChecked(const Arguments& arguments, std::ostream& out, std::ostream& 
     err << "mirelo: list: --from and --to belong to --occurrences\n";
     return kExitUsage;
   }
-  const auto store = OpenStore(arguments, StoreUse::kRead, err);
-  if (!store) return kExitItemsFailed;
+  const auto session = OpenSession(arguments, StoreUse::kRead, err);
+  if (!session) return kExitItemsFailed;
   std::vector<std::shared_ptr<outlook::Folder>> folders;
   if (const auto path = arguments.Value("folder")) {
-    const auto folder = store->FolderByPath(platform::FromUtf8(*path));
-    if (!folder || folder->DefaultItemType() != outlook::ItemType::Appointment) {
-      err << "mirelo: list: '" << *path << "' is not a calendar folder of the store\n";
-      return kExitItemsFailed;
-    }
-    folders.push_back(folder);
+    auto folder = ChosenCalendarFolder(*session, path, "list", err);
+    if (!folder) return kExitItemsFailed;
+    folders.push_back(std::move(folder));
   } else {
-    CalendarFolders(store->FolderByPath(u""), folders);
+    for (const auto& root : session->StoreRoots()) CalendarFolders(root, folders);
   }
   const bool asJson = arguments.Has("json");
-  const auto mapi = store->Redemption()->CreateMapiUtils();
+  const auto mapi = session->Redemption()->CreateMapiUtils();
   // Items are written one by one as they are read, so a large store never sits in
   // memory as a whole.
   bool first = true;
@@ -155,7 +152,8 @@ Command ListCommand() {
             "print every occurrence (series expanded) from --from to --to, one a line"},
            {"from", true, "first date or local time of --occurrences (2010-03-04[T09:30])"},
            {"to", true, "last date or local time of --occurrences (a date: the whole day)"},
-           StoreFlag()},
+           StoreFlag(),
+           OutlookFlag()},
           false,
           RunList};
 }

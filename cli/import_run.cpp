@@ -44,7 +44,7 @@ bool DefaultZoneFlag(const Arguments& arguments, ImportOptions& options, std::os
 
 std::optional<ImportSummary> RunImport(const ImportOptions& options,
                                        const std::optional<ExportFilter>& filter,
-                                       store::CalendarStore* store, ParsedEventSink* dryRun,
+                                       CalendarSession* session, ParsedEventSink* dryRun,
                                        std::ostream& err) {
   const ScopedLogEcho echo([&err](int level, const char*, std::string_view text) {
     if (level == kLevelWarning) err << "mirelo: import: warning: " << text << '\n';
@@ -54,8 +54,8 @@ std::optional<ImportSummary> RunImport(const ImportOptions& options,
   const SupportedEncodingsList list(SupportedEncodingsList::DefaultFile(), messages);
   LumoCharConverter converter(list);
   CvCalImport engine;
-  if (store)
-    engine.Connect(*store->Redemption(), converter);
+  if (session)
+    engine.Connect(*session->Redemption(), converter);
   else
     engine.SetConverter(converter);
   const bool bar = &err == &std::cerr && platform::StandardErrorIsTerminal();
@@ -63,7 +63,7 @@ std::optional<ImportSummary> RunImport(const ImportOptions& options,
   // Grouped, the store spends its time on the items rather than on a transaction for
   // each; other programs that use the store wait a quarter of a second at most.
   std::unique_ptr<store::WriteGroups> groups;
-  if (store) groups = store->GroupWrites(std::chrono::milliseconds(250));
+  if (session) groups = session->GroupWrites(std::chrono::milliseconds(250));
   auto summary = engine.Run(options, filter, ui, dryRun);
   if (groups) {
     try {

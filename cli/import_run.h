@@ -4,11 +4,8 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/calendar_session.h"
 #include "engine/import/vcal_import.h"
-
-namespace mirelo::store {
-class CalendarStore;
-}
 
 namespace mirelo::cli {
 
@@ -17,10 +14,10 @@ namespace mirelo::cli {
 bool DefaultZoneFlag(const Arguments& arguments, ImportOptions& options, std::ostream& err);
 
 // One import run of the tool: problems on `err` in the log's words, a progress bar
-// there when it is a terminal. Into the options' folder of `store`, or into `dryRun`.
+// there when it is a terminal. Into the options' folder of `session`, or into `dryRun`.
 std::optional<ImportSummary> RunImport(const ImportOptions& options,
                                        const std::optional<ExportFilter>& filter,
-                                       store::CalendarStore* store, ParsedEventSink* dryRun,
+                                       CalendarSession* session, ParsedEventSink* dryRun,
                                        std::ostream& err);
 
 }  // namespace mirelo::cli

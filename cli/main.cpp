@@ -12,6 +12,7 @@
 
 #include "platform/unique_handle.h"
 #include "platform/utf.h"
+#include "platform/win32/com_apartment.h"
 
 // CommandLineToArgvW hands out one LocalAlloc block for the array and its strings.
 struct ArgvTraits {
@@ -40,6 +41,11 @@ static std::vector<std::string> Arguments(int argc, char** argv) {
 // Whatever a command did not foresee still ends in a message and a failure status,
 // never in an abort that leaves the user without a word.
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // "--outlook" reaches Outlook over COM. The apartment outlives the command, so
+  // that every object the command held is released while COM still runs.
+  const platform::ComApartment apartment;
+#endif
   try {
     return mirelo::cli::RunMirelo(Arguments(argc, argv), std::cout, std::cerr);
   } catch (const std::exception& error) {

@@ -1,5 +1,8 @@
 #include "cli/store_option.h"
 
+#include "cli/outlook_session.h"
+#include "cli/store_session.h"
+#include "engine/core/outlook/com_error.h"
 #include "platform/path_text.h"
 #include "platform/utf.h"
 #include "store/default_store.h"
@@ -9,6 +12,10 @@ namespace mirelo::cli {
 
 FlagSpec StoreFlag() {
   return {"store", true, "the calendar store file (default: the embedded store)"};
+}
+
+FlagSpec OutlookFlag() {
+  return {"outlook", false, "work on Outlook's calendar instead of a store (Windows)"};
 }
 
 std::filesystem::path DefaultStorePath() { return store::DefaultStorePath(); }
@@ -39,6 +46,21 @@ std::shared_ptr<store::CalendarStore> OpenStore(const Arguments& arguments, Stor
     return store::CalendarStore::Open(file);
   } catch (const store::StoreError& error) {
     err << "mirelo: " << error.what() << '\n';
+    return nullptr;
+  }
+}
+
+std::unique_ptr<CalendarSession> OpenSession(const Arguments& arguments, StoreUse use,
+                                             std::ostream& err) {
+  if (!arguments.Has("outlook")) {
+    auto store = OpenStore(arguments, use, err);
+    return store ? StoreSession(std::move(store)) : nullptr;
+  }
+  if (arguments.Has("store")) throw UsageError("give either '--store' or '--outlook'");
+  try {
+    return OutlookSession();
+  } catch (const outlook::ComError& error) {
+    err << "mirelo: cannot reach Outlook: " << platform::ToUtf8(error.Description()) << '\n';
     return nullptr;
   }
 }

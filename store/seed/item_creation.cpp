@@ -55,8 +55,21 @@ void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& 
   WriteBatch batch = store.BeginWrites();
   std::shared_ptr<outlook::Folder> folder = folders.Existing(input.folder);
   if (!folder) folder = store.EnsureFolder(input.folder, outlook::ItemType::Appointment);
-  const auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
-      folder->GetItems()->Add(outlook::ItemType::Appointment));
+  FillAppointment(NewAppointment(*folder), mapi, input);
+  batch.Commit();
+}
+
+std::shared_ptr<outlook::AppointmentItem> NewAppointment(outlook::Folder& folder) {
+  auto item = std::dynamic_pointer_cast<outlook::AppointmentItem>(
+      folder.GetItems()->Add(outlook::ItemType::Appointment));
+  if (!item)
+    throw outlook::ComError(outlook::kEFail,
+                            folder.FolderPath() + u" made an item that is not an appointment");
+  return item;
+}
+
+void FillAppointment(const std::shared_ptr<outlook::AppointmentItem>& item,
+                     outlook::MapiUtils& mapi, const ItemInput& input) {
   item->SetSubject(input.subject);
   item->SetBody(input.body);
   item->SetLocation(input.location);
@@ -96,7 +109,6 @@ void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& 
   if (input.recurrence) ApplyRecurrencePattern(*item, *input.recurrence);
   item->Save();
   if (input.recurrence) ApplyRecurrenceExceptions(*item, *input.recurrence);
-  batch.Commit();
 }
 
 }  // namespace mirelo::store

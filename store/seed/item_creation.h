@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/mapi_utils.h"
 #include "store/calendar_store.h"
@@ -35,5 +36,13 @@ void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& 
 // The same, with the folders looked up through `folders`.
 void CreateItemFromInput(const store::CalendarStore& store, outlook::MapiUtils& mapi,
                          const ItemInput& input, ItemFolders& folders);
+
+// A new appointment in `folder`, not yet saved.
+std::shared_ptr<outlook::AppointmentItem> NewAppointment(outlook::Folder& folder);
+// Sets a new appointment from a checked input and saves it, with a series'
+// exceptions. It is the caller's to keep this whole: a failure may leave the item
+// saved without its exceptions.
+void FillAppointment(const std::shared_ptr<outlook::AppointmentItem>& item,
+                     outlook::MapiUtils& mapi, const ItemInput& input);
 
 }  // namespace mirelo::store
