@@ -1,31 +1,36 @@
 // Outlook over COM benchmark (Windows, under Wine): walks COUNT appointments
 // (default 10 000) as the export reads them, once through the store's own objects
 // and once through the late-bound seam against the stand-in's server in another
-// process, where every member read is a round trip. Prints items per second for
-// both and their ratio.
+// process, where every member read is a round trip; then exports them to one file
+// with the tool, once on the store and once with "--outlook". Prints items per second
+// for each and the ratios.
 //
-//   outlook_server_bench [COUNT]
+//   outlook_server_bench [COUNT] [--export-only]
 //
-// It registers MireloOutlook.exe (beside it) in the Wine prefix it runs in, over a
-// store of its own, and removes the registration at the end: run it in a prefix of
-// its own (README, "Benchmarks").
+// It registers MireloOutlook.exe and MireloRedemption.dll (beside it) in the Wine
+// prefix it runs in, over a store of its own, and removes both registrations at the
+// end: run it in a prefix of its own (README, "Benchmarks").
 #include <windows.h>
 #include <objbase.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "addin/running_outlook.h"
+#include "cli/run.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/items.h"
 #include "engine/core/outlook/name_space.h"
 #include "engine/core/outlook/recurrence_pattern.h"
+#include "platform/library.h"
 #include "platform/win32/com_apartment.h"
 #include "store/calendar_store.h"
 #include "tests/support/outlook_server.h"
@@ -108,12 +113,63 @@ double Timed(const char* phase, long count, outlook::Application& application) {
   return rate;
 }
 
+// The Redemption stand-in registered as regsvr32 would, for as long as this lives.
+class RegisteredRedemption {
+ public:
+  RegisteredRedemption()
+      : library_(
+            platform::Library::LoadFile(platform::ModuleDirectory() / "MireloRedemption.dll")) {
+    registered_ = Call("DllRegisterServer");
+  }
+  ~RegisteredRedemption() {
+    if (registered_) Call("DllUnregisterServer");
+  }
+  RegisteredRedemption(const RegisteredRedemption&) = delete;
+  RegisteredRedemption& operator=(const RegisteredRedemption&) = delete;
+  bool Registered() const { return registered_; }
+
+ private:
+  bool Call(const char* name) const {
+    if (!library_.IsLoaded()) return false;
+    const auto entry = reinterpret_cast<HRESULT(WINAPI*)()>(library_.Symbol(name));
+    return entry && SUCCEEDED(entry());
+  }
+  platform::Library library_;
+  bool registered_ = false;
+};
+
+// One export of the default calendar to one file with the tool, in this process.
+double TimedExport(const char* phase, long count, const std::vector<std::string>& source) {
+  const test::TempDir out;
+  std::vector<std::string> args = {"export", "--out", out.path().string()};
+  args.insert(args.end(), source.begin(), source.end());
+  std::ostringstream report, errors;
+  const auto start = Clock::now();
+  const int status = cli::RunMirelo(args, report, errors);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const std::string first = report.str().substr(0, report.str().find('\n'));
+  std::printf("%-13s %8ld items  %8.2f s  %10.0f items/s  (%s)\n", phase, count, seconds,
+              static_cast<double>(count) / seconds, first.c_str());
+  if (status != 0) {
+    std::fprintf(stderr, "%s: status %d: %s\n", phase, status, errors.str().c_str());
+    return 0;
+  }
+  return static_cast<double>(count) / seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
+  long count = 10000;
+  bool walk = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--export-only") == 0)
+      walk = false;
+    else
+      count = std::strtol(argv[i], nullptr, 10);
+  }
   if (count <= 0) {
-    std::fprintf(stderr, "usage: outlook_server_bench [COUNT]\n");
+    std::fprintf(stderr, "usage: outlook_server_bench [COUNT] [--export-only]\n");
     return 2;
   }
   const platform::ComApartment apartment;
@@ -124,20 +180,32 @@ int main(int argc, char** argv) {
     Fill(*store, count);
   }
   double direct = 0;
-  {
+  if (walk) {
     const auto store = store::CalendarStore::Open(file);
     direct = Timed("direct", count, *store->Application());
   }
   test::RegisterOutlookServer(file);
   double overCom = 0;
-  try {
-    const auto application = addin::ConnectToOutlook();
-    overCom = Timed("over COM", count, *application);
-  } catch (const outlook::ComError& error) {
-    std::fprintf(stderr, "over COM: %s\n", error.what());
+  if (walk) {
+    try {
+      const auto application = addin::ConnectToOutlook();
+      overCom = Timed("over COM", count, *application);
+    } catch (const outlook::ComError& error) {
+      std::fprintf(stderr, "over COM: %s\n", error.what());
+    }
+  }
+  double exportDirect = 0, exportOverCom = 0;
+  {
+    const RegisteredRedemption redemption;
+    if (!redemption.Registered()) std::fprintf(stderr, "MireloRedemption.dll: not registered\n");
+    exportDirect = TimedExport("export", count, {"--store", file.string()});
+    exportOverCom = TimedExport("export -o", count, {"--outlook"});
+    test::WaitForOutlookServerToEnd(std::chrono::seconds(20));
   }
   test::RunOutlookServer({L"/UnregServer"});
-  if (overCom <= 0) return 1;
-  std::printf("the direct walk is %.1f times as fast\n", direct / overCom);
-  return 0;
+  if (walk && overCom > 0) std::printf("the direct walk is %.1f times as fast\n", direct / overCom);
+  if (exportOverCom > 0)
+    std::printf("the direct export is %.1f times as fast as the one with --outlook\n",
+                exportDirect / exportOverCom);
+  return (walk && overCom <= 0) || exportOverCom <= 0 ? 1 : 0;
 }
