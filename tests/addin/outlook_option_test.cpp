@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +28,7 @@ using mirelo::test::ReadFile;
 using mirelo::test::RunTool;
 using mirelo::test::TempDir;
 using mirelo::test::ToolOutcome;
+using mirelo::test::WithoutEntryIds;
 
 constexpr auto kServerEnds = std::chrono::seconds(20);
 
@@ -82,10 +82,6 @@ std::map<std::string, std::string> FilesIn(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     files[entry.path().filename().string()] = ReadFile(entry.path());
   return files;
-}
-
-std::string WithoutEntryIds(const std::string& json) {
-  return std::regex_replace(json, std::regex("\"entryId\":\"[0-9A-F]*\""), "\"entryId\":\"\"");
 }
 
 class OutlookOption : public ::testing::Test {

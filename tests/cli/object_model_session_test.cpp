@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "cli/folder_path.h"
 #include "cli/item_json.h"
@@ -27,6 +26,7 @@ namespace {
 using mirelo::outlook::ItemType;
 using mirelo::test::RunTool;
 using mirelo::test::TempDir;
+using mirelo::test::WithoutEntryIds;
 namespace cli = mirelo::cli;
 
 std::string PathOf(const std::shared_ptr<mirelo::outlook::Folder>& folder) {
@@ -69,10 +69,6 @@ TEST(ObjectModelSession, MakesMissingFoldersButNoStore) {
             "\\\\Personal Folders\\Calendar\\New");
   EXPECT_THROW(cli::EnsureFolder(*names, u"\\\\Other Store\\Calendar", ItemType::Appointment),
                mirelo::outlook::ComError);
-}
-
-std::string WithoutEntryIds(const std::string& json) {
-  return std::regex_replace(json, std::regex("\"entryId\":\"[0-9A-F]*\""), "\"entryId\":\"\"");
 }
 
 // The sample calendar (series with exceptions, zones, attendees, sub-folders) added

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "store/database.h"
@@ -15,11 +14,8 @@ namespace {
 using mirelo::test::ReadFile;
 using mirelo::test::RunTool;
 using mirelo::test::TempDir;
+using mirelo::test::WithoutEntryIds;
 using mirelo::test::WriteFile;
-
-std::string WithoutEntryIds(const std::string& json) {
-  return std::regex_replace(json, std::regex("\"entryId\":\"[0-9A-F]*\""), "\"entryId\":\"\"");
-}
 
 std::string SamplePath() {
 #ifdef _WIN32

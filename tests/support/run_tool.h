@@ -3,6 +3,7 @@
 // Runs the mirelo tool in-process, as the command-line tests drive it. Header-only:
 // only the tests that link the tool's library include it.
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
   return lines;
+}
+
+// A `list --json` output with every entry id blanked: what two stores holding the
+// same items have in common.
+inline std::string WithoutEntryIds(const std::string& json) {
+  return std::regex_replace(json, std::regex("\"entryId\":\"[0-9A-F]*\""), "\"entryId\":\"\"");
 }
 
 }  // namespace mirelo::test
