@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/exception_guard.h"
+#include "platform/win32/com_module.h"
 
 namespace mirelo::addin {
 
@@ -14,7 +15,13 @@ platform::ComPtr<EventSink> EventSink::Create(const IID& events, const char* sou
 }
 
 EventSink::EventSink(const IID& events, const char* source, std::map<DISPID, Handler> handlers)
-    : events_(events), source_(source), handlers_(std::move(handlers)) {}
+    : events_(events), source_(source), handlers_(std::move(handlers)) {
+  // Outlook may hold a sink for a while after the connection let go of it: the DLL
+  // that holds its code stays loaded until then.
+  platform::ComModule::ObjectCreated();
+}
+
+EventSink::~EventSink() { platform::ComModule::ObjectDestroyed(); }
 
 HRESULT EventSink::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;

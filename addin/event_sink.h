@@ -25,7 +25,7 @@ class EventSink : public IDispatch {
                                             std::map<DISPID, Handler> handlers);
 
   EventSink(const IID& events, const char* source, std::map<DISPID, Handler> handlers);
-  virtual ~EventSink() = default;
+  virtual ~EventSink();
   EventSink(const EventSink&) = delete;
   EventSink& operator=(const EventSink&) = delete;
 

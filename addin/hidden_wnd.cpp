@@ -36,7 +36,11 @@ HWND CHiddenWnd::Create(IHiddenWndNotify* notify) {
 }
 
 void CHiddenWnd::Destroy() noexcept {
-  if (window_ && DestroyWindow(window_)) window_ = nullptr;
+  if (!window_ || !DestroyWindow(window_)) return;
+  window_ = nullptr;
+  // The class points at this DLL's window procedure: a DLL loaded again, elsewhere,
+  // must register its own rather than find a stale one.
+  UnregisterClassW(kName, Instance());
 }
 
 LRESULT CALLBACK CHiddenWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -38,7 +39,9 @@ class Probe {
  public:
   Probe() : library_(platform::Library::LoadBesideModule("LibTavrinProbe")) {}
   bool IsLoaded() const { return library_.IsLoaded(); }
-  void Reset(int initResult) const { Call<void (*)(int)>("ProbeReset")(initResult); }
+  void Reset(int initResult, bool holdApplication = false) const {
+    Call<void (*)(int, int)>("ProbeReset")(initResult, holdApplication ? 1 : 0);
+  }
   int InitExCalls() const { return Call<int (*)()>("ProbeInitExCalls")(); }
   int InitCompleteCalls() const { return Call<int (*)()>("ProbeInitCompleteCalls")(); }
   std::vector<unsigned char> InitRecord() const {
@@ -467,6 +470,27 @@ TEST_F(ConnectTest, EventsThatCannotBeConnectedAreLoggedAndTolerated) {
   EXPECT_TRUE(logged("CConnect::OnConnection ApplicationEvents not connected"));
   connect_->OnQuit();
   connect_->OnBeginShutdown(nullptr);
+}
+
+TEST_F(ConnectTest, LogsASupportLibraryThatKeepsAReferenceToOutlook) {
+  std::vector<std::string> lines;
+  mirelo::ScopedLogEcho echo([&](int level, const char* source, std::string_view text) {
+    lines.push_back(std::to_string(level) + " " + source + " " + std::string(text));
+  });
+  const std::string assertion = "3 OnConnection ASSERT: outlook.application ref count changed!";
+  const auto outlook = MakeOutlook(u"14.0.4760.1000");
+  ASSERT_HRESULT_SUCCEEDED(ConnectTo(outlook.Get()));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), assertion), 0);
+  connect_->OnQuit();
+
+  probe_.Reset(0, true);
+  auto connect = CConnect::Create(support_);
+  ASSERT_HRESULT_SUCCEEDED(connect->OnConnection(outlook.Get(), ext_cm_Startup, nullptr, nullptr));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), assertion), 1);
+  // Noted, not refused: the add-in runs.
+  EXPECT_NE(connect->Application(), nullptr);
+  connect->OnQuit();
+  probe_.Reset(0);
 }
 
 // With an Outlook that sends events, as real Outlook does.

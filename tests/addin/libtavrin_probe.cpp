@@ -1,6 +1,8 @@
 // A support library for the add-in's tests: every entry point of the real one, and
 // a few of its own through which a test sets what LibTavrinInitEx answers and reads
 // what the add-in handed over.
+#include <unknwn.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -16,6 +18,9 @@ int initExCalls = 0;
 int initCompleteCalls = 0;
 uintptr_t initInstance = 0;
 std::vector<unsigned char> initRecord;
+// A library that keeps a reference to the application it was given.
+bool holdApplication = false;
+IUnknown* heldApplication = nullptr;
 
 }  // namespace
 
@@ -34,6 +39,10 @@ PROBE_EXPORT int LibTavrinInitEx(LibTavrinContext instance, void* record) {
   std::memcpy(&size, record, sizeof size);
   const auto* bytes = static_cast<const unsigned char*>(record);
   initRecord.assign(bytes, bytes + (size > 0 && size < 4096 ? size : 4));
+  if (holdApplication && !heldApplication) {
+    std::memcpy(&heldApplication, bytes + 8, sizeof heldApplication);
+    if (heldApplication) heldApplication->AddRef();
+  }
   return initResult;
 }
 PROBE_EXPORT int LibTavrinLogMsg(LibTavrinContext, const char*, int32_t, const char*, int, int) {
@@ -45,7 +54,10 @@ PROBE_EXPORT int LibTavrinShowAbout(LibTavrinContext) { return 0; }
 PROBE_EXPORT int LibTavrinShowContextHelp(LibTavrinContext, const char*) { return 0; }
 PROBE_EXPORT int LibTavrinSetLanguage(LibTavrinContext) { return 0; }
 
-PROBE_EXPORT void ProbeReset(int result) {
+PROBE_EXPORT void ProbeReset(int result, int hold) {
+  if (heldApplication) heldApplication->Release();
+  heldApplication = nullptr;
+  holdApplication = hold != 0;
   initResult = result;
   initExCalls = 0;
   initCompleteCalls = 0;
