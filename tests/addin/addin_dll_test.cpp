@@ -12,6 +12,7 @@
 #include "platform/win32/com_ptr.h"
 #include "tests/addin/com_test_support.h"
 #include "tests/addin/registry_dump.h"
+#include "tests/addin/test_outlook.h"
 
 // Mirelo.dll as regsvr32 and Outlook see it: its four entry points, its registration
 // and its class.
@@ -200,6 +201,39 @@ TEST(MireloClass, IsMadeByItsClassFactoryAndKeepsTheDllLoaded) {
   platform::ComPtr<IClassFactory> none;
   EXPECT_EQ(dll.GetClassObject(IID_IUnknown, IID_IClassFactory, none.PutVoid()),
             CLASS_E_CLASSNOTAVAILABLE);
+}
+
+// Outlook's start and a user's unloading, through the DLL as Outlook loads it with the
+// support library beside it: a Connect that took the application holds references to
+// it until it is disconnected, one that refused it holds none.
+TEST(MireloClass, ConnectsThroughTheDllAndLetsGoWhenTheUserUnloadsIt) {
+  mirelo::test::ComApartment apartment;
+  MireloDll dll;
+  ASSERT_TRUE(dll.IsLoaded());
+  for (const auto* version : {u"9.0.0.2711", u"8.5"}) {
+    const bool active = version[0] == u'9';
+    SCOPED_TRACE(active ? "version 9" : "version 8.5");
+    const auto outlook = mirelo::test::MakeOutlook(version);
+    outlook->AddRef();
+    const ULONG before = outlook->Release();
+    {
+      platform::ComPtr<IClassFactory> factory;
+      ASSERT_HRESULT_SUCCEEDED(
+          dll.GetClassObject(__uuidof(Connect), IID_IClassFactory, factory.PutVoid()));
+      platform::ComPtr<IDTExtensibility2> addin;
+      ASSERT_HRESULT_SUCCEEDED(
+          factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin.PutVoid()));
+      EXPECT_HRESULT_SUCCEEDED(
+          addin->OnConnection(outlook.Get(), ext_cm_Startup, nullptr, nullptr));
+      EXPECT_HRESULT_SUCCEEDED(addin->OnStartupComplete(nullptr));
+      outlook->AddRef();
+      EXPECT_EQ(outlook->Release() > before, active);
+      EXPECT_HRESULT_SUCCEEDED(addin->OnDisconnection(ext_dm_UserClosed, nullptr));
+      outlook->AddRef();
+      EXPECT_EQ(outlook->Release(), before);
+    }
+    EXPECT_EQ(dll.Call("DllCanUnloadNow"), S_OK);
+  }
 }
 
 TEST(MireloTypeLibrary, IsEnglishAndDescribesTheClass) {

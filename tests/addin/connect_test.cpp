@@ -24,6 +24,7 @@
 #include "standins/outlook/com_objects.h"
 #include "tests/addin/com_test_support.h"
 #include "tests/addin/event_source.h"
+#include "tests/addin/test_outlook.h"
 
 // The add-in's connection as Outlook drives it: the test plays Outlook and calls
 // IDTExtensibility2 on a Connect of its own, with the Outlook stand-in's objects as
@@ -32,6 +33,8 @@ namespace {
 
 using mirelo::CLibTavrin;
 using mirelo::addin::CConnect;
+using mirelo::test::MakeExplorerObject;
+using mirelo::test::MakeOutlook;
 using platform::ComPtr;
 
 // The support library the tests hand to Connect: all entry points, and what it got.
@@ -59,43 +62,6 @@ class Probe {
   }
   platform::Library library_;
 };
-
-class NoExplorer : public mirelo::outlook::Explorer {
- public:
-  std::shared_ptr<mirelo::outlook::Folder> CurrentFolder() override { return nullptr; }
-  std::shared_ptr<mirelo::outlook::Selection> GetSelection() override { return nullptr; }
-};
-
-// Outlook's application with or without an active explorer window.
-class TestApplication : public mirelo::outlook::Application {
- public:
-  explicit TestApplication(std::shared_ptr<mirelo::outlook::Explorer> active)
-      : active_(std::move(active)) {}
-  std::shared_ptr<mirelo::outlook::NameSpace> GetNamespace() override { return nullptr; }
-  std::shared_ptr<mirelo::outlook::Explorer> ActiveExplorer() override { return active_; }
-  std::shared_ptr<mirelo::outlook::Item> CreateItem(mirelo::outlook::ItemType) override {
-    return nullptr;
-  }
-
- private:
-  std::shared_ptr<mirelo::outlook::Explorer> active_;
-};
-
-ComPtr<IDispatch> MakeOutlook(const std::u16string& version, bool withExplorer = false) {
-  auto application =
-      std::make_shared<TestApplication>(withExplorer ? std::make_shared<NoExplorer>() : nullptr);
-  ComPtr<IDispatch> dispatch;
-  mirelo::outlook_standin::MakeApplication(application, version)
-      .QueryInterface(IID_IDispatch, dispatch);
-  return dispatch;
-}
-
-ComPtr<IDispatch> MakeExplorerObject() {
-  ComPtr<IDispatch> dispatch;
-  mirelo::outlook_standin::MakeExplorer(std::make_shared<NoExplorer>())
-      .QueryInterface(IID_IDispatch, dispatch);
-  return dispatch;
-}
 
 ULONG References(IUnknown* object) {
   object->AddRef();
