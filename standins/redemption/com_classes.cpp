@@ -1,15 +1,19 @@
 #include "standins/redemption/com_classes.h"
 
+#include "standins/outlook/com_return.h"
 #include "standins/redemption/redemption_objects.h"
 
 namespace mirelo::redemption_standin {
 namespace {
 
+// A new object asked for `iid`: the reference `make` returns is released once the
+// caller holds its own.
 template <typename Interface, platform::ComPtr<Interface> (*make)()>
-platform::ComPtr<IUnknown> MakeAsUnknown() {
-  platform::ComPtr<IUnknown> object;
-  make().QueryInterface(IID_IUnknown, object);
-  return object;
+HRESULT Create(REFIID iid, void** object) noexcept {
+  platform::ComPtr<Interface> made;
+  const HRESULT result = outlook_standin::Guard([&] { made = make(); });
+  if (FAILED(result)) return result;
+  return made->QueryInterface(iid, object);
 }
 
 }  // namespace
@@ -19,9 +23,9 @@ const std::array<ComClass, 2>& ComClasses() {
   static const std::array<ComClass, 2> classes = {{
       {__uuidof(SafeAppointmentItem), L"Redemption.SafeAppointmentItem",
        L"Mirelo's Redemption stand-in: SafeAppointmentItem",
-       MakeAsUnknown<ISafeAppointmentItem, MakeSafeAppointmentItem>},
+       Create<ISafeAppointmentItem, MakeSafeAppointmentItem>},
       {__uuidof(MAPIUtils), L"Redemption.MapiUtils", L"Mirelo's Redemption stand-in: MapiUtils",
-       MakeAsUnknown<IMapiUtils, MakeMapiUtils>},
+       Create<IMapiUtils, MakeMapiUtils>},
   }};
   return classes;
 }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "standins/redemption/class_factory.h"
+#include "platform/win32/com_class_factory.h"
 
 namespace mirelo::redemption_standin {
 
@@ -14,7 +14,7 @@ struct ComClass {
   const CLSID& clsid;
   const wchar_t* progId;
   const wchar_t* description;
-  MakeObject make;
+  platform::CreateComObject create;
 };
 
 const std::array<ComClass, 2>& ComClasses();

@@ -3,8 +3,9 @@
 
 #include <new>
 
+#include "platform/win32/com_class_factory.h"
+#include "platform/win32/com_module.h"
 #include "standins/redemption/com_classes.h"
-#include "standins/redemption/module.h"
 #include "standins/redemption/registration.h"
 
 // The four entry points of an in-process COM server (named in exports.def, which
@@ -12,12 +13,12 @@
 // only remembers the module.
 
 using mirelo::redemption_standin::ComClasses;
-using mirelo::redemption_standin::MakeClassFactory;
-using mirelo::redemption_standin::Module;
+using platform::ComModule;
+using platform::MakeClassFactory;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
-    Module::SetHandle(module);
+    ComModule::SetHandle(module);
     DisableThreadLibraryCalls(module);
   }
   return TRUE;
@@ -29,7 +30,7 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
   for (const auto& entry : ComClasses()) {
     if (!IsEqualCLSID(clsid, entry.clsid)) continue;
     try {
-      return MakeClassFactory(entry.make)->QueryInterface(iid, object);
+      return MakeClassFactory(entry.create)->QueryInterface(iid, object);
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }
@@ -37,7 +38,7 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return Module::InUse() ? S_FALSE : S_OK; }
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return ComModule::InUse() ? S_FALSE : S_OK; }
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
   return mirelo::redemption_standin::RegisterServer();

@@ -7,10 +7,10 @@
 #include "engine/core/outlook/guid.h"
 #include "platform/registry.h"
 #include "platform/utf.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com_module.h"
+#include "platform/win32/type_library_registration.h"
 #include "standins/outlook/com_return.h"
 #include "standins/redemption/com_classes.h"
-#include "standins/redemption/module.h"
 #include "standins/redemption/type_library.h"
 
 namespace mirelo::redemption_standin {
@@ -55,7 +55,7 @@ void DeleteKey(const std::u16string& key) {
 }
 
 void Register() {
-  const auto file = Module::File();
+  const auto file = platform::ComModule::File();
   if (file.empty()) throw outlook::ComError(E_FAIL, u"The DLL's own path is unknown");
   for (const auto& entry : ComClasses()) {
     const std::u16string clsid = ClassIdText(entry.clsid);
@@ -68,9 +68,7 @@ void Register() {
              {{u"", file.u16string()}, {u"ThreadingModel", u"Apartment"}});
     WriteKey(u"CLSID\\" + clsid + u"\\ProgID", {{u"", progId}});
   }
-  // RegisterTypeLib takes the path as non-const; it never writes to it.
-  std::wstring path = file.wstring();
-  const HRESULT result = RegisterTypeLib(TypeLibrary().Get(), path.data(), nullptr);
+  const HRESULT result = platform::RegisterTypeLibrary(*TypeLibrary().Get(), file);
   if (FAILED(result)) throw outlook::ComError(result, u"The type library cannot be registered");
 }
 
@@ -79,21 +77,7 @@ void Unregister() {
     DeleteKey(Text(entry.progId));
     DeleteKey(u"CLSID\\" + ClassIdText(entry.clsid));
   }
-  const auto library = TypeLibrary();
-  TLIBATTR* attributes = nullptr;
-  HRESULT result = library->GetLibAttr(&attributes);
-  if (FAILED(result)) throw outlook::ComError(result, u"The type library cannot be read");
-  const TLIBATTR copy = *attributes;
-  library->ReleaseTLibAttr(attributes);
-  // Not registered (any more): nothing to remove. UnRegisterTypeLib itself fails then,
-  // with a status that differs between systems.
-  platform::Bstr registeredPath;
-  if (FAILED(QueryPathOfRegTypeLib(copy.guid, copy.wMajorVerNum, copy.wMinorVerNum, copy.lcid,
-                                   registeredPath.Put()))) {
-    return;
-  }
-  result =
-      UnRegisterTypeLib(copy.guid, copy.wMajorVerNum, copy.wMinorVerNum, copy.lcid, copy.syskind);
+  const HRESULT result = platform::UnregisterTypeLibrary(*TypeLibrary().Get());
   if (FAILED(result)) throw outlook::ComError(result, u"The type library cannot be unregistered");
 }
 

@@ -1,9 +1,10 @@
-#include "standins/redemption/module.h"
+#include "platform/win32/com_module.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
-namespace mirelo::redemption_standin {
+namespace platform {
 namespace {
 
 HINSTANCE handle = nullptr;
@@ -13,9 +14,12 @@ std::atomic<int32_t> locks{0};
 
 }  // namespace
 
-void Module::SetHandle(HINSTANCE module) noexcept { handle = module; }
+void ComModule::SetHandle(HINSTANCE module) noexcept { handle = module; }
 
-std::filesystem::path Module::File() {
+HINSTANCE ComModule::Handle() noexcept { return handle; }
+
+std::filesystem::path ComModule::File() {
+  if (!handle) return {};
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
@@ -29,9 +33,9 @@ std::filesystem::path Module::File() {
   }
 }
 
-void Module::ObjectCreated() noexcept { ++liveObjects; }
-void Module::ObjectDestroyed() noexcept { --liveObjects; }
-void Module::Lock(bool lock) noexcept { lock ? ++locks : --locks; }
-bool Module::InUse() noexcept { return liveObjects > 0 || locks > 0; }
+void ComModule::ObjectCreated() noexcept { ++liveObjects; }
+void ComModule::ObjectDestroyed() noexcept { --liveObjects; }
+void ComModule::Lock(bool lock) noexcept { lock ? ++locks : --locks; }
+bool ComModule::InUse() noexcept { return liveObjects > 0 || locks > 0; }
 
-}  // namespace mirelo::redemption_standin
+}  // namespace platform

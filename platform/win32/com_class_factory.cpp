@@ -1,18 +1,17 @@
-#include "standins/redemption/class_factory.h"
+#include "platform/win32/com_class_factory.h"
 
 #include <atomic>
 #include <memory>
 
-#include "standins/outlook/com_return.h"
-#include "standins/redemption/module.h"
+#include "platform/win32/com_module.h"
 
-namespace mirelo::redemption_standin {
+namespace platform {
 namespace {
 
 class ClassFactory : public IClassFactory {
  public:
-  explicit ClassFactory(MakeObject make) : make_(make) { Module::ObjectCreated(); }
-  virtual ~ClassFactory() { Module::ObjectDestroyed(); }
+  explicit ClassFactory(CreateComObject create) : create_(create) { ComModule::ObjectCreated(); }
+  virtual ~ClassFactory() { ComModule::ObjectDestroyed(); }
   ClassFactory(const ClassFactory&) = delete;
   ClassFactory& operator=(const ClassFactory&) = delete;
 
@@ -37,26 +36,23 @@ class ClassFactory : public IClassFactory {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    platform::ComPtr<IUnknown> made;
-    const HRESULT result = outlook_standin::Guard([&] { made = make_(); });
-    if (FAILED(result)) return result;
-    return made->QueryInterface(iid, object);
+    return create_(iid, object);
   }
   HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-    Module::Lock(lock != FALSE);
+    ComModule::Lock(lock != FALSE);
     return S_OK;
   }
 
  private:
   std::atomic<long> references_{1};
-  MakeObject make_;
+  CreateComObject create_;
 };
 
 }  // namespace
 
-platform::ComPtr<IClassFactory> MakeClassFactory(MakeObject make) {
-  auto factory = std::make_unique<ClassFactory>(make);
-  return platform::ComPtr<IClassFactory>::Attach(factory.release());
+ComPtr<IClassFactory> MakeClassFactory(CreateComObject create) {
+  auto factory = std::make_unique<ClassFactory>(create);
+  return ComPtr<IClassFactory>::Attach(factory.release());
 }
 
-}  // namespace mirelo::redemption_standin
+}  // namespace platform
