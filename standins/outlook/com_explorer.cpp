@@ -1,14 +1,23 @@
 #include "standins/outlook/com_objects.h"
 #include "standins/outlook/com_return.h"
+#include "standins/outlook/connection_points.h"
 #include "standins/outlook/dispatch_object.h"
 
 namespace mirelo::outlook_standin {
 namespace {
 
-class ComExplorer : public DispatchObject<_Explorer> {
+// The events of an explorer that has them; none for one that has not.
+std::vector<std::shared_ptr<EventSinks>> EventsOf(
+    const std::shared_ptr<outlook::Explorer>& explorer) {
+  const auto source = std::dynamic_pointer_cast<ExplorerEventSource>(explorer);
+  if (!source) return {};
+  return {source->ExplorerEvents()};
+}
+
+class ComExplorer : public EventSourceObject<_Explorer> {
  public:
   explicit ComExplorer(std::shared_ptr<outlook::Explorer> explorer)
-      : explorer_(std::move(explorer)) {}
+      : EventSourceObject(EventsOf(explorer)), explorer_(std::move(explorer)) {}
 
   HRESULT STDMETHODCALLTYPE get_CurrentFolder(MAPIFolder** value) override {
     return Return(value, [&] { return MakeFolder(explorer_->CurrentFolder()); });

@@ -1,13 +1,15 @@
 #include "standins/outlook/com_objects.h"
 #include "standins/outlook/com_return.h"
+#include "standins/outlook/connection_points.h"
 #include "standins/outlook/dispatch_object.h"
 
 namespace mirelo::outlook_standin {
 namespace {
 
-class ComExplorers : public DispatchObject<_Explorers> {
+class ComExplorers : public EventSourceObject<_Explorers> {
  public:
-  explicit ComExplorers(std::shared_ptr<outlook::Explorer> active) : active_(std::move(active)) {}
+  ComExplorers(std::shared_ptr<outlook::Explorer> active, std::shared_ptr<EventSinks> events)
+      : EventSourceObject({std::move(events)}), active_(std::move(active)) {}
 
   HRESULT STDMETHODCALLTYPE get_Count(long* value) override {
     return Return(value, [&] { return active_ ? 1 : 0; });
@@ -27,8 +29,9 @@ class ComExplorers : public DispatchObject<_Explorers> {
 
 }  // namespace
 
-platform::ComPtr<_Explorers> MakeExplorers(std::shared_ptr<outlook::Explorer> active) {
-  return DispatchObject<_Explorers>::Create<ComExplorers>(std::move(active));
+platform::ComPtr<_Explorers> MakeExplorers(std::shared_ptr<outlook::Explorer> active,
+                                           std::shared_ptr<EventSinks> events) {
+  return DispatchObject<_Explorers>::Create<ComExplorers>(std::move(active), std::move(events));
 }
 
 }  // namespace mirelo::outlook_standin

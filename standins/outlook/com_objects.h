@@ -21,6 +21,7 @@
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/selection.h"
 #include "platform/win32/com_ptr.h"
+#include "standins/outlook/explorer_events.h"
 #include "standins/outlook/outlook_h.h"
 
 // The COM objects of the stand-in, one per interface of outlook.idl, each over the
@@ -32,6 +33,11 @@ namespace mirelo::outlook_standin {
 // `version`: what Application.Version reports, "14.0.4760.1000" for Outlook 2010.
 platform::ComPtr<_Application> MakeApplication(std::shared_ptr<outlook::Application> application,
                                                std::u16string version);
+// The same with the events that a host raises through `events`; the one above has
+// events of its own that nothing raises.
+platform::ComPtr<_Application> MakeApplication(std::shared_ptr<outlook::Application> application,
+                                               std::u16string version,
+                                               ApplicationEventSinks events);
 platform::ComPtr<_NameSpace> MakeNameSpace(std::shared_ptr<outlook::NameSpace> nameSpace);
 platform::ComPtr<_Folders> MakeFolders(std::shared_ptr<outlook::Folders> folders);
 platform::ComPtr<MAPIFolder> MakeFolder(std::shared_ptr<outlook::Folder> folder);
@@ -47,8 +53,11 @@ platform::ComPtr<Exceptions> MakeExceptions(std::shared_ptr<outlook::RecurrenceE
 platform::ComPtr<Exception> MakeException(std::shared_ptr<outlook::RecurrenceException> entry);
 platform::ComPtr<Recipients> MakeRecipients(std::shared_ptr<outlook::Recipients> recipients);
 platform::ComPtr<Recipient> MakeRecipient(std::shared_ptr<outlook::Recipient> recipient);
-// The open explorer windows: the one active explorer, or none.
-platform::ComPtr<_Explorers> MakeExplorers(std::shared_ptr<outlook::Explorer> active);
+// The open explorer windows: the one active explorer, or none; `events` raise
+// NewExplorer.
+platform::ComPtr<_Explorers> MakeExplorers(std::shared_ptr<outlook::Explorer> active,
+                                           std::shared_ptr<EventSinks> events);
+// An explorer that is an ExplorerEventSource raises its events to clients.
 platform::ComPtr<_Explorer> MakeExplorer(std::shared_ptr<outlook::Explorer> explorer);
 platform::ComPtr<Selection> MakeSelection(std::shared_ptr<outlook::Selection> selection);
 platform::ComPtr<Attachments> MakeAttachments(std::shared_ptr<outlook::Attachments> attachments);

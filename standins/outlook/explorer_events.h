@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "standins/outlook/event_sinks.h"
+
+namespace mirelo::outlook_standin {
+
+// What the host's explorer windows add to the seam's explorer: their events. The
+// explorer object answers IConnectionPointContainer only for an explorer that has
+// them; the store's own has no window and raises nothing.
+class ExplorerEventSource {
+ public:
+  virtual ~ExplorerEventSource() = default;
+  virtual std::shared_ptr<EventSinks> ExplorerEvents() const = 0;
+};
+
+// The application's own events and those of its Explorers collection: one of each
+// per application, whichever object a client reaches them through.
+struct ApplicationEventSinks {
+  std::shared_ptr<EventSinks> application;
+  std::shared_ptr<EventSinks> explorers;
+  static ApplicationEventSinks Make();
+};
+
+}  // namespace mirelo::outlook_standin
