@@ -21,6 +21,7 @@
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/selection.h"
 #include "platform/win32/com_ptr.h"
+#include "standins/outlook/command_bar_model.h"
 #include "standins/outlook/explorer_events.h"
 #include "standins/outlook/outlook_h.h"
 
@@ -62,5 +63,20 @@ platform::ComPtr<_Explorer> MakeExplorer(std::shared_ptr<outlook::Explorer> expl
 platform::ComPtr<Selection> MakeSelection(std::shared_ptr<outlook::Selection> selection);
 platform::ComPtr<Attachments> MakeAttachments(std::shared_ptr<outlook::Attachments> attachments);
 platform::ComPtr<Attachment> MakeAttachment(std::shared_ptr<outlook::Attachment> attachment);
+
+// An explorer's command bars. Every change an add-in makes through them ends in
+// the set's Changed, so that the window draws the bars anew.
+platform::ComPtr<CommandBars> MakeCommandBars(std::shared_ptr<CommandBarSet> set);
+platform::ComPtr<CommandBar> MakeCommandBar(std::shared_ptr<CommandBarSet> set,
+                                            std::shared_ptr<CommandBarModel> bar);
+// The controls of a bar or of a popup: `list` points into its owner.
+platform::ComPtr<CommandBarControls> MakeCommandBarControls(std::shared_ptr<CommandBarSet> set,
+                                                            std::shared_ptr<ControlList> list);
+platform::ComPtr<CommandBarControl> MakeCommandBarControl(
+    std::shared_ptr<CommandBarSet> set, std::shared_ptr<CommandBarControlModel> control);
+// A click of the user's on `control`: Click to its sinks, with the control as an
+// object of its own. True when a sink cancelled the default action.
+bool RaiseClick(const std::shared_ptr<CommandBarSet>& set,
+                const std::shared_ptr<CommandBarControlModel>& control);
 
 }  // namespace mirelo::outlook_standin

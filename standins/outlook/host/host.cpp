@@ -1,7 +1,10 @@
 #include "standins/outlook/host/host.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cwchar>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folders.h"
@@ -10,6 +13,8 @@
 #include "engine/core/text_case.h"
 #include "platform/utf.h"
 #include "standins/outlook/com_objects.h"
+#include "standins/outlook/host/command_bar_band.h"
+#include "standins/outlook/host/screenshot.h"
 
 namespace mirelo::outlook_host {
 namespace {
@@ -20,6 +25,7 @@ constexpr int32_t kCalendarFolder = 9;  // olFolderCalendar
 // Outlook's dispatch ids of ApplicationEvents and ExplorersEvents.
 constexpr DISPID kQuit = 0xF007;
 constexpr DISPID kNewExplorer = 0xF001;
+constexpr auto kDefaultWait = std::chrono::milliseconds(10000);
 
 // The folder whose name or path is `name` (without regard to case), below `folders`.
 std::shared_ptr<outlook::Folder> FindFolder(const std::shared_ptr<outlook::Folders>& folders,
@@ -44,6 +50,46 @@ int32_t Number(const std::u16string& text) {
   return value;
 }
 
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+// Runs what is queued for this thread's windows.
+void Pump(bool& quit) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quit = true;
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+struct WindowSearch {
+  std::wstring title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<WindowSearch*>(context);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  if (text != search.title) return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+// A visible top-level window of this process whose title is `title`.
+HWND FindOwnWindow(const std::u16string& title) {
+  WindowSearch search{Wide(title)};
+  EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace
 
 Host::Host(std::shared_ptr<outlook::Application> store, HostSettings settings)
@@ -55,8 +101,7 @@ Host::Host(std::shared_ptr<outlook::Application> store, HostSettings settings)
       addins_(log_) {}
 
 int Host::MajorVersion() const {
-  return static_cast<int>(std::wcstol(
-      std::wstring(settings_.version.begin(), settings_.version.end()).c_str(), nullptr, 10));
+  return static_cast<int>(std::wcstol(Wide(settings_.version).c_str(), nullptr, 10));
 }
 
 int Host::Run() {
@@ -68,12 +113,7 @@ int Host::Run() {
       if (!Perform(action)) status = 1;
       // What the action set off (posted messages, timers an add-in set) happens
       // before the next one, as it would between a user's clicks.
-      MSG message;
-      while (!quit_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) quit_ = true;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
+      Pump(quit_);
     }
   }
   MSG message;
@@ -100,8 +140,12 @@ void Host::Shutdown() {
   // The explorers close first, as the user's last window does; then the add-ins
   // hear of the end. Outlook 2010 raises Quit before OnBeginShutdown, the older
   // versions after it: an add-in must cope with either order.
-  for (const auto& explorer : explorers_) explorer->RaiseClose();
-  explorers_.clear();
+  while (!explorers_.empty()) {
+    const auto explorer = explorers_.back().model;
+    explorer->RaiseClose();
+    explorer->Bars()->WhenChanged(nullptr);
+    explorers_.pop_back();
+  }
   if (MajorVersion() >= 14) {
     RaiseQuit();
     addins_.BeginShutdown();
@@ -114,6 +158,11 @@ void Host::Shutdown() {
   mutex_.Reset();
 }
 
+void Host::Quit() {
+  quit_ = true;
+  PostQuitMessage(0);
+}
+
 void Host::RaiseQuit() {
   std::vector<VARIANT> none;
   const auto answers = events_.application->Raise(kQuit, none);
@@ -123,9 +172,30 @@ void Host::RaiseQuit() {
 std::shared_ptr<HostExplorer> Host::AddExplorer() {
   auto folder = model_->GetNamespace()->GetDefaultFolder(kCalendarFolder);
   auto explorer = std::make_shared<HostExplorer>(std::move(folder));
-  explorers_.push_back(explorer);
+  const HostExplorer* raw = explorer.get();
+  ExplorerActions actions{[this] { OpenExplorer(); }, [this] { Quit(); },
+                          [this, raw] { CloseExplorer(raw); }};
+  std::unique_ptr<Band> band;
+  if (MajorVersion() < 14) band = std::make_unique<CommandBarBand>(explorer->Bars(), actions);
+  auto window = ExplorerWindow::Create(explorer, model_->GetNamespace(), std::move(band), actions);
+  log_.Write(window ? u"Explorer opened" : u"Explorer opened without a window");
+  if (ExplorerWindow* shown = window.get()) {
+    explorer->Bars()->WhenChanged([shown] { shown->Rebuild(); });
+  }
+  explorer->SetHooks({[this, raw] {
+                        if (auto* window = WindowOf(raw)) window->Activate();
+                        for (const auto& entry : explorers_) {
+                          if (entry.model.get() == raw) model_->Activate(entry.model);
+                        }
+                      },
+                      [this, raw] { CloseExplorer(raw); },
+                      [this, raw] {
+                        for (const auto& entry : explorers_) {
+                          if (entry.model.get() == raw) model_->Activate(entry.model);
+                        }
+                      }});
+  explorers_.push_back({explorer, std::move(window)});
   model_->Activate(explorer);
-  log_.Write(u"Explorer opened");
   return explorer;
 }
 
@@ -139,34 +209,37 @@ std::shared_ptr<HostExplorer> Host::OpenExplorer() {
   return explorer;
 }
 
+void Host::CloseExplorer(const HostExplorer* explorer) {
+  const auto found =
+      std::find_if(explorers_.begin(), explorers_.end(),
+                   [&](const ExplorerEntry& entry) { return entry.model.get() == explorer; });
+  if (found == explorers_.end()) return;
+  const auto model = found->model;
+  model->RaiseClose();
+  model->Bars()->WhenChanged(nullptr);
+  explorers_.erase(found);
+  log_.Write(u"Explorer closed");
+  if (!explorers_.empty()) {
+    model_->Activate(explorers_.back().model);
+  } else {
+    // Outlook ends with its last window.
+    Quit();
+  }
+}
+
+ExplorerWindow* Host::WindowOf(const HostExplorer* explorer) const {
+  for (const auto& entry : explorers_) {
+    if (entry.model.get() == explorer) return entry.window.get();
+  }
+  return nullptr;
+}
+
 bool Host::Perform(const ScriptAction& action) {
   std::u16string line = action.verb;
   for (const auto& argument : action.arguments) line += u" " + argument;
   log_.Write(u"> " + line);
   try {
-    const auto active = std::dynamic_pointer_cast<HostExplorer>(model_->ActiveExplorer());
-    const auto needExplorer = [&] {
-      if (!active) throw std::runtime_error("no explorer is open");
-    };
-    if (action.verb == u"explorer") {
-      OpenExplorer();
-    } else if (action.verb == u"folder" && action.arguments.size() == 1) {
-      needExplorer();
-      auto folder = FindFolder(model_->GetNamespace()->GetFolders(), action.arguments[0]);
-      if (!folder) throw std::runtime_error("no such folder");
-      log_.Write(active->SwitchFolder(std::move(folder)) ? u"Folder switched"
-                                                         : u"Folder switch cancelled");
-    } else if (action.verb == u"select") {
-      needExplorer();
-      const auto items = active->CurrentFolder()->GetItems();
-      std::vector<std::shared_ptr<outlook::Item>> chosen;
-      for (const auto& index : action.arguments) chosen.push_back(items->Item(Number(index)));
-      active->Select(std::move(chosen));
-    } else if (action.verb == u"quit") {
-      quit_ = true;
-    } else {
-      throw std::runtime_error("unknown action or wrong arguments");
-    }
+    PerformAction(action);
     return true;
   } catch (const outlook::ComError& error) {
     log_.Write(u"! line " + platform::FromUtf8(std::to_string(action.line)) + u": " +
@@ -176,6 +249,83 @@ bool Host::Perform(const ScriptAction& action) {
                platform::FromUtf8(error.what()));
   }
   return false;
+}
+
+void Host::PerformAction(const ScriptAction& action) {
+  const auto& verb = action.verb;
+  const auto& arguments = action.arguments;
+  const auto active = std::dynamic_pointer_cast<HostExplorer>(model_->ActiveExplorer());
+  const auto needExplorer = [&] {
+    if (!active) throw std::runtime_error("no explorer is open");
+  };
+  const auto needArguments = [&](size_t least, size_t most) {
+    if (arguments.size() < least || arguments.size() > most) {
+      throw std::runtime_error("wrong number of arguments");
+    }
+  };
+  if (verb == u"explorer") {
+    needArguments(0, 0);
+    OpenExplorer();
+  } else if (verb == u"close-explorer") {
+    needArguments(0, 0);
+    needExplorer();
+    CloseExplorer(active.get());
+  } else if (verb == u"folder") {
+    needArguments(1, 1);
+    needExplorer();
+    auto folder = FindFolder(model_->GetNamespace()->GetFolders(), arguments[0]);
+    if (!folder) throw std::runtime_error("no such folder");
+    log_.Write(active->SwitchFolder(std::move(folder)) ? u"Folder switched"
+                                                       : u"Folder switch cancelled");
+    if (auto* window = WindowOf(active.get())) window->Refresh();
+  } else if (verb == u"select") {
+    needExplorer();
+    const auto items = active->CurrentFolder()->GetItems();
+    std::vector<std::shared_ptr<outlook::Item>> chosen;
+    for (const auto& index : arguments) chosen.push_back(items->Item(Number(index)));
+    active->Select(std::move(chosen));
+    if (auto* window = WindowOf(active.get())) window->Refresh();
+  } else if (verb == u"press") {
+    needArguments(1, 1);
+    needExplorer();
+    auto* window = WindowOf(active.get());
+    if (!window) throw std::runtime_error("the explorer has no window");
+    // Drawn anew first: the band shows what the add-ins added so far.
+    Pump(quit_);
+    if (!window->Press(arguments[0])) throw std::runtime_error("no control is called that");
+  } else if (verb == u"screenshot") {
+    needArguments(1, 2);
+    HWND window = nullptr;
+    if (arguments.size() == 2) {
+      window = FindOwnWindow(arguments[1]);
+    } else if (active && WindowOf(active.get())) {
+      window = WindowOf(active.get())->Handle();
+    }
+    if (!window) throw std::runtime_error("no window to take");
+    // Everything drawn first, the band's rebuild included.
+    Pump(quit_);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Pump(quit_);
+    SaveScreenshot(window, std::filesystem::path(Wide(arguments[0])));
+    log_.Write(u"Screenshot " + arguments[0]);
+  } else if (verb == u"wait-window") {
+    needArguments(1, 2);
+    const auto wait =
+        arguments.size() == 2 ? std::chrono::milliseconds(Number(arguments[1])) : kDefaultWait;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!FindOwnWindow(arguments[0])) {
+      if (std::chrono::steady_clock::now() > until) throw std::runtime_error("no such window came");
+      Pump(quit_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  } else if (verb == u"quit") {
+    needArguments(0, 0);
+    Quit();
+  } else {
+    throw std::runtime_error("unknown action");
+  }
 }
 
 }  // namespace mirelo::outlook_host

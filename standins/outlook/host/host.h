@@ -12,6 +12,7 @@
 #include "platform/win32/com_ptr.h"
 #include "standins/outlook/explorer_events.h"
 #include "standins/outlook/host/addins.h"
+#include "standins/outlook/host/explorer_window.h"
 #include "standins/outlook/host/host_application.h"
 #include "standins/outlook/host/host_explorer.h"
 #include "standins/outlook/host/host_log.h"
@@ -47,10 +48,16 @@ class Host {
  private:
   void Startup();
   void Shutdown();
-  // A new explorer, the active one from now on.
+  // A new explorer with its window (when there is a display), the active one from
+  // now on.
   std::shared_ptr<HostExplorer> AddExplorer();
   // The same, announced by NewExplorer.
   std::shared_ptr<HostExplorer> OpenExplorer();
+  // Close to its sinks, then the window goes; Outlook ends with its last explorer.
+  void CloseExplorer(const HostExplorer* explorer);
+  void Quit();
+  ExplorerWindow* WindowOf(const HostExplorer* explorer) const;
+  void PerformAction(const ScriptAction& action);
   // False when the action failed; the failure is in the log.
   bool Perform(const ScriptAction& action);
   void RaiseQuit();
@@ -63,7 +70,11 @@ class Host {
   outlook_standin::ApplicationEventSinks events_;
   platform::ComPtr<_Application> application_;
   Addins addins_;
-  std::vector<std::shared_ptr<HostExplorer>> explorers_;
+  struct ExplorerEntry {
+    std::shared_ptr<HostExplorer> model;
+    std::unique_ptr<ExplorerWindow> window;  // none without a display
+  };
+  std::vector<ExplorerEntry> explorers_;
   bool quit_ = false;
 };
 

@@ -34,7 +34,26 @@ class SelectedItems : public outlook::Selection {
 
 HostExplorer::HostExplorer(std::shared_ptr<outlook::Folder> folder)
     : folder_(std::move(folder)),
-      events_(std::make_shared<outlook_standin::EventSinks>(__uuidof(::ExplorerEvents))) {}
+      events_(std::make_shared<outlook_standin::EventSinks>(__uuidof(::ExplorerEvents))),
+      bars_(outlook_standin::CommandBarSet::Outlooks()) {}
+
+std::u16string HostExplorer::Caption() const {
+  return (folder_ ? folder_->Name() + u" - " : std::u16string()) + u"Microsoft Outlook";
+}
+
+void HostExplorer::Activate() {
+  if (hooks_.activate) hooks_.activate();
+}
+
+void HostExplorer::Close() {
+  // A copy: closing lets go of this explorer and of its hooks.
+  const auto close = hooks_.close;
+  if (close) close();
+}
+
+void HostExplorer::Activated() const {
+  if (hooks_.activated) hooks_.activated();
+}
 
 std::shared_ptr<outlook::Selection> HostExplorer::GetSelection() {
   return std::make_shared<SelectedItems>(selected_);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/outlook/explorer.h"
@@ -10,9 +12,16 @@
 
 namespace mirelo::outlook_host {
 
-// One explorer of the host: the folder it shows, the items selected in it, and its
-// events. The window that shows it reads and changes it through here, and so do
-// the script's actions, so that both raise the same events.
+// What an explorer asks of the host for what only its window and the host can do.
+struct ExplorerHooks {
+  std::function<void()> activate;   // to the front, the active explorer
+  std::function<void()> close;      // as the user closes it
+  std::function<void()> activated;  // the user brought it to the front
+};
+
+// One explorer of the host: the folder it shows, the items selected in it, its
+// command bars and its events. The window that shows it reads and changes it
+// through here, and so do the script's actions, so that both raise the same events.
 class HostExplorer : public outlook::Explorer, public outlook_standin::ExplorerEventSource {
  public:
   explicit HostExplorer(std::shared_ptr<outlook::Folder> folder);
@@ -20,6 +29,13 @@ class HostExplorer : public outlook::Explorer, public outlook_standin::ExplorerE
   std::shared_ptr<outlook::Folder> CurrentFolder() override { return folder_; }
   std::shared_ptr<outlook::Selection> GetSelection() override;
   std::shared_ptr<outlook_standin::EventSinks> ExplorerEvents() const override { return events_; }
+  std::shared_ptr<outlook_standin::CommandBarSet> Bars() const override { return bars_; }
+  std::u16string Caption() const override;
+  void Activate() override;
+  void Close() override;
+
+  void SetHooks(ExplorerHooks hooks) { hooks_ = std::move(hooks); }
+  void Activated() const;
 
   // BeforeFolderSwitch, which a sink may cancel; then the switch, an empty
   // selection and ViewSwitch. False when a sink cancelled.
@@ -32,6 +48,8 @@ class HostExplorer : public outlook::Explorer, public outlook_standin::ExplorerE
   std::shared_ptr<outlook::Folder> folder_;
   std::vector<std::shared_ptr<outlook::Item>> selected_;
   std::shared_ptr<outlook_standin::EventSinks> events_;
+  std::shared_ptr<outlook_standin::CommandBarSet> bars_;
+  ExplorerHooks hooks_;
 };
 
 }  // namespace mirelo::outlook_host

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "addin/variant_values.h"
+#include "platform/win32/bstr.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/com_variant.h"
 #include "standins/outlook/outlook_h.h"
 
 namespace {
@@ -30,6 +33,43 @@ void Record(const std::string& line) {
   std::wstring file(size, L'\0');
   file.resize(GetEnvironmentVariableW(mirelo::test::kRecordVariable, file.data(), size));
   std::ofstream(file.c_str(), std::ios::app | std::ios::binary) << line << '\n';
+}
+
+// A member of `object` by name, as an add-in reaches Outlook: arguments in the
+// order the member declares them. Throws the failing status.
+platform::ComVariant Call(IDispatch* object, const wchar_t* name, WORD flags,
+                          std::vector<platform::ComVariant> arguments = {}) {
+  if (!object) throw E_POINTER;
+  DISPID id = 0;
+  auto* names = const_cast<LPOLESTR>(name);
+  HRESULT status = object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(status)) throw status;
+  std::vector<VARIANT> reversed;
+  for (auto at = arguments.rbegin(); at != arguments.rend(); ++at) reversed.push_back(at->Get());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  if (flags == DISPATCH_PROPERTYPUT) {
+    parameters.rgdispidNamedArgs = &named;
+    parameters.cNamedArgs = 1;
+  }
+  platform::ComVariant result;
+  status = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.Put(),
+                          nullptr, nullptr);
+  if (FAILED(status)) throw status;
+  return result;
+}
+
+ComPtr<IDispatch> ObjectOf(const platform::ComVariant& value) {
+  if (value.Type() != VT_DISPATCH || !value.Get().pdispVal) throw E_POINTER;
+  return ComPtr<IDispatch>::Share(value.Get().pdispVal);
+}
+
+ComPtr<IDispatch> Get(IDispatch* object, const wchar_t* name) {
+  return ObjectOf(Call(object, name, DISPATCH_PROPERTYGET));
+}
+
+void Put(IDispatch* object, const wchar_t* name, platform::ComVariant value) {
+  Call(object, name, DISPATCH_PROPERTYPUT, {std::move(value)});
 }
 
 // The shared reference counting of the add-in's objects.
@@ -84,36 +124,33 @@ class Dispatch : public Object<Interface> {
   }
 };
 
-// An event sink: records the events it knows by name and answers `status`.
+// An event sink: hands each event's dispatch id to `heard`.
 class Sink : public Dispatch<IDispatch> {
  public:
-  Sink(IID events, std::vector<std::pair<DISPID, std::string>> names)
-      : events_(events), names_(std::move(names)) {}
+  Sink(IID events, std::function<void(DISPID)> heard) : events_(events), heard_(std::move(heard)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return Answer(iid, {IID_IUnknown, IID_IDispatch, events_}, object);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
                                    UINT*) override {
-    for (const auto& [known, name] : names_) {
-      if (known == id) Record(name);
-    }
+    heard_(id);
     return S_OK;
   }
 
  private:
   IID events_;
-  std::vector<std::pair<DISPID, std::string>> names_;
+  std::function<void(DISPID)> heard_;
 };
 
 // An advised sink, unadvised when it goes.
 class Connection {
  public:
-  Connection(IUnknown* source, IID events, std::vector<std::pair<DISPID, std::string>> names) {
+  Connection(IUnknown* source, IID events, std::function<void(DISPID)> heard) {
     ComPtr<IConnectionPointContainer> container;
     if (FAILED(source->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()))) return;
     if (FAILED(container->FindConnectionPoint(events, point_.Put()))) return;
     auto sink =
-        ComPtr<IDispatch>::Attach(std::make_unique<Sink>(events, std::move(names)).release());
+        ComPtr<IDispatch>::Attach(std::make_unique<Sink>(events, std::move(heard)).release());
     if (FAILED(point_->Advise(sink.Get(), &cookie_))) point_.Reset();
   }
   ~Connection() {
@@ -127,16 +164,85 @@ class Connection {
   DWORD cookie_ = 0;
 };
 
-class Connect : public Dispatch<IDTExtensibility2> {
+// The ribbon of the test add-in: one tab, one group, one button whose label comes
+// from a callback.
+constexpr const wchar_t* kRibbonMarkup =
+    L"<customUI xmlns=\"http://schemas.microsoft.com/office/2006/01/customui\" "
+    L"onLoad=\"Ribbon_OnLoad\">"
+    L"<ribbon><tabs><tab id=\"MireloTestTab\" label=\"Mirelo Test\">"
+    L"<group id=\"MireloTestGroup\" label=\"Test Group\">"
+    L"<button id=\"MireloTestButton\" getLabel=\"Control_GetLabel\" "
+    L"screentip=\"Counts its clicks\" onAction=\"Button_OnAction\" size=\"large\"/>"
+    L"</group></tab></tabs></ribbon></customUI>";
+
+// The ribbon callbacks by name, as the host looks them up.
+enum Callback : DISPID { kOnAction = 1, kGetLabel, kOnLoad };
+
+class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
  public:
   explicit Connect(bool refuse) : refuse_(refuse) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object && IsEqualIID(iid, __uuidof(IRibbonExtensibility))) {
+      *object = static_cast<IRibbonExtensibility*>(this);
+      AddRef();
+      return S_OK;
+    }
     return Answer(iid, {IID_IUnknown, IID_IDispatch, __uuidof(IDTExtensibility2)}, object);
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                   UINT*) override {
+  ULONG STDMETHODCALLTYPE AddRef() override { return Object::AddRef(); }
+  ULONG STDMETHODCALLTYPE Release() override { return Object::Release(); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
     return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                          DISPID* ids) override {
+    if (count != 1) return DISP_E_UNKNOWNNAME;
+    const std::wstring name = names[0];
+    if (name == L"Button_OnAction") {
+      *ids = kOnAction;
+    } else if (name == L"Control_GetLabel") {
+      *ids = kGetLabel;
+    } else if (name == L"Ribbon_OnLoad") {
+      *ids = kOnLoad;
+    } else {
+      *ids = DISPID_UNKNOWN;
+      return DISP_E_UNKNOWNNAME;
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
+                                   VARIANT* result, EXCEPINFO*, UINT*) override {
+    switch (id) {
+      case kOnAction: Clicked(); return S_OK;
+      case kGetLabel: {
+        Record("Control_GetLabel");
+        // The label is the one out argument, a BSTR by reference.
+        if (!parameters || parameters->cArgs < 2) return DISP_E_BADPARAMCOUNT;
+        VARIANT& label = parameters->rgvarg[0];
+        if (label.vt != (VT_BSTR | VT_BYREF)) return DISP_E_TYPEMISMATCH;
+        *label.pbstrVal = SysAllocString(L"Test Button");
+        return S_OK;
+      }
+      case kOnLoad: Record("Ribbon_OnLoad"); return S_OK;
+      default: break;
+    }
+    if (result) VariantInit(result);
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetCustomUI(BSTR ribbonId, BSTR* markup) override {
+    if (!markup) return E_POINTER;
+    const std::wstring id = ribbonId ? ribbonId : L"";
+    Record("GetCustomUI " + std::string(id.begin(), id.end()));
+    *markup = id == L"Microsoft.Outlook.Explorer" ? SysAllocString(kRibbonMarkup) : nullptr;
+    return S_OK;
   }
 
   HRESULT STDMETHODCALLTYPE OnConnection(IDispatch* application, ext_ConnectMode mode, IDispatch*,
@@ -146,22 +252,31 @@ class Connect : public Dispatch<IDTExtensibility2> {
       return E_FAIL;
     }
     Record("OnConnection " + std::to_string(static_cast<int>(mode)));
-    application_ = ComPtr<IDispatch>::Share(application);
-    applicationEvents_ =
-        std::make_unique<Connection>(application, __uuidof(::ApplicationEvents),
-                                     std::vector<std::pair<DISPID, std::string>>{{0xF007, "Quit"}});
-    ComPtr<_Application> outlook;
-    ComPtr<_Explorers> explorers;
-    if (SUCCEEDED(application->QueryInterface(__uuidof(_Application), outlook.PutVoid())) &&
-        SUCCEEDED(outlook->get_Explorers(explorers.Put()))) {
-      explorersEvents_ = std::make_unique<Connection>(
-          explorers.Get(), __uuidof(::ExplorersEvents),
-          std::vector<std::pair<DISPID, std::string>>{{0xF001, "NewExplorer"}});
+    try {
+      application_ = ComPtr<IDispatch>::Share(application);
+      applicationEvents_ =
+          std::make_unique<Connection>(application, __uuidof(::ApplicationEvents), [](DISPID id) {
+            if (id == 0xF007) Record("Quit");
+          });
+      const auto explorers = Get(application, L"Explorers");
+      explorersEvents_ = std::make_unique<Connection>(explorers.Get(), __uuidof(::ExplorersEvents),
+                                                      [this](DISPID id) {
+                                                        if (id != 0xF001) return;
+                                                        Record("NewExplorer");
+                                                        AddButton();
+                                                      });
+      AddButton();
+    } catch (HRESULT status) {
+      Record("OnConnection failed");
+      return status;
+    } catch (const std::exception&) {
+      return E_FAIL;
     }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE OnDisconnection(ext_DisconnectMode mode, SAFEARRAY**) override {
     Record("OnDisconnection " + std::to_string(static_cast<int>(mode)));
+    clickEvents_.clear();
     explorersEvents_.reset();
     applicationEvents_.reset();
     application_.Reset();
@@ -181,10 +296,42 @@ class Connect : public Dispatch<IDTExtensibility2> {
   }
 
  private:
+  // Outlook 2000 to 2007: a button on the active explorer's "Standard" toolbar,
+  // whose clicks are counted. Outlook 2010 asks for the ribbon instead.
+  void AddButton() {
+    const auto text = Call(application_.Get(), L"Version", DISPATCH_PROPERTYGET);
+    const int major = text.Type() == VT_BSTR ? _wtoi(text.Get().bstrVal) : 0;
+    if (major >= 14) return;
+    const auto explorer = Call(application_.Get(), L"ActiveExplorer", DISPATCH_METHOD);
+    if (explorer.Type() != VT_DISPATCH || !explorer.Get().pdispVal) return;
+    const auto bars = Get(explorer.Get().pdispVal, L"CommandBars");
+    const auto standard = ObjectOf(Call(bars.Get(), L"Item", DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                        {platform::ComVariant(std::u16string_view(u"Standard"))}));
+    const auto controls = Get(standard.Get(), L"Controls");
+    const auto button = ObjectOf(
+        Call(controls.Get(), L"Add", DISPATCH_METHOD,
+             {platform::ComVariant(1), mirelo::addin::MissingValue(), mirelo::addin::MissingValue(),
+              mirelo::addin::MissingValue(), mirelo::addin::BoolValue(true)}));
+    Put(button.Get(), L"Style", platform::ComVariant(2));
+    Put(button.Get(), L"Caption", platform::ComVariant(std::u16string_view(u"Mirelo Test")));
+    Put(button.Get(), L"Tag", platform::ComVariant(std::u16string_view(u"Mirelo.Test.Button")));
+    Put(button.Get(), L"TooltipText",
+        platform::ComVariant(std::u16string_view(u"Counts its clicks")));
+    clickEvents_.push_back(std::make_unique<Connection>(
+        button.Get(), __uuidof(::_CommandBarButtonEvents), [this](DISPID id) {
+          if (id == 1) Clicked();
+        }));
+    Record("Button added");
+  }
+
+  void Clicked() { Record("Click " + std::to_string(++clicks_)); }
+
   bool refuse_;
+  int clicks_ = 0;
   ComPtr<IDispatch> application_;
   std::unique_ptr<Connection> applicationEvents_;
   std::unique_ptr<Connection> explorersEvents_;
+  std::vector<std::unique_ptr<Connection>> clickEvents_;
 };
 
 class Factory : public Object<IClassFactory> {

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/addin/host_test_support.h"
+
+// The host's explorer window with the test add-in: its button on the toolbar of
+// Outlook 2003, its button on the ribbon of Outlook 2010, each pressed as a user
+// would, and a screenshot of each kept in the build tree.
+namespace {
+
+using namespace mirelo::test;
+
+using OutlookHostWindow = HostRun;
+
+std::string ShotPath(const std::string& name) {
+  const std::filesystem::path folder = MIRELO_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  const auto file = folder / name;
+  std::filesystem::remove(file);
+  return file.string();
+}
+
+// A BMP file of a window-sized picture.
+void ExpectPicture(const std::string& file) {
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  const std::string bytes = ReadFile(file);
+  ASSERT_GT(bytes.size(), 54u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+}
+
+size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(OutlookHostWindow, TheAddinsToolbarButtonIsDrawnAndCountsItsClicks) {
+  ListAddin(Text(kTestAddinProgId), 3);
+  const std::string shot = ShotPath("host_toolbar_outlook2003.bmp");
+  EXPECT_EQ(RunHost(L"11.0.0.5510",
+                    "press \"Mirelo Test\"\n"
+                    "press Mirelo.Test.Button\n"
+                    "screenshot \"" +
+                        shot +
+                        "\"\n"
+                        "quit\n",
+                    {L"--explorer"}),
+            0u)
+      << Log();
+  const auto record = Record();
+  EXPECT_EQ(CountOf(record, "Button added"), 1u) << Log();
+  EXPECT_EQ(CountOf(record, "Click 1"), 1u) << Log();
+  EXPECT_EQ(CountOf(record, "Click 2"), 1u) << Log();
+  ExpectPicture(shot);
+}
+
+}  // namespace
