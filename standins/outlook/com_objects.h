@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,5 +79,12 @@ platform::ComPtr<CommandBarControl> MakeCommandBarControl(
 // object of its own. True when a sink cancelled the default action.
 bool RaiseClick(const std::shared_ptr<CommandBarSet>& set,
                 const std::shared_ptr<CommandBarControlModel>& control);
+
+// What Office 2010 hands to an add-in's ribbon callbacks: the control (its id, its
+// tag, and the window it sits in as its context), and the ribbon itself, whose
+// Invalidate has the host draw it anew.
+platform::ComPtr<IRibbonControl> MakeRibbonControl(std::u16string id, std::u16string tag,
+                                                   platform::ComPtr<IDispatch> context);
+platform::ComPtr<IRibbonUI> MakeRibbonUi(std::function<void()> invalidate);
 
 }  // namespace mirelo::outlook_standin

@@ -27,9 +27,10 @@ TEST_F(OutlookHost, CallsItsAddinsInOutlooksOrder) {
   const Case cases[] = {
       {L"9.0.0.2711",
        {"OnConnection 1", "OnAddInsUpdate", "OnStartupComplete", "NewExplorer", "Button added",
-        "OnBeginShutdown", "Quit", "OnDisconnection 0"}},
+        "ViewSwitch", "Close", "OnBeginShutdown", "Quit", "OnDisconnection 0"}},
       {L"14.0.4760.1000",
-       {"OnConnection 1", "OnAddInsUpdate", "OnStartupComplete", "NewExplorer", "Quit",
+       {"OnConnection 1", "GetCustomUI Microsoft.Outlook.Explorer", "Ribbon_OnLoad",
+        "OnAddInsUpdate", "OnStartupComplete", "NewExplorer", "ViewSwitch", "Close", "Quit",
         "OnBeginShutdown", "OnDisconnection 0"}},
   };
   for (const auto& c : cases) {
@@ -49,9 +50,25 @@ TEST_F(OutlookHost, StartsWithAnExplorerWithoutNewExplorer) {
   ListAddin(Text(mirelo::test::kTestAddinProgId), 3);
   EXPECT_EQ(RunHost(L"12.0.4518.1014", "quit\n", {L"--explorer"}), 0u) << Log();
   EXPECT_EQ(Record(), (std::vector<std::string>{"OnConnection 1", "Button added", "OnAddInsUpdate",
-                                                "OnStartupComplete", "OnBeginShutdown", "Quit",
-                                                "OnDisconnection 0"}))
+                                                "OnStartupComplete", "Close", "OnBeginShutdown",
+                                                "Quit", "OnDisconnection 0"}))
       << Log();
+}
+
+// A folder switch asks the sinks first, and one of them may cancel it; closing the
+// last explorer ends Outlook.
+TEST_F(OutlookHost, RaisesTheExplorersEventsToTheAddin) {
+  ListAddin(Text(mirelo::test::kTestAddinProgId), 3);
+  EXPECT_EQ(RunHost(L"12.0.4518.1014", "explorer\nfolder Inbox\nfolder Tasks\nclose-explorer\n"),
+            0u)
+      << Log();
+  EXPECT_EQ(Record(), (std::vector<std::string>{
+                          "OnConnection 1", "OnAddInsUpdate", "OnStartupComplete", "NewExplorer",
+                          "Button added", "ViewSwitch", "BeforeFolderSwitch Inbox", "ViewSwitch",
+                          "BeforeFolderSwitch Tasks cancelled", "Close", "OnBeginShutdown", "Quit",
+                          "OnDisconnection 0"}))
+      << Log();
+  EXPECT_NE(Log().find("Folder switch cancelled"), std::string::npos) << Log();
 }
 
 // An add-in that cannot be created or refuses to connect is marked as not loaded
@@ -71,7 +88,8 @@ TEST_F(OutlookHost, MarksAFailingAddinAndGoesOn) {
   ASSERT_NE(refused, record.end()) << Log();
   record.erase(refused);
   EXPECT_EQ(record,
-            (std::vector<std::string>{"OnConnection 1", "OnAddInsUpdate", "OnStartupComplete",
+            (std::vector<std::string>{"OnConnection 1", "GetCustomUI Microsoft.Outlook.Explorer",
+                                      "Ribbon_OnLoad", "OnAddInsUpdate", "OnStartupComplete",
                                       "Quit", "OnBeginShutdown", "OnDisconnection 0"}))
       << Log();
   EXPECT_NE(Log().find("OnConnection Mirelo.TestAddin.Failing -> 0x80004005"), std::string::npos)

@@ -56,4 +56,39 @@ TEST_F(OutlookHostWindow, TheAddinsToolbarButtonIsDrawnAndCountsItsClicks) {
   ExpectPicture(shot);
 }
 
+TEST_F(OutlookHostWindow, TheAddinsRibbonButtonIsDrawnAndCountsItsClicks) {
+  ListAddin(Text(kTestAddinProgId), 3);
+  const std::string shot = ShotPath("host_ribbon_outlook2010.bmp");
+  EXPECT_EQ(RunHost(L"14.0.4760.1000",
+                    "press MireloTestButton\n"
+                    "press \"Test Button\"\n"
+                    "screenshot \"" +
+                        shot +
+                        "\"\n"
+                        "quit\n",
+                    {L"--explorer"}),
+            0u)
+      << Log();
+  const auto record = Record();
+  EXPECT_EQ(CountOf(record, "Ribbon_OnLoad"), 1u) << Log();
+  EXPECT_EQ(CountOf(record, "Click 1"), 1u) << Log();
+  EXPECT_EQ(CountOf(record, "Click 2"), 1u) << Log();
+  EXPECT_EQ(CountOf(record, "Button added"), 0u) << "Outlook 2010 has no toolbar";
+  ExpectPicture(shot);
+}
+
+// The menu opens another explorer, which the add-in hears of and gives its button.
+TEST_F(OutlookHostWindow, TheMenuOpensAnotherExplorer) {
+  ListAddin(Text(kTestAddinProgId), 3);
+  EXPECT_EQ(RunHost(L"10.0.0.2627", "press \"New Window\"\nclose-explorer\nclose-explorer\n",
+                    {L"--explorer"}),
+            0u)
+      << Log();
+  const auto record = Record();
+  EXPECT_EQ(CountOf(record, "NewExplorer"), 1u) << Log();
+  EXPECT_EQ(CountOf(record, "Button added"), 2u) << Log();
+  EXPECT_EQ(CountOf(record, "Close"), 2u) << Log();
+  EXPECT_EQ(record.back(), "OnDisconnection 0") << Log();
+}
+
 }  // namespace

@@ -49,9 +49,10 @@ uint32_t LoadBehavior(const std::u16string& progId) {
 
 }  // namespace
 
-void Addins::Start(IDispatch* application) {
+void Addins::Start(IDispatch* application, Ribbons* ribbons,
+                   const std::function<void()>& invalidate) {
   for (const auto& progId : ListedAddins()) {
-    if (LoadBehavior(progId) == kLoadAtStartup) Connect(progId, application);
+    if (LoadBehavior(progId) == kLoadAtStartup) Connect(progId, application, ribbons, invalidate);
   }
   Each(u"OnAddInsUpdate",
        [](IDTExtensibility2* addin, SAFEARRAY** custom) { return addin->OnAddInsUpdate(custom); });
@@ -72,7 +73,8 @@ void Addins::Disconnect() {
   connected_.clear();
 }
 
-void Addins::Connect(const std::u16string& progId, IDispatch* application) {
+void Addins::Connect(const std::u16string& progId, IDispatch* application, Ribbons* ribbons,
+                     const std::function<void()>& invalidate) {
   const std::wstring name(progId.begin(), progId.end());
   CLSID clsid;
   HRESULT status = CLSIDFromProgID(name.c_str(), &clsid);
@@ -94,6 +96,7 @@ void Addins::Connect(const std::u16string& progId, IDispatch* application) {
     MarkFailed(progId);
     return;
   }
+  if (ribbons) ribbons->Ask(progId, addin.Get(), invalidate);
   connected_.push_back({progId, std::move(addin)});
 }
 

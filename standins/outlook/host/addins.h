@@ -3,11 +3,13 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/com_ptr.h"
 #include "standins/outlook/host/host_log.h"
+#include "standins/outlook/host/ribbons.h"
 #include "standins/outlook/outlook_h.h"
 
 namespace mirelo::outlook_host {
@@ -26,8 +28,10 @@ class Addins {
   // Every add-in of the list with LoadBehavior 3 (load at startup), created and
   // given OnConnection; then OnAddInsUpdate and OnStartupComplete to each that
   // connected. One that cannot be created or refuses OnConnection gets
-  // LoadBehavior 2, as Outlook marks it, and the others go on.
-  void Start(IDispatch* application);
+  // LoadBehavior 2, as Outlook marks it, and the others go on. With `ribbons`
+  // (Outlook 2010) each connected add-in is asked for its ribbon right after it
+  // connected; `invalidate` is what its ribbon's Invalidate does.
+  void Start(IDispatch* application, Ribbons* ribbons, const std::function<void()>& invalidate);
 
   void BeginShutdown();
   // OnDisconnection (the host shuts down), then the add-ins are let go.
@@ -38,7 +42,8 @@ class Addins {
     std::u16string progId;
     platform::ComPtr<IDTExtensibility2> object;
   };
-  void Connect(const std::u16string& progId, IDispatch* application);
+  void Connect(const std::u16string& progId, IDispatch* application, Ribbons* ribbons,
+               const std::function<void()>& invalidate);
   void MarkFailed(const std::u16string& progId);
   // Calls `call` on every connected add-in, each with a custom array of its own.
   template <typename Call>

@@ -98,6 +98,7 @@ Host::Host(std::shared_ptr<outlook::Application> store, HostSettings settings)
       model_(std::make_shared<HostApplication>(std::move(store))),
       events_(outlook_standin::ApplicationEventSinks::Make()),
       application_(outlook_standin::MakeApplication(model_, settings_.version, events_)),
+      ribbons_(log_),
       addins_(log_) {}
 
 int Host::MajorVersion() const {
@@ -133,7 +134,16 @@ void Host::Startup() {
   // Outlook's first window is there before the add-ins connect; they find it as
   // the active explorer, and no NewExplorer announces it.
   if (settings_.explorer) AddExplorer();
-  addins_.Start(application.Get());
+  // Outlook 2010 asks each add-in for its ribbon as it connects; the older ones
+  // have command bars instead.
+  const auto invalidate = [this] {
+    for (const auto& entry : explorers_) {
+      if (entry.window) entry.window->Rebuild();
+    }
+  };
+  addins_.Start(application.Get(), MajorVersion() >= 14 ? &ribbons_ : nullptr, invalidate);
+  // A window open from the start shows what the add-ins brought.
+  invalidate();
 }
 
 void Host::Shutdown() {
@@ -154,6 +164,7 @@ void Host::Shutdown() {
     RaiseQuit();
   }
   addins_.Disconnect();
+  ribbons_.Clear();
   log_.Write(u"End");
   mutex_.Reset();
 }
@@ -176,7 +187,13 @@ std::shared_ptr<HostExplorer> Host::AddExplorer() {
   ExplorerActions actions{[this] { OpenExplorer(); }, [this] { Quit(); },
                           [this, raw] { CloseExplorer(raw); }};
   std::unique_ptr<Band> band;
-  if (MajorVersion() < 14) band = std::make_unique<CommandBarBand>(explorer->Bars(), actions);
+  if (MajorVersion() < 14) {
+    band = std::make_unique<CommandBarBand>(explorer->Bars(), actions);
+  } else {
+    platform::ComPtr<IDispatch> context;
+    outlook_standin::MakeExplorer(explorer).QueryInterface(IID_IDispatch, context);
+    band = std::make_unique<RibbonBand>(ribbons_, std::move(context));
+  }
   auto window = ExplorerWindow::Create(explorer, model_->GetNamespace(), std::move(band), actions);
   log_.Write(window ? u"Explorer opened" : u"Explorer opened without a window");
   if (ExplorerWindow* shown = window.get()) {
@@ -206,6 +223,9 @@ std::shared_ptr<HostExplorer> Host::OpenExplorer() {
   arguments[0].vt = VT_DISPATCH;
   arguments[0].pdispVal = object.Get();
   events_.explorers->Raise(kNewExplorer, arguments);
+  // Its view comes up after the add-ins heard of it: Outlook 2003's add-ins wait
+  // for this before they add their buttons to a new window.
+  explorer->RaiseViewSwitch();
   return explorer;
 }
 

@@ -69,6 +69,7 @@ class Host {
   std::shared_ptr<HostApplication> model_;
   outlook_standin::ApplicationEventSinks events_;
   platform::ComPtr<_Application> application_;
+  Ribbons ribbons_;
   Addins addins_;
   struct ExplorerEntry {
     std::shared_ptr<HostExplorer> model;

@@ -74,9 +74,13 @@ bool HostExplorer::SwitchFolder(std::shared_ptr<outlook::Folder> folder) {
   if (cancel != VARIANT_FALSE) return false;
   folder_ = std::move(folder);
   selected_.clear();
+  RaiseViewSwitch();
+  return true;
+}
+
+void HostExplorer::RaiseViewSwitch() {
   std::vector<VARIANT> none;
   events_->Raise(kViewSwitch, none);
-  return true;
 }
 
 void HostExplorer::RaiseClose() {

@@ -43,6 +43,8 @@ class HostExplorer : public outlook::Explorer, public outlook_standin::ExplorerE
   void Select(std::vector<std::shared_ptr<outlook::Item>> items) { selected_ = std::move(items); }
   // The explorer's Close event, as its window goes.
   void RaiseClose();
+  // ViewSwitch: a new explorer's first view is up.
+  void RaiseViewSwitch();
 
  private:
   std::shared_ptr<outlook::Folder> folder_;

@@ -124,28 +124,35 @@ class Dispatch : public Object<Interface> {
   }
 };
 
-// An event sink: hands each event's dispatch id to `heard`.
+// An event sink: hands each event's dispatch id and arguments to `heard`.
+using Heard = std::function<void(DISPID, DISPPARAMS*)>;
+
 class Sink : public Dispatch<IDispatch> {
  public:
-  Sink(IID events, std::function<void(DISPID)> heard) : events_(events), heard_(std::move(heard)) {}
+  Sink(IID events, Heard heard) : events_(events), heard_(std::move(heard)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return Answer(iid, {IID_IUnknown, IID_IDispatch, events_}, object);
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                   UINT*) override {
-    heard_(id);
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                   EXCEPINFO*, UINT*) override {
+    // No exception leaves a COM method.
+    try {
+      heard_(id, parameters);
+    } catch (...) {
+      return E_FAIL;
+    }
     return S_OK;
   }
 
  private:
   IID events_;
-  std::function<void(DISPID)> heard_;
+  Heard heard_;
 };
 
 // An advised sink, unadvised when it goes.
 class Connection {
  public:
-  Connection(IUnknown* source, IID events, std::function<void(DISPID)> heard) {
+  Connection(IUnknown* source, IID events, Heard heard) {
     ComPtr<IConnectionPointContainer> container;
     if (FAILED(source->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()))) return;
     if (FAILED(container->FindConnectionPoint(events, point_.Put()))) return;
@@ -219,17 +226,20 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO*, UINT*) override {
+    // Each callback takes one argument: the control, or the ribbon for onLoad.
+    if ((id == kOnAction || id == kGetLabel || id == kOnLoad) &&
+        (!parameters || parameters->cArgs != 1 || parameters->rgvarg[0].vt != VT_DISPATCH)) {
+      return DISP_E_BADPARAMCOUNT;
+    }
     switch (id) {
       case kOnAction: Clicked(); return S_OK;
-      case kGetLabel: {
-        Record("Control_GetLabel");
-        // The label is the one out argument, a BSTR by reference.
-        if (!parameters || parameters->cArgs < 2) return DISP_E_BADPARAMCOUNT;
-        VARIANT& label = parameters->rgvarg[0];
-        if (label.vt != (VT_BSTR | VT_BYREF)) return DISP_E_TYPEMISMATCH;
-        *label.pbstrVal = SysAllocString(L"Test Button");
+      case kGetLabel:
+        // The label is the callback's [out, retval] parameter: Invoke's result.
+        if (!result) return E_POINTER;
+        VariantInit(result);
+        result->vt = VT_BSTR;
+        result->bstrVal = SysAllocString(L"Test Button");
         return S_OK;
-      }
       case kOnLoad: Record("Ribbon_OnLoad"); return S_OK;
       default: break;
     }
@@ -254,18 +264,20 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
     Record("OnConnection " + std::to_string(static_cast<int>(mode)));
     try {
       application_ = ComPtr<IDispatch>::Share(application);
-      applicationEvents_ =
-          std::make_unique<Connection>(application, __uuidof(::ApplicationEvents), [](DISPID id) {
-            if (id == 0xF007) Record("Quit");
-          });
+      applicationEvents_ = std::make_unique<Connection>(application, __uuidof(::ApplicationEvents),
+                                                        [](DISPID id, DISPPARAMS*) {
+                                                          if (id == 0xF007) Record("Quit");
+                                                        });
       const auto explorers = Get(application, L"Explorers");
       explorersEvents_ = std::make_unique<Connection>(explorers.Get(), __uuidof(::ExplorersEvents),
-                                                      [this](DISPID id) {
+                                                      [this](DISPID id, DISPPARAMS*) {
                                                         if (id != 0xF001) return;
                                                         Record("NewExplorer");
                                                         AddButton();
+                                                        WatchExplorer();
                                                       });
       AddButton();
+      WatchExplorer();
     } catch (HRESULT status) {
       Record("OnConnection failed");
       return status;
@@ -277,6 +289,7 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
   HRESULT STDMETHODCALLTYPE OnDisconnection(ext_DisconnectMode mode, SAFEARRAY**) override {
     Record("OnDisconnection " + std::to_string(static_cast<int>(mode)));
     clickEvents_.clear();
+    explorerEvents_.clear();
     explorersEvents_.reset();
     applicationEvents_.reset();
     application_.Reset();
@@ -318,10 +331,34 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
     Put(button.Get(), L"TooltipText",
         platform::ComVariant(std::u16string_view(u"Counts its clicks")));
     clickEvents_.push_back(std::make_unique<Connection>(
-        button.Get(), __uuidof(::_CommandBarButtonEvents), [this](DISPID id) {
+        button.Get(), __uuidof(::_CommandBarButtonEvents), [this](DISPID id, DISPPARAMS*) {
           if (id == 1) Clicked();
         }));
     Record("Button added");
+  }
+
+  // The events of the active explorer. A switch to "Tasks" is cancelled.
+  void WatchExplorer() {
+    const auto explorer = Call(application_.Get(), L"ActiveExplorer", DISPATCH_METHOD);
+    if (explorer.Type() != VT_DISPATCH || !explorer.Get().pdispVal) return;
+    explorerEvents_.push_back(std::make_unique<Connection>(
+        explorer.Get().pdispVal, __uuidof(::ExplorerEvents), [](DISPID id, DISPPARAMS* arguments) {
+          if (id == 0xF004) Record("ViewSwitch");
+          if (id == 0xF008) Record("Close");
+          if (id != 0xF003) return;
+          // NewFolder, then Cancel by reference; Invoke's order is the reverse.
+          if (!arguments || arguments->cArgs != 2 ||
+              arguments->rgvarg[0].vt != (VT_BOOL | VT_BYREF)) {
+            Record("BeforeFolderSwitch with wrong arguments");
+            return;
+          }
+          const auto name = Call(arguments->rgvarg[1].pdispVal, L"Name", DISPATCH_PROPERTYGET);
+          const std::u16string folder = platform::Bstr::TextOf(name.Get().bstrVal);
+          const bool cancel = folder == u"Tasks";
+          if (cancel) *arguments->rgvarg[0].pboolVal = VARIANT_TRUE;
+          Record("BeforeFolderSwitch " + std::string(folder.begin(), folder.end()) +
+                 (cancel ? " cancelled" : ""));
+        }));
   }
 
   void Clicked() { Record("Click " + std::to_string(++clicks_)); }
@@ -332,6 +369,7 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
   std::unique_ptr<Connection> applicationEvents_;
   std::unique_ptr<Connection> explorersEvents_;
   std::vector<std::unique_ptr<Connection>> clickEvents_;
+  std::vector<std::unique_ptr<Connection>> explorerEvents_;
 };
 
 class Factory : public Object<IClassFactory> {
