@@ -22,8 +22,15 @@ class ComApplication : public EventSourceObject<_Application> {
     return Return(value, [&] { return version_; });
   }
   HRESULT STDMETHODCALLTYPE get_Explorers(_Explorers** value) override {
-    return Return(value,
-                  [&] { return MakeExplorers(application_->ActiveExplorer(), events_.explorers); });
+    return Return(value, [&] {
+      std::vector<std::shared_ptr<outlook::Explorer>> open;
+      if (const auto* list = dynamic_cast<const ExplorerList*>(application_.get())) {
+        open = list->OpenExplorers();
+      } else if (auto active = application_->ActiveExplorer()) {
+        open.push_back(std::move(active));
+      }
+      return MakeExplorers(std::move(open), events_.explorers);
+    });
   }
   HRESULT STDMETHODCALLTYPE GetNamespace(BSTR type, _NameSpace** value) override {
     return Return(value, [&] {

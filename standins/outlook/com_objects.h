@@ -55,9 +55,8 @@ platform::ComPtr<Exceptions> MakeExceptions(std::shared_ptr<outlook::RecurrenceE
 platform::ComPtr<Exception> MakeException(std::shared_ptr<outlook::RecurrenceException> entry);
 platform::ComPtr<Recipients> MakeRecipients(std::shared_ptr<outlook::Recipients> recipients);
 platform::ComPtr<Recipient> MakeRecipient(std::shared_ptr<outlook::Recipient> recipient);
-// The open explorer windows: the one active explorer, or none; `events` raise
-// NewExplorer.
-platform::ComPtr<_Explorers> MakeExplorers(std::shared_ptr<outlook::Explorer> active,
+// The open explorer windows; `events` raise NewExplorer.
+platform::ComPtr<_Explorers> MakeExplorers(std::vector<std::shared_ptr<outlook::Explorer>> open,
                                            std::shared_ptr<EventSinks> events);
 // An explorer that is an ExplorerEventSource raises its events to clients.
 platform::ComPtr<_Explorer> MakeExplorer(std::shared_ptr<outlook::Explorer> explorer);

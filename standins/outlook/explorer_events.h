@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/outlook/explorer.h"
 
 #include "standins/outlook/command_bar_model.h"
 #include "standins/outlook/event_sinks.h"
@@ -20,6 +23,14 @@ class ExplorerEventSource {
   virtual std::u16string Caption() const = 0;
   virtual void Activate() = 0;
   virtual void Close() = 0;
+};
+
+// What the host's application adds to the seam's: every open explorer, for the
+// Explorers collection. The store's own knows its one active explorer at most.
+class ExplorerList {
+ public:
+  virtual ~ExplorerList() = default;
+  virtual std::vector<std::shared_ptr<outlook::Explorer>> OpenExplorers() const = 0;
 };
 
 // The application's own events and those of its Explorers collection: one of each

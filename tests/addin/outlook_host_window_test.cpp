@@ -91,4 +91,32 @@ TEST_F(OutlookHostWindow, TheMenuOpensAnotherExplorer) {
   EXPECT_EQ(record.back(), "OnDisconnection 0") << Log();
 }
 
+// A script types into the dialog an add-in opens and answers it, then answers the
+// next one otherwise; it waits for a window by its title, and one that never comes
+// fails the run.
+TEST_F(OutlookHostWindow, AScriptAnswersTheAddinsDialogs) {
+  ListAddin(Text(kTestAddinProgId), 3);
+  SetEnvironmentVariableW(kAskVariable, L"1");
+  const DWORD status = RunHost(L"11.0.0.5510",
+                               "wait-window \"Calendar - Microsoft Outlook\"\n"
+                               "type 100 \"Hello there\"\n"
+                               "answer 1\n"
+                               "press \"Mirelo Test\"\n"
+                               "answer 2\n"
+                               "press \"Mirelo Test\"\n"
+                               "wait-window Nowhere 300\n"
+                               "quit\n",
+                               {L"--explorer"});
+  SetEnvironmentVariableW(kAskVariable, nullptr);
+  EXPECT_EQ(status, 1u) << Log();
+  const auto record = Record();
+  const std::vector<std::string> clicks(std::find(record.begin(), record.end(), "Click 1"),
+                                        std::find(record.begin(), record.end(), "Close"));
+  EXPECT_EQ(clicks,
+            (std::vector<std::string>{"Click 1", "Typed Hello there", "Click 2", "Cancelled"}))
+      << Log();
+  EXPECT_NE(Log().find("! line 7: no such window came"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("! line 1"), std::string::npos) << Log();
+}
+
 }  // namespace

@@ -99,7 +99,18 @@ Host::Host(std::shared_ptr<outlook::Application> store, HostSettings settings)
       events_(outlook_standin::ApplicationEventSinks::Make()),
       application_(outlook_standin::MakeApplication(model_, settings_.version, events_)),
       ribbons_(log_),
-      addins_(log_) {}
+      addins_(log_) {
+  model_->ListExplorersWith([this] {
+    std::vector<std::shared_ptr<outlook::Explorer>> open;
+    for (const auto& entry : explorers_) open.push_back(entry.model);
+    return open;
+  });
+}
+
+Host::~Host() {
+  // The application object may outlive the host in a client's hands.
+  model_->ListExplorersWith(nullptr);
+}
 
 int Host::MajorVersion() const {
   return static_cast<int>(std::wcstol(Wide(settings_.version).c_str(), nullptr, 10));
@@ -340,6 +351,12 @@ void Host::PerformAction(const ScriptAction& action) {
       Pump(quit_);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+  } else if (verb == u"answer") {
+    needArguments(1, 1);
+    dialogs_.Answer(Number(arguments[0]));
+  } else if (verb == u"type") {
+    needArguments(2, 2);
+    dialogs_.Type(Number(arguments[0]), arguments[1]);
   } else if (verb == u"quit") {
     needArguments(0, 0);
     Quit();

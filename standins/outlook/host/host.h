@@ -12,6 +12,7 @@
 #include "platform/win32/com_ptr.h"
 #include "standins/outlook/explorer_events.h"
 #include "standins/outlook/host/addins.h"
+#include "standins/outlook/host/dialog_answers.h"
 #include "standins/outlook/host/explorer_window.h"
 #include "standins/outlook/host/host_application.h"
 #include "standins/outlook/host/host_explorer.h"
@@ -34,6 +35,7 @@ struct HostSettings {
 class Host {
  public:
   Host(std::shared_ptr<outlook::Application> store, HostSettings settings);
+  ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
@@ -76,6 +78,7 @@ class Host {
     std::unique_ptr<ExplorerWindow> window;  // none without a display
   };
   std::vector<ExplorerEntry> explorers_;
+  DialogAnswers dialogs_;
   bool quit_ = false;
 };
 

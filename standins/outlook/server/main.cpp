@@ -50,7 +50,19 @@ constexpr const char* kUsage =
     "HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins and runs until it quits.\n"
     "  --explorer     start with an explorer window (default: --headless)\n"
     "  --script FILE  actions to carry out once the add-ins have started\n"
-    "  --log FILE     what the host did and what every add-in call returned\n";
+    "  --log FILE     what the host did and what every add-in call returned\n"
+    "Script actions, one a line (\"#\" begins a comment; quote words with blanks):\n"
+    "  explorer                 open another explorer (NewExplorer)\n"
+    "  folder NAME              switch the active explorer to a folder\n"
+    "  select N...              select items of the current folder by position\n"
+    "  press NAME               press a toolbar, menu or ribbon control by its id,\n"
+    "                           tag or caption\n"
+    "  type ID TEXT             type into control ID of the next dialog\n"
+    "  answer ID                press button ID of the next dialog\n"
+    "  screenshot FILE [TITLE]  a BMP of the active explorer or of the window TITLE\n"
+    "  wait-window TITLE [MS]   wait for a window of the host (default 10 s)\n"
+    "  close-explorer           close the active explorer (the last one quits)\n"
+    "  quit                     end Outlook\n";
 
 constexpr UINT kFirstClientWait = 60 * 1000;  // milliseconds
 

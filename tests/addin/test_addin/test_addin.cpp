@@ -35,6 +35,81 @@ void Record(const std::string& line) {
   std::ofstream(file.c_str(), std::ios::app | std::ios::binary) << line << '\n';
 }
 
+// A dialog template in memory: the question's edit control, OK and Cancel.
+class QuestionTemplate {
+ public:
+  QuestionTemplate() {
+    Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
+    Dword(0);
+    words_.push_back(3);  // controls
+    Box(0, 0, 200, 70);
+    words_.push_back(0);  // no menu
+    words_.push_back(0);  // the dialog class
+    Text(mirelo::test::kQuestionTitle);
+    words_.push_back(8);
+    Text(L"MS Shell Dlg");
+    Item(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 10, 10, 180, 14,
+         mirelo::test::kQuestionEdit, 0x0081, L"");
+    Item(WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 40, 40, 50, 14, IDOK, 0x0080,
+         L"OK");
+    Item(WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 110, 40, 50, 14, IDCANCEL, 0x0080,
+         L"Cancel");
+  }
+  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+ private:
+  void Dword(DWORD value) {
+    words_.push_back(LOWORD(value));
+    words_.push_back(HIWORD(value));
+  }
+  void Box(short x, short y, short cx, short cy) {
+    for (const short value : {x, y, cx, cy}) words_.push_back(static_cast<WORD>(value));
+  }
+  void Text(const wchar_t* text) {
+    for (; *text; ++text) words_.push_back(static_cast<WORD>(*text));
+    words_.push_back(0);
+  }
+  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD type,
+            const wchar_t* text) {
+    // Each item begins on a DWORD boundary.
+    if (words_.size() % 2 != 0) words_.push_back(0);
+    Dword(style);
+    Dword(0);
+    Box(x, y, cx, cy);
+    words_.push_back(id);
+    words_.push_back(0xFFFF);
+    words_.push_back(type);
+    Text(text);
+    words_.push_back(0);  // no creation data
+  }
+
+  std::vector<WORD> words_;
+};
+
+INT_PTR CALLBACK Question(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_COMMAND) return FALSE;
+  const int id = LOWORD(wParam);
+  if (id == IDOK) {
+    const HWND edit = GetDlgItem(dialog, mirelo::test::kQuestionEdit);
+    const int length = GetWindowTextLengthW(edit);
+    std::wstring typed(static_cast<size_t>(length) + 1, L'\0');
+    typed.resize(static_cast<size_t>(GetWindowTextW(edit, typed.data(), length + 1)));
+    Record("Typed " + std::string(typed.begin(), typed.end()));
+    EndDialog(dialog, IDOK);
+  } else if (id == IDCANCEL) {
+    Record("Cancelled");
+    EndDialog(dialog, IDCANCEL);
+  }
+  return TRUE;
+}
+
+void AskWhenAsked() {
+  if (GetEnvironmentVariableW(mirelo::test::kAskVariable, nullptr, 0) == 0) return;
+  static const QuestionTemplate question;
+  DialogBoxIndirectParamW(nullptr, question.Get(), GetActiveWindow(), &Question, 0);
+}
+
 // A member of `object` by name, as an add-in reaches Outlook: arguments in the
 // order the member declares them. Throws the failing status.
 platform::ComVariant Call(IDispatch* object, const wchar_t* name, WORD flags,
@@ -361,7 +436,10 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
         }));
   }
 
-  void Clicked() { Record("Click " + std::to_string(++clicks_)); }
+  void Clicked() {
+    Record("Click " + std::to_string(++clicks_));
+    AskWhenAsked();
+  }
 
   bool refuse_;
   int clicks_ = 0;

@@ -22,4 +22,10 @@ inline constexpr CLSID kFailingAddinClsid = {
 // by this variable of the host's environment.
 inline constexpr const wchar_t* kRecordVariable = L"MIRELO_TEST_ADDIN_RECORD";
 
+// When the host's environment has this variable, each click opens a dialog with
+// an edit control (kQuestionEdit) and OK and Cancel, and records the answer.
+inline constexpr const wchar_t* kAskVariable = L"MIRELO_TEST_ADDIN_ASK";
+inline constexpr const wchar_t* kQuestionTitle = L"Mirelo Test Question";
+inline constexpr int kQuestionEdit = 100;
+
 }  // namespace mirelo::test
