@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_handle.h"
 #include "tests/addin/host_test_support.h"
 
 // The host as Outlook for its add-ins: it loads those of the user's list, calls
@@ -114,6 +115,36 @@ TEST_F(OutlookHost, ReportsAFailedActionAndGoesOn) {
   EXPECT_NE(log.find("! line 2: unknown action"), std::string::npos) << log;
   EXPECT_NE(log.find("! line 3: no explorer is open"), std::string::npos) << log;
   EXPECT_EQ(Record().back(), "OnDisconnection 0");
+}
+
+// While it runs the host holds Outlook's mutex, by which other programs know that
+// Outlook is running; it lets go of it as it ends.
+TEST_F(OutlookHost, HoldsOutlooksMutexWhileItRuns) {
+  const auto outlookRuns = [] {
+    const HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"_outlook_mutex_");
+    if (mutex) CloseHandle(mutex);
+    return mutex != nullptr;
+  };
+  ASSERT_FALSE(outlookRuns());
+  WriteFile(dir_ / "script.txt", "wait-window Nowhere 3000\nquit\n");
+  std::wstring line = L"\"" + OutlookServerProgram().wstring() + L"\" --store \"" +
+                      (dir_ / "calendar.mirelo").wstring() + L"\" --script \"" +
+                      (dir_ / "script.txt").wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &started));
+  const platform::UniqueKernelHandle process(started.hProcess);
+  const platform::UniqueKernelHandle thread(started.hThread);
+  bool seen = false;
+  for (int waited = 0; waited < 100 && !seen; ++waited) {
+    seen = outlookRuns();
+    if (!seen) Sleep(25);
+  }
+  EXPECT_TRUE(seen) << "no mutex while the host runs";
+  ASSERT_EQ(WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
+  EXPECT_FALSE(outlookRuns()) << "the mutex outlived the host";
 }
 
 }  // namespace

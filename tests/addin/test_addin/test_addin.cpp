@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <ocidl.h>
+#include <olectl.h>
 
 #include <atomic>
 #include <fstream>
@@ -108,6 +109,22 @@ void AskWhenAsked() {
   if (GetEnvironmentVariableW(mirelo::test::kAskVariable, nullptr, 0) == 0) return;
   static const QuestionTemplate question;
   DialogBoxIndirectParamW(nullptr, question.Get(), GetActiveWindow(), &Question, 0);
+}
+
+// The face of the add-in's buttons: the system's information icon as a picture.
+platform::ComVariant InformationPicture() {
+  PICTDESC description{};
+  description.cbSizeofstruct = sizeof description;
+  description.picType = PICTYPE_ICON;
+  description.icon.hicon = LoadIconW(nullptr, IDI_INFORMATION);
+  VARIANT picture;
+  VariantInit(&picture);
+  // A shared icon: the picture must not destroy it.
+  if (SUCCEEDED(OleCreatePictureIndirect(&description, IID_IDispatch, FALSE,
+                                         reinterpret_cast<void**>(&picture.pdispVal)))) {
+    picture.vt = VT_DISPATCH;
+  }
+  return platform::ComVariant::Attach(picture);
 }
 
 // A member of `object` by name, as an add-in reaches Outlook: arguments in the
@@ -254,11 +271,12 @@ constexpr const wchar_t* kRibbonMarkup =
     L"<ribbon><tabs><tab id=\"MireloTestTab\" label=\"Mirelo Test\">"
     L"<group id=\"MireloTestGroup\" label=\"Test Group\">"
     L"<button id=\"MireloTestButton\" getLabel=\"Control_GetLabel\" "
-    L"screentip=\"Counts its clicks\" onAction=\"Button_OnAction\" size=\"large\"/>"
+    L"screentip=\"Counts its clicks\" onAction=\"Button_OnAction\" size=\"large\" "
+    L"getImage=\"Control_GetImage\"/>"
     L"</group></tab></tabs></ribbon></customUI>";
 
 // The ribbon callbacks by name, as the host looks them up.
-enum Callback : DISPID { kOnAction = 1, kGetLabel, kOnLoad };
+enum Callback : DISPID { kOnAction = 1, kGetLabel, kOnLoad, kGetImage };
 
 class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
  public:
@@ -293,6 +311,8 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
       *ids = kGetLabel;
     } else if (name == L"Ribbon_OnLoad") {
       *ids = kOnLoad;
+    } else if (name == L"Control_GetImage") {
+      *ids = kGetImage;
     } else {
       *ids = DISPID_UNKNOWN;
       return DISP_E_UNKNOWNNAME;
@@ -302,7 +322,7 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO*, UINT*) override {
     // Each callback takes one argument: the control, or the ribbon for onLoad.
-    if ((id == kOnAction || id == kGetLabel || id == kOnLoad) &&
+    if ((id == kOnAction || id == kGetLabel || id == kOnLoad || id == kGetImage) &&
         (!parameters || parameters->cArgs != 1 || parameters->rgvarg[0].vt != VT_DISPATCH)) {
       return DISP_E_BADPARAMCOUNT;
     }
@@ -316,6 +336,10 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
         result->bstrVal = SysAllocString(L"Test Button");
         return S_OK;
       case kOnLoad: Record("Ribbon_OnLoad"); return S_OK;
+      case kGetImage:
+        if (!result) return E_POINTER;
+        *result = InformationPicture().Detach();
+        return S_OK;
       default: break;
     }
     if (result) VariantInit(result);
@@ -400,7 +424,8 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
         Call(controls.Get(), L"Add", DISPATCH_METHOD,
              {platform::ComVariant(1), mirelo::addin::MissingValue(), mirelo::addin::MissingValue(),
               mirelo::addin::MissingValue(), mirelo::addin::BoolValue(true)}));
-    Put(button.Get(), L"Style", platform::ComVariant(2));
+    Put(button.Get(), L"Style", platform::ComVariant(3));
+    Put(button.Get(), L"Picture", InformationPicture());
     Put(button.Get(), L"Caption", platform::ComVariant(std::u16string_view(u"Mirelo Test")));
     Put(button.Get(), L"Tag", platform::ComVariant(std::u16string_view(u"Mirelo.Test.Button")));
     Put(button.Get(), L"TooltipText",
