@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/unique_handle.h"
+#include "platform/win32/com_ptr.h"
+#include "standins/outlook/outlook_h.h"
+#include "tests/addin/com_test_support.h"
 #include "tests/addin/host_test_support.h"
 
 // The host as Outlook for its add-ins: it loads those of the user's list, calls
@@ -117,34 +120,84 @@ TEST_F(OutlookHost, ReportsAFailedActionAndGoesOn) {
   EXPECT_EQ(Record().back(), "OnDisconnection 0");
 }
 
+// A host started without waiting for it, over the fixture's store, running
+// `script`; waited for when it goes.
+class StartedHost {
+ public:
+  StartedHost(const TempDir& dir, const std::string& script, const std::wstring& more = L"") {
+    WriteFile(dir / "script.txt", script);
+    std::wstring line = L"\"" + OutlookServerProgram().wstring() + L"\" --store \"" +
+                        (dir / "calendar.mirelo").wstring() + L"\" --script \"" +
+                        (dir / "script.txt").wstring() + L"\" " + more;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &started)) {
+      process_.Reset(started.hProcess);
+      thread_.Reset(started.hThread);
+    }
+  }
+  ~StartedHost() { Wait(); }
+  StartedHost(const StartedHost&) = delete;
+  StartedHost& operator=(const StartedHost&) = delete;
+
+  bool Started() const { return static_cast<bool>(process_); }
+  bool Wait() { return !process_ || WaitForSingleObject(process_.Get(), 30000) == WAIT_OBJECT_0; }
+
+ private:
+  platform::UniqueKernelHandle process_;
+  platform::UniqueKernelHandle thread_;
+};
+
+bool OutlookRuns() {
+  const HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"_outlook_mutex_");
+  if (mutex) CloseHandle(mutex);
+  return mutex != nullptr;
+}
+
+bool WaitForOutlook() {
+  for (int waited = 0; waited < 200; ++waited) {
+    if (OutlookRuns()) return true;
+    Sleep(25);
+  }
+  return false;
+}
+
 // While it runs the host holds Outlook's mutex, by which other programs know that
 // Outlook is running; it lets go of it as it ends.
 TEST_F(OutlookHost, HoldsOutlooksMutexWhileItRuns) {
-  const auto outlookRuns = [] {
-    const HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"_outlook_mutex_");
-    if (mutex) CloseHandle(mutex);
-    return mutex != nullptr;
-  };
-  ASSERT_FALSE(outlookRuns());
-  WriteFile(dir_ / "script.txt", "wait-window Nowhere 3000\nquit\n");
-  std::wstring line = L"\"" + OutlookServerProgram().wstring() + L"\" --store \"" +
-                      (dir_ / "calendar.mirelo").wstring() + L"\" --script \"" +
-                      (dir_ / "script.txt").wstring() + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &started));
-  const platform::UniqueKernelHandle process(started.hProcess);
-  const platform::UniqueKernelHandle thread(started.hThread);
-  bool seen = false;
-  for (int waited = 0; waited < 100 && !seen; ++waited) {
-    seen = outlookRuns();
-    if (!seen) Sleep(25);
+  ASSERT_FALSE(OutlookRuns());
+  StartedHost host(dir_, "wait-window Nowhere 3000\nquit\n");
+  ASSERT_TRUE(host.Started());
+  EXPECT_TRUE(WaitForOutlook()) << "no mutex while the host runs";
+  ASSERT_TRUE(host.Wait());
+  EXPECT_FALSE(OutlookRuns()) << "the mutex outlived the host";
+}
+
+// Other processes that ask for "Outlook.Application" while the host runs get the
+// host's own application, the one its add-ins have: its explorer is there.
+TEST_F(OutlookHost, ServesItsApplicationToOtherProcesses) {
+  RegisterOutlookServer(dir_ / "calendar.mirelo");
+  {
+    StartedHost host(dir_, "wait-window Nowhere 4000\nquit\n", L"--explorer");
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitForOutlook());
+    const ComApartment apartment;
+    CLSID clsid;
+    ASSERT_HRESULT_SUCCEEDED(CLSIDFromProgID(L"Outlook.Application", &clsid));
+    platform::ComPtr<IDispatch> application;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                              application.PutVoid()));
+    platform::ComPtr<_Application> outlook;
+    ASSERT_HRESULT_SUCCEEDED(application.QueryInterface(__uuidof(_Application), outlook));
+    platform::ComPtr<_Explorers> explorers;
+    ASSERT_HRESULT_SUCCEEDED(outlook->get_Explorers(explorers.Put()));
+    long count = 0;
+    ASSERT_HRESULT_SUCCEEDED(explorers->get_Count(&count));
+    EXPECT_EQ(count, 1) << "not the host's application";
   }
-  EXPECT_TRUE(seen) << "no mutex while the host runs";
-  ASSERT_EQ(WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
-  EXPECT_FALSE(outlookRuns()) << "the mutex outlived the host";
+  EXPECT_EQ(RunOutlookServer({L"/UnregServer"}), 0u);
 }
 
 }  // namespace

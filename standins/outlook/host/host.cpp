@@ -164,7 +164,7 @@ void Host::Shutdown() {
   while (!explorers_.empty()) {
     const auto explorer = explorers_.back().model;
     explorer->RaiseClose();
-    explorer->Bars()->WhenChanged(nullptr);
+    Forget(*explorer);
     explorers_.pop_back();
   }
   if (MajorVersion() >= 14) {
@@ -247,7 +247,7 @@ void Host::CloseExplorer(const HostExplorer* explorer) {
   if (found == explorers_.end()) return;
   const auto model = found->model;
   model->RaiseClose();
-  model->Bars()->WhenChanged(nullptr);
+  Forget(*model);
   explorers_.erase(found);
   log_.Write(u"Explorer closed");
   if (!explorers_.empty()) {
@@ -256,6 +256,13 @@ void Host::CloseExplorer(const HostExplorer* explorer) {
     // Outlook ends with its last window.
     Quit();
   }
+}
+
+void Host::Forget(HostExplorer& explorer) {
+  // A client may hold the explorer longer than the host: nothing of it may reach
+  // back into the host or the window any more.
+  explorer.Bars()->WhenChanged(nullptr);
+  explorer.SetHooks({});
 }
 
 ExplorerWindow* Host::WindowOf(const HostExplorer* explorer) const {

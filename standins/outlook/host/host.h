@@ -57,6 +57,7 @@ class Host {
   std::shared_ptr<HostExplorer> OpenExplorer();
   // Close to its sinks, then the window goes; Outlook ends with its last explorer.
   void CloseExplorer(const HostExplorer* explorer);
+  void Forget(HostExplorer& explorer);
   void Quit();
   ExplorerWindow* WindowOf(const HostExplorer* explorer) const;
   void PerformAction(const ScriptAction& action);

@@ -64,10 +64,9 @@ void Ribbons::Ask(const std::u16string& progId, IUnknown* addin,
   ribbons_.push_back(std::move(ribbon));
 }
 
-VARIANT Ribbons::Answer(const Ribbon& ribbon, const RibbonElement& element,
-                        const char16_t* callback, IDispatch* context) {
-  VARIANT answer;
-  VariantInit(&answer);
+platform::ComVariant Ribbons::Answer(const Ribbon& ribbon, const RibbonElement& element,
+                                     const char16_t* callback, IDispatch* context) {
+  platform::ComVariant answer;
   const std::u16string name = element.Attribute(callback);
   if (name.empty() || !ribbon.callbacks) return answer;
   const auto control = outlook_standin::MakeRibbonControl(
@@ -76,18 +75,17 @@ VARIANT Ribbons::Answer(const Ribbon& ribbon, const RibbonElement& element,
   arguments[0].vt = VT_DISPATCH;
   arguments[0].pdispVal = control.Get();
   // The answer is the callback's [out, retval] parameter.
-  const HRESULT status = CallBack(ribbon.callbacks.Get(), name, arguments, &answer);
+  const HRESULT status = CallBack(ribbon.callbacks.Get(), name, arguments, answer.Put());
   if (FAILED(status)) {
     log_.Call(name + u" " + element.Id(), ribbon.progId, status);
-    VariantClear(&answer);
+    return {};
   }
   return answer;
 }
 
 std::u16string Ribbons::Label(const Ribbon& ribbon, const RibbonElement& element,
                               IDispatch* context) {
-  platform::ComVariant answer =
-      platform::ComVariant::Attach(Answer(ribbon, element, u"getLabel", context));
+  const platform::ComVariant answer = Answer(ribbon, element, u"getLabel", context);
   if (answer.Type() == VT_BSTR) return platform::Bstr::TextOf(answer.Get().bstrVal);
   if (auto label = element.Attribute(u"label"); !label.empty()) return label;
   return element.Id();
@@ -95,8 +93,7 @@ std::u16string Ribbons::Label(const Ribbon& ribbon, const RibbonElement& element
 
 bool Ribbons::Flag(const Ribbon& ribbon, const RibbonElement& element, const char16_t* attribute,
                    const char16_t* callback, IDispatch* context) {
-  platform::ComVariant answer =
-      platform::ComVariant::Attach(Answer(ribbon, element, callback, context));
+  const platform::ComVariant answer = Answer(ribbon, element, callback, context);
   if (answer.Type() == VT_BOOL) return answer.Get().boolVal != VARIANT_FALSE;
   const std::u16string value = element.Attribute(attribute);
   return value.empty() || IsTrue(value);
@@ -117,12 +114,10 @@ void Ribbons::AddGroupControls(const Ribbon& ribbon, const RibbonElement& elemen
     BandButton button;
     const std::u16string label = Label(ribbon, control, context);
     button.label = prefix + label;
-    platform::ComVariant tip =
-        platform::ComVariant::Attach(Answer(ribbon, control, u"getScreentip", context));
+    const platform::ComVariant tip = Answer(ribbon, control, u"getScreentip", context);
     button.tooltip = tip.Type() == VT_BSTR ? platform::Bstr::TextOf(tip.Get().bstrVal)
                                            : control.Attribute(u"screentip");
-    platform::ComVariant image =
-        platform::ComVariant::Attach(Answer(ribbon, control, u"getImage", context));
+    const platform::ComVariant image = Answer(ribbon, control, u"getImage", context);
     if ((image.Type() == VT_DISPATCH || image.Type() == VT_UNKNOWN) && image.Get().punkVal) {
       image.Get().punkVal->QueryInterface(IID_IDispatch, button.picture.PutVoid());
     }

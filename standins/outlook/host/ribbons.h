@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/com_variant.h"
 #include "standins/outlook/host/band.h"
 #include "standins/outlook/host/host_log.h"
 #include "standins/outlook/host/ribbon_markup.h"
@@ -45,8 +46,8 @@ class Ribbons {
                         const std::u16string& prefix, BandGroup& group);
   // The answer of the callback named by `element`'s attribute `callback` for it,
   // or an empty variant when it names none or the call fails (logged).
-  VARIANT Answer(const Ribbon& ribbon, const RibbonElement& element, const char16_t* callback,
-                 IDispatch* context);
+  platform::ComVariant Answer(const Ribbon& ribbon, const RibbonElement& element,
+                              const char16_t* callback, IDispatch* context);
   std::u16string Label(const Ribbon& ribbon, const RibbonElement& element, IDispatch* context);
   bool Flag(const Ribbon& ribbon, const RibbonElement& element, const char16_t* attribute,
             const char16_t* callback, IDispatch* context);
