@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/outlook/folder.h"
+#include "engine/core/outlook/item.h"
+#include "engine/core/outlook/items.h"
+#include "engine/core/outlook/name_space.h"
+#include "store/calendar_store.h"
 #include "tests/addin/host_test_support.h"
 
 // The host's explorer window with the test add-in: its button on the toolbar of
@@ -117,6 +122,43 @@ TEST_F(OutlookHostWindow, AScriptAnswersTheAddinsDialogs) {
       << Log();
   EXPECT_NE(Log().find("! line 7: no such window came"), std::string::npos) << Log();
   EXPECT_EQ(Log().find("! line 1"), std::string::npos) << Log();
+}
+
+// The item list shows the current folder's items; a selection of several is what
+// the add-in finds in the explorer's Selection when its button is clicked.
+TEST_F(OutlookHostWindow, TheSelectionOfTheItemListReachesTheAddin) {
+  {
+    const auto store = mirelo::store::CalendarStore::Open(dir_ / "calendar.mirelo");
+    const auto items = store->Application()->GetNamespace()->GetDefaultFolder(9)->GetItems();
+    for (const char16_t* subject : {u"Dentist", u"Team meeting", u"Birthday"}) {
+      const auto item = items->Add(mirelo::outlook::ItemType::Appointment);
+      item->SetSubject(subject);
+      item->Save();
+    }
+  }
+  ListAddin(Text(kTestAddinProgId), 3);
+  const std::string shot = ShotPath("host_selection_outlook2007.bmp");
+  EXPECT_EQ(RunHost(L"12.0.4518.1014",
+                    "select 1 3\n"
+                    "screenshot \"" +
+                        shot +
+                        "\"\n"
+                        "press \"Mirelo Test\"\n"
+                        "folder Inbox\n"
+                        "press \"Mirelo Test\"\n"
+                        "quit\n",
+                    {L"--explorer"}),
+            0u)
+      << Log();
+  const auto record = Record();
+  EXPECT_EQ(CountOf(record, "Selected Dentist Birthday"), 1u) << Log();
+  // The switch to another folder empties the selection.
+  EXPECT_EQ(CountOf(record, "Click 2"), 1u) << Log();
+  EXPECT_EQ(std::count_if(record.begin(), record.end(),
+                          [](const std::string& line) { return line.rfind("Selected", 0) == 0; }),
+            1)
+      << Log();
+  ExpectPicture(shot);
 }
 
 }  // namespace

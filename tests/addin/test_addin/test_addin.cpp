@@ -463,7 +463,29 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
 
   void Clicked() {
     Record("Click " + std::to_string(++clicks_));
+    RecordSelection();
     AskWhenAsked();
+  }
+
+  // The subjects of the active explorer's selection, when it has one.
+  void RecordSelection() {
+    try {
+      const auto explorer = Call(application_.Get(), L"ActiveExplorer", DISPATCH_METHOD);
+      if (explorer.Type() != VT_DISPATCH || !explorer.Get().pdispVal) return;
+      const auto selection = Get(explorer.Get().pdispVal, L"Selection");
+      const auto count = Call(selection.Get(), L"Count", DISPATCH_PROPERTYGET);
+      std::string line = "Selected";
+      for (long i = 1; i <= count.Get().lVal; ++i) {
+        const auto item =
+            ObjectOf(Call(selection.Get(), L"Item", DISPATCH_METHOD, {platform::ComVariant(i)}));
+        const auto subject = Call(item.Get(), L"Subject", DISPATCH_PROPERTYGET);
+        const std::u16string text = platform::Bstr::TextOf(subject.Get().bstrVal);
+        line += " " + std::string(text.begin(), text.end());
+      }
+      if (count.Get().lVal > 0) Record(line);
+    } catch (HRESULT) {
+      Record("Selection failed");
+    }
   }
 
   bool refuse_;
