@@ -307,7 +307,12 @@ void Host::PerformAction(const ScriptAction& action) {
   } else if (verb == u"close-explorer") {
     needArguments(0, 0);
     needExplorer();
-    CloseExplorer(active.get());
+    // As the user closes it: through its window when it has one.
+    if (auto* window = WindowOf(active.get())) {
+      SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    } else {
+      CloseExplorer(active.get());
+    }
   } else if (verb == u"folder") {
     needArguments(1, 1);
     needExplorer();
