@@ -198,6 +198,7 @@ void ExplorerWindow::BuildMenu() {
             }
             const UINT enabled = control->enabled ? MF_ENABLED : MF_GRAYED;
             if (control->type == outlook_standin::kControlPopup) {
+              // Owned by the menu it is appended to, and destroyed with it.
               HMENU popup = CreatePopupMenu();
               add(popup, control->controls);
               AppendMenuW(into, MF_POPUP | enabled, reinterpret_cast<UINT_PTR>(popup),
