@@ -40,7 +40,7 @@ TEST(RibbonMarkup, ReadsTheTreeOfAnAddinsRibbon) {
   EXPECT_EQ(Utf8(root.Attribute(u"onLoad")), "RibbonUI_OnLoad");
   ASSERT_EQ(root.children.size(), 1u);
   const auto& tab = root.children[0].children.at(0).children.at(0);
-  EXPECT_EQ(Utf8(tab.Id()), "Tavrin.ExportImport.tab") << "the qualified id's local part";
+  EXPECT_EQ(Utf8(tab.Id()), "Tavrin.ExportImport.tab") << "the qualified id without its prefix";
   EXPECT_EQ(Utf8(tab.Attribute(u"label")), "Mirelo & more");
   const auto& group = tab.children.at(0);
   EXPECT_EQ(Utf8(group.Attribute(u"getLabel")), "Control_GetLabel");

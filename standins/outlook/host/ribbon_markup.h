@@ -15,7 +15,7 @@ struct RibbonElement {
 
   // The attribute's value, or empty.
   std::u16string Attribute(const std::u16string& attribute) const;
-  // The control's id: "id", else the local part of a qualified "idQ" (an id shared
+  // The control's id: "id", else what follows the prefix of a qualified "idQ" (an id shared
   // by every add-in that uses the same namespace), else "idMso".
   std::u16string Id() const;
 };

@@ -146,9 +146,9 @@ void Ribbons::AddGroupControls(const Ribbon& ribbon, const RibbonElement& elemen
 std::vector<BandRow> Ribbons::Rows(IDispatch* context) {
   std::vector<BandRow> rows;
   for (const auto& ribbon : ribbons_) {
-    for (const auto& part : ribbon.markup.children) {
-      if (part.name != u"ribbon") continue;
-      for (const auto& tabs : part.children) {
+    for (const auto& ribbonElement : ribbon.markup.children) {
+      if (ribbonElement.name != u"ribbon") continue;
+      for (const auto& tabs : ribbonElement.children) {
         if (tabs.name != u"tabs") continue;
         for (const auto& tab : tabs.children) {
           if (tab.name != u"tab" || !Flag(ribbon, tab, u"visible", u"getVisible", context)) {
