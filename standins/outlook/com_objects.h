@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/selection.h"
 #include "platform/win32/com_ptr.h"
+#include "standins/outlook/command_bar_model.h"
+#include "standins/outlook/explorer_events.h"
 #include "standins/outlook/outlook_h.h"
 
 // The COM objects of the stand-in, one per interface of outlook.idl, each over the
@@ -32,6 +35,11 @@ namespace mirelo::outlook_standin {
 // `version`: what Application.Version reports, "14.0.4760.1000" for Outlook 2010.
 platform::ComPtr<_Application> MakeApplication(std::shared_ptr<outlook::Application> application,
                                                std::u16string version);
+// The same with the events that a host raises through `events`; the one above has
+// events of its own that nothing raises.
+platform::ComPtr<_Application> MakeApplication(std::shared_ptr<outlook::Application> application,
+                                               std::u16string version,
+                                               ApplicationEventSinks events);
 platform::ComPtr<_NameSpace> MakeNameSpace(std::shared_ptr<outlook::NameSpace> nameSpace);
 platform::ComPtr<_Folders> MakeFolders(std::shared_ptr<outlook::Folders> folders);
 platform::ComPtr<MAPIFolder> MakeFolder(std::shared_ptr<outlook::Folder> folder);
@@ -47,11 +55,35 @@ platform::ComPtr<Exceptions> MakeExceptions(std::shared_ptr<outlook::RecurrenceE
 platform::ComPtr<Exception> MakeException(std::shared_ptr<outlook::RecurrenceException> entry);
 platform::ComPtr<Recipients> MakeRecipients(std::shared_ptr<outlook::Recipients> recipients);
 platform::ComPtr<Recipient> MakeRecipient(std::shared_ptr<outlook::Recipient> recipient);
-// The open explorer windows: the one active explorer, or none.
-platform::ComPtr<_Explorers> MakeExplorers(std::shared_ptr<outlook::Explorer> active);
+// The open explorer windows; `events` raise NewExplorer.
+platform::ComPtr<_Explorers> MakeExplorers(std::vector<std::shared_ptr<outlook::Explorer>> open,
+                                           std::shared_ptr<EventSinks> events);
+// An explorer that is an ExplorerEventSource raises its events to clients.
 platform::ComPtr<_Explorer> MakeExplorer(std::shared_ptr<outlook::Explorer> explorer);
 platform::ComPtr<Selection> MakeSelection(std::shared_ptr<outlook::Selection> selection);
 platform::ComPtr<Attachments> MakeAttachments(std::shared_ptr<outlook::Attachments> attachments);
 platform::ComPtr<Attachment> MakeAttachment(std::shared_ptr<outlook::Attachment> attachment);
+
+// An explorer's command bars. Every change an add-in makes through them ends in
+// the set's Changed, so that the window draws the bars anew.
+platform::ComPtr<CommandBars> MakeCommandBars(std::shared_ptr<CommandBarSet> set);
+platform::ComPtr<CommandBar> MakeCommandBar(std::shared_ptr<CommandBarSet> set,
+                                            std::shared_ptr<CommandBarModel> bar);
+// The controls of a bar or of a popup: `list` points into its owner.
+platform::ComPtr<CommandBarControls> MakeCommandBarControls(std::shared_ptr<CommandBarSet> set,
+                                                            std::shared_ptr<ControlList> list);
+platform::ComPtr<CommandBarControl> MakeCommandBarControl(
+    std::shared_ptr<CommandBarSet> set, std::shared_ptr<CommandBarControlModel> control);
+// A click of the user's on `control`: Click to its sinks, with the control as an
+// object of its own. True when a sink cancelled the default action.
+bool RaiseClick(const std::shared_ptr<CommandBarSet>& set,
+                const std::shared_ptr<CommandBarControlModel>& control);
+
+// What Office 2010 hands to an add-in's ribbon callbacks: the control (its id, its
+// tag, and the window it sits in as its context), and the ribbon itself, whose
+// Invalidate has the host draw it anew.
+platform::ComPtr<IRibbonControl> MakeRibbonControl(std::u16string id, std::u16string tag,
+                                                   platform::ComPtr<IDispatch> context);
+platform::ComPtr<IRibbonUI> MakeRibbonUi(std::function<void()> invalidate);
 
 }  // namespace mirelo::outlook_standin

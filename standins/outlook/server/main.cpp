@@ -1,6 +1,7 @@
 // MireloOutlook.exe: the calendar store as Outlook's object model, served to other
 // processes as "Outlook.Application". COM starts it for the first client (with
-// -Embedding) and it ends when the last object it handed out is released.
+// -Embedding) and it ends when the last object it handed out is released. Started
+// by a user it is the host: Outlook with its add-ins, until it quits.
 
 #include <windows.h>
 #include <objbase.h>
@@ -18,6 +19,7 @@
 #include "platform/utf.h"
 #include "platform/win32/com_apartment.h"
 #include "standins/outlook/com_objects.h"
+#include "standins/outlook/host/host.h"
 #include "standins/outlook/item_property_source.h"
 #include "standins/outlook/server/application_factory.h"
 #include "standins/outlook/server/registration.h"
@@ -33,6 +35,7 @@ using namespace mirelo::outlook_server;
 constexpr const char* kUsage =
     "usage: MireloOutlook [/RegServer | /UnregServer | -Embedding]\n"
     "                     [--store PATH] [--version VERSION]\n"
+    "                     [--explorer | --headless] [--script FILE] [--log FILE]\n"
     "\n"
     "Serves the calendar store as Outlook's object model to other processes\n"
     "(\"Outlook.Application\"), from the first object asked for until the last one\n"
@@ -42,7 +45,24 @@ constexpr const char* kUsage =
     "  /UnregServer   remove that registration\n"
     "  --store PATH   the calendar store (default: the embedded store of mirelo)\n"
     "  --version V    what Application.Version reports: 9.0.0.2711, 10.0.0.2627,\n"
-    "                 11.0.0.5510, 12.0.4518.1014 or 14.0.4760.1000 (the default)\n";
+    "                 11.0.0.5510, 12.0.4518.1014 or 14.0.4760.1000 (the default)\n"
+    "Without -Embedding the program is Outlook for its add-ins: it loads those of\n"
+    "HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins and runs until it quits.\n"
+    "  --explorer     start with an explorer window (default: --headless)\n"
+    "  --script FILE  actions to carry out once the add-ins have started\n"
+    "  --log FILE     what the host did and what every add-in call returned\n"
+    "Script actions, one a line (\"#\" begins a comment; quote words with blanks):\n"
+    "  explorer                 open another explorer (NewExplorer)\n"
+    "  folder NAME              switch the active explorer to a folder\n"
+    "  select N...              select items of the current folder by position\n"
+    "  press NAME               press a toolbar, menu or ribbon control by its id,\n"
+    "                           tag or caption\n"
+    "  type ID TEXT             type into control ID of the next dialog\n"
+    "  answer ID                press button ID of the next dialog\n"
+    "  screenshot FILE [TITLE]  a BMP of the active explorer or of the window TITLE\n"
+    "  wait-window TITLE [MS]   wait for a window of the host (default 10 s)\n"
+    "  close-explorer           close the active explorer (the last one quits)\n"
+    "  quit                     end Outlook\n";
 
 constexpr UINT kFirstClientWait = 60 * 1000;  // milliseconds
 
@@ -74,6 +94,11 @@ std::filesystem::path StoreFile(const ServerOptions& options) {
   return file;
 }
 
+void OfferStore(mirelo::store::CalendarStore& store) {
+  // The appointments' MAPIOBJECT reach their stored properties through it.
+  mirelo::outlook_standin::ItemPropertySource::Set(store.Redemption()->CreateMapiUtils());
+}
+
 int Serve(const ServerOptions& options) {
   const platform::ComApartment apartment;
   if (FAILED(apartment.Status())) {
@@ -92,8 +117,7 @@ int Serve(const ServerOptions& options) {
   ApplicationFactory factory([&]() -> platform::ComPtr<IUnknown> {
     if (!store) {
       store = mirelo::store::CalendarStore::Open(StoreFile(options));
-      // The appointments' MAPIOBJECT reach their stored properties through it.
-      mirelo::outlook_standin::ItemPropertySource::Set(store->Redemption()->CreateMapiUtils());
+      OfferStore(*store);
     }
     platform::ComPtr<IUnknown> application;
     mirelo::outlook_standin::MakeApplication(store->Application(), options.version)
@@ -116,6 +140,26 @@ int Serve(const ServerOptions& options) {
     DispatchMessageW(&message);
   }
   return 0;
+}
+
+// The host serves its one application object, the add-ins' own, to every client.
+int Host(const ServerOptions& options) {
+  const platform::ComApartment apartment;
+  if (FAILED(apartment.Status())) {
+    Report("COM cannot be started");
+    return 1;
+  }
+  const auto store = mirelo::store::CalendarStore::Open(StoreFile(options));
+  OfferStore(*store);
+  mirelo::outlook_host::Host host(store->Application(),
+                                  {options.version, options.explorer, options.script, options.log});
+  ApplicationFactory factory([&]() -> platform::ComPtr<IUnknown> {
+    platform::ComPtr<IUnknown> application;
+    host.Application().QueryInterface(IID_IUnknown, application);
+    return application;
+  });
+  const ClassRegistration registration(&factory);
+  return host.Run();
 }
 
 int Register(ServerOptions options) {
@@ -153,7 +197,7 @@ int wmain(int argc, wchar_t** argv) {
       case ServerAction::kHelp: std::cout << kUsage; return 0;
       case ServerAction::kRegister: return Register(options);
       case ServerAction::kUnregister: return Unregister();
-      case ServerAction::kServe: return Serve(options);
+      case ServerAction::kServe: return options.embedded ? Serve(options) : Host(options);
     }
   } catch (const mirelo::outlook::ComError& error) {
     Report(platform::ToUtf8(error.Description()));

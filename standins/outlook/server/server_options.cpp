@@ -67,6 +67,14 @@ ServerOptions ParseServerOptions(const std::vector<std::u16string>& arguments) {
         for (const char16_t* version : kVersions) known += u" " + std::u16string(version);
         throw Refusal(u"Outlook's version '" + options.version + u"' is not one of" + known);
       }
+    } else if (name == u"explorer") {
+      options.explorer = true;
+    } else if (name == u"headless") {
+      options.explorer = false;
+    } else if (name == u"script" || name == u"log") {
+      std::filesystem::path file = value();
+      if (file.empty()) throw Refusal(u"option '" + name + u"' needs a file name");
+      (name == u"script" ? options.script : options.log) = std::move(file);
     } else {
       throw Refusal(u"unknown option '" + arguments[i] + u"'");
     }

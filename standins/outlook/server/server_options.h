@@ -28,11 +28,18 @@ struct ServerOptions {
   // Empty: the embedded default store, as the command-line tool uses it.
   std::filesystem::path store;
   std::u16string version = kDefaultVersion;
+  // Started by a user (not by COM): the host, which loads the add-ins and runs until
+  // it quits. It starts headless unless `explorer`; `script` is run once the add-ins
+  // have started; `log` records what the host did and what the add-ins answered.
+  bool explorer = false;
+  std::filesystem::path script;
+  std::filesystem::path log;
 };
 
 // The program's arguments without its own name. Options are taken in either of
-// Windows' forms, "/RegServer" or "-RegServer", without regard to case; "--store"
-// and "--version" take their value as the next argument or after "=". Throws
+// Windows' forms, "/RegServer" or "-RegServer", without regard to case; "--store",
+// "--version", "--script" and "--log" take their value as the next argument or
+// after "=". Throws
 // std::invalid_argument with a message for the user on anything else.
 ServerOptions ParseServerOptions(const std::vector<std::u16string>& arguments);
 
