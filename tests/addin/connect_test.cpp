@@ -422,7 +422,7 @@ TEST_F(ConnectTest, EventsThatCannotBeConnectedAreLoggedAndTolerated) {
   mirelo::ScopedLogEcho echo([&](int, const char* source, std::string_view text) {
     lines.push_back(std::string(source) + " " + std::string(text));
   });
-  const auto outlook = MakeOutlook(u"14.0.4760.1000", true);
+  const auto outlook = mirelo::test::WithoutEvents(MakeOutlook(u"14.0.4760.1000", true));
   EXPECT_HRESULT_SUCCEEDED(ConnectTo(outlook.Get()));
   EXPECT_FALSE(connect_->AreExplorersEventsConnected());
   EXPECT_FALSE(connect_->AreApplicationEventsConnected());

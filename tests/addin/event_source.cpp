@@ -82,6 +82,7 @@ class WithEventsObject : public Counted<WithEventsObject, IDispatch, IConnection
     if (!object) return E_POINTER;
     *object = nullptr;
     if (IsEqualIID(iid, IID_IConnectionPointContainer)) {
+      if (!log_) return E_NOINTERFACE;
       *object = static_cast<IConnectionPointContainer*>(this);
     } else if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
       *object = static_cast<IDispatch*>(this);

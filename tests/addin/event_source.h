@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/com_ptr.h"
@@ -33,5 +34,11 @@ struct AdviseLog {
 // for callers that go through IDispatch.
 platform::ComPtr<IDispatch> WithEvents(platform::ComPtr<IDispatch> inner,
                                        std::shared_ptr<AdviseLog> log);
+
+// The same object without any events, as an Outlook whose events cannot be reached:
+// neither it nor any object a call returns answers IConnectionPointContainer.
+inline platform::ComPtr<IDispatch> WithoutEvents(platform::ComPtr<IDispatch> inner) {
+  return WithEvents(std::move(inner), nullptr);
+}
 
 }  // namespace mirelo::test
