@@ -11,6 +11,7 @@
 #include "engine/core/outlook/name_space.h"
 #include "store/calendar_store.h"
 #include "tests/addin/host_test_support.h"
+#include "tests/support/run_tool.h"
 
 // The host's explorer window with the test add-in: its button on the toolbar of
 // Outlook 2003, its button on the ribbon of Outlook 2010, each pressed as a user
@@ -37,11 +38,19 @@ void ExpectPicture(const std::string& file) {
   EXPECT_EQ(bytes.substr(0, 2), "BM");
 }
 
+// The host shows the sample calendar, as a user's Outlook shows theirs.
+void AddSampleCalendar(const std::filesystem::path& store) {
+  const auto added = mirelo::test::RunTool(
+      {"add", "--json", MIRELO_SOURCE_DIR "/samples/calendar.json", "--store", store.string()});
+  ASSERT_EQ(added.status, 0) << added.err;
+}
+
 size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 TEST_F(OutlookHostWindow, TheAddinsToolbarButtonIsDrawnAndCountsItsClicks) {
+  AddSampleCalendar(dir_ / "calendar.mirelo");
   ListAddin(Text(kTestAddinProgId), 3);
   const std::string shot = ShotPath("host_toolbar_outlook2003.bmp");
   EXPECT_EQ(RunHost(L"11.0.0.5510",
@@ -62,6 +71,7 @@ TEST_F(OutlookHostWindow, TheAddinsToolbarButtonIsDrawnAndCountsItsClicks) {
 }
 
 TEST_F(OutlookHostWindow, TheAddinsRibbonButtonIsDrawnAndCountsItsClicks) {
+  AddSampleCalendar(dir_ / "calendar.mirelo");
   ListAddin(Text(kTestAddinProgId), 3);
   const std::string shot = ShotPath("host_ribbon_outlook2010.bmp");
   EXPECT_EQ(RunHost(L"14.0.4760.1000",
