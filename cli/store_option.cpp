@@ -60,7 +60,7 @@ std::unique_ptr<CalendarSession> OpenSession(const Arguments& arguments, StoreUs
   try {
     return OutlookSession();
   } catch (const outlook::ComError& error) {
-    err << "mirelo: cannot reach Outlook: " << platform::ToUtf8(error.Description()) << '\n';
+    err << "mirelo: cannot reach Outlook: " << error.what() << '\n';
     return nullptr;
   }
 }
