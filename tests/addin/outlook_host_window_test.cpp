@@ -49,47 +49,45 @@ size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
-TEST_F(OutlookHostWindow, TheAddinsToolbarButtonIsDrawnAndCountsItsClicks) {
+// Outlook 2003 draws the add-in's button on its toolbar, Outlook 2010 on the ribbon
+// the add-in's markup describes; pressed once by its id and once by its caption.
+TEST_F(OutlookHostWindow, TheAddinsButtonIsDrawnAndCountsItsClicks) {
+  const struct {
+    const wchar_t* version;
+    const char* shot;
+    const char* id;
+    const char* caption;
+    std::vector<std::pair<std::string, size_t>> counts;  // record lines and how often
+  } cases[] = {
+      {L"11.0.0.5510",
+       "host_toolbar_outlook2003.bmp",
+       "Mirelo.Test.Button",
+       "Mirelo Test",
+       {{"Button added", 1}, {"Ribbon_OnLoad", 0}}},
+      {L"14.0.4760.1000",
+       "host_ribbon_outlook2010.bmp",
+       "MireloTestButton",
+       "Test Button",
+       {{"Ribbon_OnLoad", 1}, {"Button added", 0}}},
+  };
   AddSampleCalendar(dir_ / "calendar.mirelo");
-  ListAddin(Text(kTestAddinProgId), 3);
-  const std::string shot = ShotPath("host_toolbar_outlook2003.bmp");
-  EXPECT_EQ(RunHost(L"11.0.0.5510",
-                    "press \"Mirelo Test\"\n"
-                    "press Mirelo.Test.Button\n"
-                    "screenshot \"" +
-                        shot +
-                        "\"\n"
-                        "quit\n",
-                    {L"--explorer"}),
-            0u)
-      << Log();
-  const auto record = Record();
-  EXPECT_EQ(CountOf(record, "Button added"), 1u) << Log();
-  EXPECT_EQ(CountOf(record, "Click 1"), 1u) << Log();
-  EXPECT_EQ(CountOf(record, "Click 2"), 1u) << Log();
-  ExpectPicture(shot);
-}
-
-TEST_F(OutlookHostWindow, TheAddinsRibbonButtonIsDrawnAndCountsItsClicks) {
-  AddSampleCalendar(dir_ / "calendar.mirelo");
-  ListAddin(Text(kTestAddinProgId), 3);
-  const std::string shot = ShotPath("host_ribbon_outlook2010.bmp");
-  EXPECT_EQ(RunHost(L"14.0.4760.1000",
-                    "press MireloTestButton\n"
-                    "press \"Test Button\"\n"
-                    "screenshot \"" +
-                        shot +
-                        "\"\n"
-                        "quit\n",
-                    {L"--explorer"}),
-            0u)
-      << Log();
-  const auto record = Record();
-  EXPECT_EQ(CountOf(record, "Ribbon_OnLoad"), 1u) << Log();
-  EXPECT_EQ(CountOf(record, "Click 1"), 1u) << Log();
-  EXPECT_EQ(CountOf(record, "Click 2"), 1u) << Log();
-  EXPECT_EQ(CountOf(record, "Button added"), 0u) << "Outlook 2010 has no toolbar";
-  ExpectPicture(shot);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(Text(c.version)));
+    std::filesystem::remove(dir_ / "record.txt");
+    ListAddin(Text(kTestAddinProgId), 3);
+    const std::string shot = ShotPath(c.shot);
+    EXPECT_EQ(RunHost(c.version,
+                      std::string("press ") + c.id + "\npress \"" + c.caption +
+                          "\"\nscreenshot \"" + shot + "\"\nquit\n",
+                      {L"--explorer"}),
+              0u)
+        << Log();
+    const auto record = Record();
+    for (const auto& [line, count] : c.counts) EXPECT_EQ(CountOf(record, line), count) << line;
+    EXPECT_EQ(CountOf(record, "Click 1"), 1u) << Log();
+    EXPECT_EQ(CountOf(record, "Click 2"), 1u) << Log();
+    ExpectPicture(shot);
+  }
 }
 
 // The menu opens another explorer, which the add-in hears of and gives its button.
