@@ -5,7 +5,6 @@
 #include <ocidl.h>
 #include <olectl.h>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/win32/com_ptr.h"
 #include "standins/outlook/com_objects.h"
 #include "store/calendar_store.h"
+#include "tests/addin/dispatch_sink.h"
 #include "tests/support/temp_dir.h"
 
 // Outlook's events through connection points: a sink advised on the application
@@ -28,39 +28,19 @@ constexpr DISPID kQuit = 0xF007;
 constexpr DISPID kNewExplorer = 0xF001;
 
 // Counts the calls of each dispatch id and answers `status`.
-class CountingSink : public IDispatch {
+class CountingSink : public mirelo::test::DispatchSink {
  public:
   explicit CountingSink(HRESULT status) : status_(status) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references_); }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
-                                   EXCEPINFO*, UINT*) override {
+
+  std::vector<DISPID> calls;
+  std::vector<UINT> arguments;
+
+ protected:
+  HRESULT OnEvent(DISPID id, DISPPARAMS* parameters) override {
     calls.push_back(id);
     arguments.push_back(parameters ? parameters->cArgs : 0);
     return status_;
   }
-
-  std::vector<DISPID> calls;
-  std::vector<UINT> arguments;
-  // On the test's stack: the count only shows that every reference was given back.
-  std::atomic<long> references_{0};
 
  private:
   HRESULT status_;
@@ -129,11 +109,11 @@ TEST_F(OutlookEvents, ReachEveryAdvisedSinkUntilItUnadvises) {
   Raise(kQuit, events_.application);
   EXPECT_EQ(failing.calls.size(), 2u);
   EXPECT_EQ(second.calls.size(), 1u) << "an unadvised sink still hears events";
-  EXPECT_EQ(second.references_, 0) << "the unadvised sink was not let go";
+  EXPECT_EQ(second.references, 0) << "the unadvised sink was not let go";
 
   EXPECT_EQ(point->Unadvise(other), CONNECT_E_NOCONNECTION);
   ASSERT_HRESULT_SUCCEEDED(point->Unadvise(first));
-  EXPECT_EQ(failing.references_, 0);
+  EXPECT_EQ(failing.references, 0);
 }
 
 // A point found again, or through another object of the same application, serves
