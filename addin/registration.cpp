@@ -31,7 +31,7 @@ std::u16string ScriptText() {
   return platform::FromUtf8(text);
 }
 
-std::vector<ScriptRoot> Script() {
+std::vector<platform::RegistryScriptRoot> Script() {
   const auto file = platform::ComModule::File();
   if (file.empty()) throw outlook::ComError(E_UNEXPECTED, u"The DLL's own path is unknown");
   return ParseRegistryScript(ScriptText(), {{u"MODULE", file.u16string()}});
