@@ -10,6 +10,7 @@
 #include "addin/variant_values.h"
 #include "engine/core/outlook/com_error.h"
 #include "platform/win32/bstr.h"
+#include "tests/addin/stack_dispatch.h"
 
 // The seam's side of IDispatch against an object that answers as servers other than
 // our stand-in may: errors in each of EXCEPINFO's forms, and what it is sent.
@@ -37,25 +38,9 @@ HRESULT STDMETHODCALLTYPE FillIn(EXCEPINFO* info) {
   return S_OK;
 }
 
-// A stack object that never deletes itself; it records what the seam sends.
-class FakeDispatch : public IDispatch {
+// Records what the seam sends.
+class FakeDispatch : public mirelo::test::StackDispatch {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references); }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID,
                                           DISPID* ids) override {
     ++lookups;
@@ -94,7 +79,6 @@ class FakeDispatch : public IDispatch {
     return S_OK;
   }
 
-  long references = 1;
   int lookups = 0;
   DISPID lastId = 0;
   WORD lastFlags = 0;
@@ -144,7 +128,7 @@ TEST(LateBound, AFailureBecomesAComErrorWithTheServersStatusAndText) {
         EXPECT_EQ(error.Description(), c.description);
       }
     }
-    EXPECT_EQ(fake.references, 1);
+    EXPECT_EQ(fake.references, 0) << "a reference was kept or given back twice";
   }
 }
 

@@ -15,7 +15,7 @@
 #include "platform/win32/com_variant.h"
 #include "standins/outlook/com_objects.h"
 #include "standins/outlook/command_bar_model.h"
-#include "tests/addin/dispatch_sink.h"
+#include "tests/addin/stack_dispatch.h"
 
 // An explorer's command bars as an add-in of Outlook 2000 to 2007 changes them:
 // controls added where it asks, found again by id and tag, a popup's own controls,
@@ -32,19 +32,19 @@ ComVariant TextValue(const char16_t* text) { return ComVariant(std::u16string_vi
 std::u16string Text(BSTR text) { return platform::Bstr::TextOf(text); }
 
 // A sink of _CommandBarButtonEvents that counts Click and keeps its Ctrl.
-class ClickSink : public mirelo::test::DispatchSink {
+class ClickSink : public mirelo::test::StackDispatch {
  public:
-  int clicks = 0;
-  ComPtr<CommandBarControl> control;
-
- protected:
-  HRESULT OnEvent(DISPID id, DISPPARAMS* parameters) override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                   EXCEPINFO*, UINT*) override {
     if (id != 1 || parameters->cArgs != 2) return DISP_E_BADPARAMCOUNT;
     ++clicks;
     control.Reset();
     parameters->rgvarg[1].pdispVal->QueryInterface(__uuidof(CommandBarControl), control.PutVoid());
     return S_OK;
   }
+
+  int clicks = 0;
+  ComPtr<CommandBarControl> control;
 };
 
 class OutlookCommandBars : public ::testing::Test {

@@ -12,7 +12,7 @@
 #include "platform/win32/com_ptr.h"
 #include "standins/outlook/com_objects.h"
 #include "store/calendar_store.h"
-#include "tests/addin/dispatch_sink.h"
+#include "tests/addin/stack_dispatch.h"
 #include "tests/support/temp_dir.h"
 
 // Outlook's events through connection points: a sink advised on the application
@@ -28,19 +28,18 @@ constexpr DISPID kQuit = 0xF007;
 constexpr DISPID kNewExplorer = 0xF001;
 
 // Counts the calls of each dispatch id and answers `status`.
-class CountingSink : public mirelo::test::DispatchSink {
+class CountingSink : public mirelo::test::StackDispatch {
  public:
   explicit CountingSink(HRESULT status) : status_(status) {}
-
-  std::vector<DISPID> calls;
-  std::vector<UINT> arguments;
-
- protected:
-  HRESULT OnEvent(DISPID id, DISPPARAMS* parameters) override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                   EXCEPINFO*, UINT*) override {
     calls.push_back(id);
     arguments.push_back(parameters ? parameters->cArgs : 0);
     return status_;
   }
+
+  std::vector<DISPID> calls;
+  std::vector<UINT> arguments;
 
  private:
   HRESULT status_;

@@ -7,9 +7,10 @@
 
 namespace mirelo::test {
 
-// An event sink on the test's stack: it answers IDispatch for Invoke alone and
-// counts its references only to show that every one was given back.
-class DispatchSink : public IDispatch {
+// An IDispatch on the test's stack, for a test to give its own Invoke (and
+// GetIDsOfNames, when it answers names): it counts its references only to show that
+// every one was given back, and never deletes itself.
+class StackDispatch : public IDispatch {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
@@ -30,17 +31,11 @@ class DispatchSink : public IDispatch {
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
-                                   EXCEPINFO*, UINT*) override {
-    return OnEvent(id, parameters);
-  }
-
   std::atomic<long> references{0};
 
  protected:
-  DispatchSink() = default;
-  ~DispatchSink() = default;
-  virtual HRESULT OnEvent(DISPID id, DISPPARAMS* parameters) = 0;
+  StackDispatch() = default;
+  ~StackDispatch() = default;
 };
 
 }  // namespace mirelo::test
