@@ -16,10 +16,15 @@ namespace {
 // What COM answers while a server that just let go of its last client is still
 // ending: the next activation starts a new one once it is gone, so it is worth
 // asking again for a while rather than failing a command that came a moment early.
+// The activation call itself fails (RPC_S_CALL_FAILED) when the server exits while
+// it answers.
 bool ServerIsEnding(HRESULT result) {
   return result == CO_E_SERVER_STOPPING || result == CO_E_SERVER_EXEC_FAILURE ||
          result == RPC_E_DISCONNECTED || result == RPC_E_SERVER_DIED ||
-         result == RPC_E_SERVER_DIED_DNE || result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+         result == RPC_E_SERVER_DIED_DNE ||
+         result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) ||
+         result == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED) ||
+         result == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE);
 }
 
 constexpr auto kEndingServerWait = std::chrono::seconds(5);
