@@ -37,24 +37,34 @@ class LateBoundAppointmentItemObject : public LateBoundItemMembers<outlook::Appo
   void SetReminderMinutesBeforeStart(int32_t value) override {
     object_.Put(u"ReminderMinutesBeforeStart", platform::ComVariant(value));
   }
-  int32_t Sensitivity() const override { return ToLong(object_.Get(u"Sensitivity")); }
-  void SetSensitivity(int32_t value) override {
-    object_.Put(u"Sensitivity", platform::ComVariant(value));
+  outlook::Sensitivity Sensitivity() const override {
+    return static_cast<outlook::Sensitivity>(ToLong(object_.Get(u"Sensitivity")));
   }
-  int32_t Importance() const override { return ToLong(object_.Get(u"Importance")); }
-  void SetImportance(int32_t value) override {
-    object_.Put(u"Importance", platform::ComVariant(value));
+  void SetSensitivity(outlook::Sensitivity value) override {
+    object_.Put(u"Sensitivity", platform::ComVariant(static_cast<int32_t>(value)));
   }
-  int32_t BusyStatus() const override { return ToLong(object_.Get(u"BusyStatus")); }
-  void SetBusyStatus(int32_t value) override {
-    object_.Put(u"BusyStatus", platform::ComVariant(value));
+  outlook::Importance Importance() const override {
+    return static_cast<outlook::Importance>(ToLong(object_.Get(u"Importance")));
   }
-  int32_t MeetingStatus() const override { return ToLong(object_.Get(u"MeetingStatus")); }
-  void SetMeetingStatus(int32_t value) override {
-    object_.Put(u"MeetingStatus", platform::ComVariant(value));
+  void SetImportance(outlook::Importance value) override {
+    object_.Put(u"Importance", platform::ComVariant(static_cast<int32_t>(value)));
+  }
+  outlook::BusyStatus BusyStatus() const override {
+    return static_cast<outlook::BusyStatus>(ToLong(object_.Get(u"BusyStatus")));
+  }
+  void SetBusyStatus(outlook::BusyStatus value) override {
+    object_.Put(u"BusyStatus", platform::ComVariant(static_cast<int32_t>(value)));
+  }
+  outlook::MeetingStatus MeetingStatus() const override {
+    return static_cast<outlook::MeetingStatus>(ToLong(object_.Get(u"MeetingStatus")));
+  }
+  void SetMeetingStatus(outlook::MeetingStatus value) override {
+    object_.Put(u"MeetingStatus", platform::ComVariant(static_cast<int32_t>(value)));
   }
   bool IsRecurring() const override { return ToBool(object_.Get(u"IsRecurring")); }
-  int32_t RecurrenceState() const override { return ToLong(object_.Get(u"RecurrenceState")); }
+  outlook::RecurrenceState RecurrenceState() const override {
+    return static_cast<outlook::RecurrenceState>(ToLong(object_.Get(u"RecurrenceState")));
+  }
 
   std::shared_ptr<outlook::Recipients> GetRecipients() override {
     return LateBoundRecipients(ToObject(object_.Get(u"Recipients")), object_.Ids());

@@ -1,5 +1,7 @@
 #include "addin/late_bound_objects.h"
 #include "addin/variant_values.h"
+#include "engine/core/outlook/appointment_restriction.h"
+#include "platform/locale_format.h"
 
 namespace mirelo::addin {
 namespace {
@@ -23,6 +25,11 @@ class LateBoundItemsObject : public outlook::Items {
     std::vector<platform::ComVariant> arguments;
     arguments.emplace_back(std::u16string_view(filter));
     return LateBoundItems(ToObject(object_.Call(u"Restrict", std::move(arguments))), object_.Ids());
+  }
+  std::shared_ptr<outlook::Items> FindAppointments(
+      const outlook::AppointmentMatch& match) override {
+    // Outlook reads the dates of the text in the user's format.
+    return Restrict(outlook::AppointmentRestriction(match, platform::UserDateTimeFormat()));
   }
   void Sort(const std::u16string& property, bool descending) override {
     std::vector<platform::ComVariant> arguments;

@@ -8,9 +8,11 @@ class LateBoundRecurrencePatternObject : public outlook::RecurrencePattern {
  public:
   explicit LateBoundRecurrencePatternObject(LateBound object) : object_(std::move(object)) {}
 
-  int32_t RecurrenceType() const override { return ToLong(object_.Get(u"RecurrenceType")); }
-  void SetRecurrenceType(int32_t value) override {
-    object_.Put(u"RecurrenceType", platform::ComVariant(value));
+  outlook::RecurrenceType RecurrenceType() const override {
+    return static_cast<outlook::RecurrenceType>(ToLong(object_.Get(u"RecurrenceType")));
+  }
+  void SetRecurrenceType(outlook::RecurrenceType value) override {
+    object_.Put(u"RecurrenceType", platform::ComVariant(static_cast<int32_t>(value)));
   }
   int32_t Interval() const override { return ToLong(object_.Get(u"Interval")); }
   void SetInterval(int32_t value) override {

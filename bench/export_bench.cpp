@@ -48,7 +48,8 @@ void Fill(store::CalendarStore& store, long count) {
     item->SetStart(40179.375 + static_cast<double>(i) / 96.0);
     item->SetDuration(30 + static_cast<int32_t>(i % 4) * 15);
     item->SetReminderSet(i % 2 == 0);
-    item->SetMeetingStatus(i % 3 == 0 ? 1 : 0);
+    item->SetMeetingStatus(i % 3 == 0 ? outlook::MeetingStatus::kMeeting
+                                      : outlook::MeetingStatus::kNonMeeting);
     if (i % 3 == 0) item->GetRecipients()->Add(u"Anna Berg <anna.berg@example.com>");
     item->Save();
   }

@@ -315,11 +315,11 @@ struct Phase {
 // parser's.
 class CountingSink : public ParsedEventSink {
  public:
-  int AddEvent(const ParsedEvent& event) override {
+  ImportFlow AddEvent(const ParsedEvent& event) override {
     ++events;
     exdates += static_cast<long>(event.ExDates.size());
     attendees += static_cast<long>(event.Attendees.size());
-    return 0;
+    return ImportFlow::kGoOn;
   }
   long events = 0;
   long exdates = 0;
@@ -353,7 +353,7 @@ RunResult RunImport(const std::filesystem::path& path, LumoCharConverter& conver
     CountingSink sink;
     ImportCounts counts;
     CalendarParser parser(reader, sink, counts, TimeZoneRule{});
-    if (parser.Parse() < 0) std::fprintf(stderr, "the parser stopped early\n");
+    if (parser.Parse() == ImportFlow::kStop) std::fprintf(stderr, "the parser stopped early\n");
     warnings += static_cast<long>(ui.messages.size());
     result.events = sink.events;
     result.exdates = sink.exdates;
@@ -398,7 +398,7 @@ void RunStoreImport(const std::filesystem::path& file, const std::filesystem::pa
   ImportOptions options;
   options.paths = {platform::PathToText(file)};
   options.folder = store->DefaultCalendar();
-  options.conflictMode = kConflictLeave;
+  options.conflictMode = ConflictMode::kLeave;
   for (const char* label : {"store, empty folder", "store, all found again"}) {
     StartPhase();
     test::ScriptedRun ui;

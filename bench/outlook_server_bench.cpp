@@ -75,11 +75,12 @@ double Walk(outlook::Application& application) {
                                item->Location().size() + item->Categories().size());
     sum += item->Start() - item->End();
     sum += item->AllDayEvent() + item->ReminderSet() + item->ReminderMinutesBeforeStart() +
-           item->Sensitivity() + item->Importance() + item->BusyStatus() + item->MeetingStatus();
-    if (item->IsRecurring() && item->RecurrenceState() == 1) {
+           static_cast<int32_t>(item->Sensitivity()) + static_cast<int32_t>(item->Importance()) +
+           static_cast<int32_t>(item->BusyStatus()) + static_cast<int32_t>(item->MeetingStatus());
+    if (item->IsRecurring() && item->RecurrenceState() == outlook::RecurrenceState::kMaster) {
       const auto pattern = item->GetRecurrencePattern();
-      sum += pattern->RecurrenceType() + pattern->Interval() + pattern->DayOfWeekMask() +
-             pattern->Occurrences() + pattern->PatternStartDate();
+      sum += static_cast<int32_t>(pattern->RecurrenceType()) + pattern->Interval() +
+             pattern->DayOfWeekMask() + pattern->Occurrences() + pattern->PatternStartDate();
     }
   }
   return sum;

@@ -67,7 +67,7 @@ void Expansion(const std::filesystem::path& file) {
     item->SetStart(start);
     item->SetDuration(30);
     const auto pattern = item->GetRecurrencePattern();
-    pattern->SetRecurrenceType(0);
+    pattern->SetRecurrenceType(RecurrenceType::kDaily);
     if (occurrences > 0) pattern->SetOccurrences(occurrences);
     item->Save();
   };
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
                      static_cast<double>(i % 7) / 24.0);  // from 2010-01-01 09:00
       item->SetDuration(30 + static_cast<int32_t>(i % 4) * 15);
       item->SetReminderSet(i % 2 == 0);
-      item->SetMeetingStatus(i % 3 == 0 ? 1 : 0);
+      item->SetMeetingStatus(i % 3 == 0 ? MeetingStatus::kMeeting : MeetingStatus::kNonMeeting);
       if (i % 3 == 0) {
         item->GetRecipients()->Add(u"Anna Berg <anna.berg@example.com>");
         item->GetRecipients()->Add(u"Tomáš Novák <tomas.novak@example.com>")->SetType(2);

@@ -24,11 +24,11 @@ namespace mirelo::cli {
 namespace {
 
 // The export's format: the option, else the output's extension.
-int32_t ConvertFormat(const Arguments& arguments, const std::filesystem::path& out) {
+CalendarVersion ConvertFormat(const Arguments& arguments, const std::filesystem::path& out) {
   if (arguments.Has("format")) return FormatFlag(arguments);
   const auto extension = out.extension();
-  if (extension == ".ics") return kICalendar20;
-  if (extension == ".vcs") return kVCalendar10;
+  if (extension == ".ics") return CalendarVersion::kICalendar20;
+  if (extension == ".vcs") return CalendarVersion::kVCalendar10;
   throw UsageError("name the output's format with '--format ics' or '--format vcs'");
 }
 

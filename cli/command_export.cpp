@@ -26,10 +26,10 @@
 
 namespace mirelo::cli {
 
-int32_t FormatFlag(const Arguments& arguments) {
+CalendarVersion FormatFlag(const Arguments& arguments) {
   const auto format = arguments.Value("format").value_or("ics");
-  if (format == "ics") return kICalendar20;
-  if (format == "vcs") return kVCalendar10;
+  if (format == "ics") return CalendarVersion::kICalendar20;
+  if (format == "vcs") return CalendarVersion::kVCalendar10;
   throw UsageError("option '--format' takes 'ics' or 'vcs'");
 }
 

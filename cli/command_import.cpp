@@ -21,15 +21,15 @@ namespace {
 class DryRunPrinter : public ParsedEventSink {
  public:
   explicit DryRunPrinter(std::ostream& out) : out_(out) {}
-  int AddEvent(const ParsedEvent& event) override {
+  ImportFlow AddEvent(const ParsedEvent& event) override {
     Print(WriteParsedEventJson(event));
-    return 0;
+    return ImportFlow::kGoOn;
   }
-  int AddSeries(const ParsedEvent& event, const ExceptionLists& exceptions) override {
+  ImportFlow AddSeries(const ParsedEvent& event, const ExceptionLists& exceptions) override {
     auto json = WriteParsedEventJson(event);
     AddExceptionListsJson(exceptions, json);
     Print(json);
-    return 0;
+    return ImportFlow::kGoOn;
   }
 
  private:
@@ -42,11 +42,11 @@ class DryRunPrinter : public ParsedEventSink {
   std::ostream& out_;
 };
 
-int32_t ConflictFlag(const Arguments& arguments) {
+ConflictMode ConflictFlag(const Arguments& arguments) {
   const auto mode = arguments.Value("conflict").value_or("duplicate");
-  if (mode == "duplicate") return kConflictDuplicate;
-  if (mode == "replace") return kConflictReplace;
-  if (mode == "leave") return kConflictLeave;
+  if (mode == "duplicate") return ConflictMode::kDuplicate;
+  if (mode == "replace") return ConflictMode::kReplace;
+  if (mode == "leave") return ConflictMode::kLeave;
   throw UsageError("option '--conflict' takes 'duplicate', 'replace' or 'leave'");
 }
 

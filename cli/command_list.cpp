@@ -4,9 +4,9 @@
 #include "cli/iso_date.h"
 #include "cli/item_json.h"
 #include "cli/store_option.h"
-#include "engine/core/locale_date.h"
 #include "engine/core/ole_date.h"
 #include "engine/core/outlook/appointment_item.h"
+#include "engine/core/outlook/appointment_restriction.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/folders.h"
@@ -26,17 +26,9 @@ void CalendarFolders(const std::shared_ptr<outlook::Folder>& folder,
   for (int32_t i = 1; i <= children->Count(); ++i) CalendarFolders(children->Item(i), found);
 }
 
-// A date as Outlook's restrictions take it: the user's short date and the time with
-// AM/PM, without seconds.
+// A date as Outlook's restrictions take it, in the user's format with the whole year.
 std::u16string RestrictionDate(double date) {
-  const auto parts = SplitOleDate(date);
-  const platform::DateTimeFormat format = platform::UserDateTimeFormat();
-  const int hour12 = parts->hour % 12 == 0 ? 12 : parts->hour % 12;
-  std::u16string minute = platform::FromUtf8(std::to_string(parts->minute));
-  if (minute.size() < 2) minute.insert(minute.begin(), u'0');
-  return FormatShortDate(parts->year, parts->month, parts->day, format.shortDate) + u" " +
-         platform::FromUtf8(std::to_string(hour12)) + u":" + minute + u" " +
-         (parts->hour < 12 ? u"AM" : u"PM");
+  return outlook::FormatRestrictionDate(date, platform::UserDateTimeFormat());
 }
 
 // The range of --occurrences: a date alone means its first minute for --from and

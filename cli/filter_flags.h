@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "engine/export/export_filter_record.h"
+#include "engine/core/item_filter.h"
 
 namespace mirelo::cli {
 

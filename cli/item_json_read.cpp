@@ -163,15 +163,15 @@ store::ItemInput ReadItemJson(const json& item) {
     } else if (key == "reminderMinutes") {
       if (!value.is_null()) input.reminderMinutes = Integer(value, key, 0, 525600 * 10);
     } else if (key == "sensitivity") {
-      input.sensitivity = Integer(value, key, 0, 3);
+      input.sensitivity = static_cast<outlook::Sensitivity>(Integer(value, key, 0, 3));
     } else if (key == "importance") {
-      input.importance = Integer(value, key, 0, 2);
+      input.importance = static_cast<outlook::Importance>(Integer(value, key, 0, 2));
     } else if (key == "busyStatus") {
-      input.busyStatus = Integer(value, key, 0, 3);
+      input.busyStatus = static_cast<outlook::BusyStatus>(Integer(value, key, 0, 3));
     } else if (key == "meetingStatus") {
-      input.meetingStatus = Integer(value, key, 0, 7);
-      if (input.meetingStatus % 2 == 0 && input.meetingStatus != 0)
-        throw ItemJsonError(key, "must be 0, 1, 3, 5 or 7");
+      const int32_t status = Integer(value, key, 0, 7);
+      if (status % 2 == 0 && status != 0) throw ItemJsonError(key, "must be 0, 1, 3, 5 or 7");
+      input.meetingStatus = static_cast<outlook::MeetingStatus>(status);
     } else if (key == "label") {
       input.label = Integer(value, key, 0, 10);
     } else if (key == "organizer") {

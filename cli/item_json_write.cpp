@@ -52,10 +52,10 @@ ordered_json WriteItemJson(const std::shared_ptr<outlook::AppointmentItem>& item
   json["allDay"] = allDay;
   json["reminderMinutes"] =
       item->ReminderSet() ? ordered_json(item->ReminderMinutesBeforeStart()) : ordered_json();
-  json["sensitivity"] = item->Sensitivity();
-  json["importance"] = item->Importance();
-  json["busyStatus"] = item->BusyStatus();
-  json["meetingStatus"] = item->MeetingStatus();
+  json["sensitivity"] = static_cast<int32_t>(item->Sensitivity());
+  json["importance"] = static_cast<int32_t>(item->Importance());
+  json["busyStatus"] = static_cast<int32_t>(item->BusyStatus());
+  json["meetingStatus"] = static_cast<int32_t>(item->MeetingStatus());
   const Variant label =
       Named(mapi, item, outlook::kPsetidAppointment, outlook::kLidLabel, outlook::kPtLong);
   json["label"] = label.IsEmpty() ? 0 : label.AsLong();

@@ -21,9 +21,9 @@ nlohmann::ordered_json ZoneKey(const std::string& key) {
 
 nlohmann::ordered_json WriteParsedEventJson(const ParsedEvent& event) {
   nlohmann::ordered_json json;
-  json["Sensitivity"] = event.Sensitivity;
-  json["Importance"] = event.Importance;
-  json["BusyStatus"] = event.BusyStatus;
+  json["Sensitivity"] = static_cast<int32_t>(event.Sensitivity);
+  json["Importance"] = static_cast<int32_t>(event.Importance);
+  json["BusyStatus"] = static_cast<int32_t>(event.BusyStatus);
   json["OrganizerAddress"] = Text(event.OrganizerAddress);
   json["Attendees"] = nlohmann::ordered_json::array();
   for (const auto& attendee : event.Attendees)
@@ -43,10 +43,14 @@ nlohmann::ordered_json WriteParsedEventJson(const ParsedEvent& event) {
   json["Uid"] = event.Uid;
   const RecurrenceRule& rule = event.Rule;
   json["RecurrenceRule"] = {
-      {"RecurrenceType", rule.RecurrenceType}, {"Interval", rule.Interval},
-      {"Occurrences", rule.Occurrences},       {"Instance", rule.Instance},
-      {"PatternEndDate", rule.PatternEndDate}, {"DayOfWeekMask", rule.DayOfWeekMask},
-      {"DayOfMonth", rule.DayOfMonth},         {"MonthOfYear", rule.MonthOfYear}};
+      {"RecurrenceType", rule.RecurrenceType ? static_cast<int32_t>(*rule.RecurrenceType) : -1},
+      {"Interval", rule.Interval},
+      {"Occurrences", rule.Occurrences},
+      {"Instance", rule.Instance},
+      {"PatternEndDate", rule.PatternEndDate},
+      {"DayOfWeekMask", rule.DayOfWeekMask},
+      {"DayOfMonth", rule.DayOfMonth},
+      {"MonthOfYear", rule.MonthOfYear}};
   json["ExDates"] = nlohmann::ordered_json::array();
   for (const auto& date : event.ExDates)
     json["ExDates"].push_back({{"Date", date.date}, {"Tzid", ZoneKey(date.zoneKey)}});

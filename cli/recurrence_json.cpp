@@ -60,7 +60,7 @@ bool OccurrenceField(store::OccurrenceInput& changes, const std::string& key, co
     // As the item's member: null is no reminder.
     if (!field.is_null()) changes.reminderMinutes = Integer(field, name, 0, 525600 * 10);
   } else if (key == "busyStatus") {
-    changes.busyStatus = Integer(field, name, 0, 3);
+    changes.busyStatus = static_cast<outlook::BusyStatus>(Integer(field, name, 0, 3));
   } else {
     return false;
   }
@@ -117,7 +117,8 @@ void WriteOccurrenceFields(outlook::AppointmentItem& occurrence, outlook::Appoin
   const auto reminder = Reminder(occurrence);
   if (reminder != Reminder(series))
     one["reminderMinutes"] = reminder ? ordered_json(*reminder) : ordered_json();
-  if (occurrence.BusyStatus() != series.BusyStatus()) one["busyStatus"] = occurrence.BusyStatus();
+  if (occurrence.BusyStatus() != series.BusyStatus())
+    one["busyStatus"] = static_cast<int32_t>(occurrence.BusyStatus());
 }
 
 }  // namespace
@@ -129,8 +130,9 @@ store::RecurrenceInput ReadRecurrenceJson(const json& value, const std::string& 
   for (const auto& [key, field] : value.items()) {
     const std::string name = member + "." + key;
     if (key == "type") {
-      input.type = Integer(field, name, 0, 6);
-      if (input.type == 4) throw ItemJsonError(name, "must be 0, 1, 2, 3, 5 or 6");
+      const int32_t type = Integer(field, name, 0, 6);
+      if (!outlook::IsRecurrenceType(type)) throw ItemJsonError(name, "must be 0, 1, 2, 3, 5 or 6");
+      input.type = static_cast<outlook::RecurrenceType>(type);
       hasType = true;
     } else if (key == "interval") {
       input.interval = Integer(field, name, 0, 999);
@@ -165,7 +167,7 @@ store::RecurrenceInput ReadRecurrenceJson(const json& value, const std::string& 
 
 ordered_json WriteRecurrenceJson(outlook::RecurrencePattern& pattern) {
   ordered_json json;
-  json["type"] = pattern.RecurrenceType();
+  json["type"] = static_cast<int32_t>(pattern.RecurrenceType());
   json["interval"] = pattern.Interval();
   json["dayOfWeekMask"] = pattern.DayOfWeekMask();
   json["dayOfMonth"] = pattern.DayOfMonth();

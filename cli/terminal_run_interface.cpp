@@ -8,32 +8,26 @@ namespace {
 
 // "[#####.....]  512/1024" redrawn in place; drawn again only when a character of
 // the bar or the count changes, so that a large run costs no time in output.
-class TerminalProgress : public ProgressWindow {
+// A terminal has no buttons: nobody asks to stop or for help.
+class TerminalProgress : public RunProgress {
  public:
-  explicit TerminalProgress(std::ostream& err, bool visible) : err_(err), visible_(visible) {}
-  ~TerminalProgress() override { Close(); }
-
-  void SetName(std::u16string_view) override {}
-  void SetRange(int32_t total) override {
-    total_ = total;
-    SetPos(0);
+  TerminalProgress(std::ostream& err, bool visible, int32_t total)
+      : err_(err), visible_(visible), total_(total) {
+    Draw();
   }
-  void AddRange(int32_t count) override {
+  ~TerminalProgress() override {
+    if (drawn_) err_ << '\n' << std::flush;
+  }
+
+  void AddItems(int32_t count) override {
     total_ += count;
     Draw();
   }
-  void Step() override { SetPos(position_ + 1); }
-  void SetPos(int32_t position) override {
-    position_ = position;
+  void ItemDone() override {
+    ++position_;
     Draw();
   }
-  bool IsCancelled() override { return false; }
-  bool TakeHelpRequest() override { return false; }
-  void Close() override {
-    if (drawn_) err_ << '\n' << std::flush;
-    drawn_ = false;
-    visible_ = false;
-  }
+  bool StopRequested() override { return false; }
 
  private:
   static constexpr int kWidth = 40;
@@ -55,7 +49,7 @@ class TerminalProgress : public ProgressWindow {
   std::ostream& err_;
   bool visible_;
   bool drawn_ = false;
-  int32_t total_ = 0;
+  int32_t total_;
   int32_t position_ = 0;
   int32_t lastPercent_ = -1;
 };
@@ -74,8 +68,8 @@ void TerminalRunInterface::ShowItemFailure(std::u16string_view cause) {
   messages_.ShowMessage(cause, {}, MessageKind::kError);
 }
 
-std::unique_ptr<ProgressWindow> TerminalRunInterface::ShowProgress(int) {
-  return std::make_unique<TerminalProgress>(err_, progressBar_);
+std::unique_ptr<RunProgress> TerminalRunInterface::StartRun(RunKind, int32_t items) {
+  return std::make_unique<TerminalProgress>(err_, progressBar_, items);
 }
 
 }  // namespace mirelo::cli

@@ -14,7 +14,7 @@ class TerminalRunInterface : public RunInterface {
   TerminalRunInterface(std::ostream& err, bool progressBar);
 
   void ShowMessage(std::u16string_view text, std::u16string_view title, MessageKind kind) override;
-  std::unique_ptr<ProgressWindow> ShowProgress(int templateId) override;
+  std::unique_ptr<RunProgress> StartRun(RunKind kind, int32_t items) override;
   void ShowItemFailure(std::u16string_view cause) override;
 
  private:

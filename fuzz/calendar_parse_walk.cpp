@@ -18,8 +18,8 @@ class NoMessages : public UserInterface {
 // Checks each record as it arrives, as item creation will rely on it.
 class CheckedEvents : public ParsedEventSink {
  public:
-  int AddEvent(const ParsedEvent& event) override {
-    if (!fault.empty()) return 0;
+  ImportFlow AddEvent(const ParsedEvent& event) override {
+    if (!fault.empty()) return ImportFlow::kGoOn;
     ++count;
     if (!IsValidDate(event.StartValue)) fault = "an event without a valid start";
     if (!event.EndValue.empty() && !IsValidDate(event.EndValue)) fault = "an invalid end";
@@ -39,8 +39,10 @@ class CheckedEvents : public ParsedEventSink {
       fault = "a bad RECURRENCE-ID";
     for (const auto& attendee : event.Attendees)
       if (attendee.empty()) fault = "an empty attendee";
-    if (event.Importance < 0 || event.Importance > 2) fault = "an importance Outlook lacks";
-    return 0;
+    if (const int32_t importance = static_cast<int32_t>(event.Importance);
+        importance < 0 || importance > 2)
+      fault = "an importance Outlook lacks";
+    return ImportFlow::kGoOn;
   }
   std::string fault;
   int count = 0;
@@ -59,8 +61,7 @@ std::string CalendarParseFault(std::string_view bytes) {
     CheckedEvents events;
     ImportCounts counts;
     CalendarParser parser(reader, events, counts, TimeZoneRule{});
-    const int result = parser.Parse();
-    if (result != 0 && result != -1) return std::string("an unknown result in ") + name;
+    parser.Parse();
     if (!events.fault.empty()) return events.fault + " in " + name;
     if (counts.failed < 0 || counts.imported != 0) return std::string("bad counts in ") + name;
   }

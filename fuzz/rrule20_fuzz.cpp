@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string fault =
-      mirelo::fuzz::RRuleWalkFault(20, std::string_view(reinterpret_cast<const char*>(data), size));
+      mirelo::fuzz::RRuleWalkFault(mirelo::CalendarVersion::kICalendar20,
+                                   std::string_view(reinterpret_cast<const char*>(data), size));
   if (!fault.empty()) {
     std::fprintf(stderr, "RRULE 20 walk broken: %s\n", fault.c_str());
     std::abort();

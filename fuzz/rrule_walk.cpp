@@ -22,7 +22,8 @@ bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && v
 // left 0 for the creator to take from the start.
 std::string AcceptedFault(const RecurrenceRule& r) {
   const bool nth = Within(r.Instance, 1, 5) || (r.Instance == 0 && r.DayOfWeekMask > 0);
-  switch (r.RecurrenceType) {
+  // The raw number: a value the parser left over from before is no Outlook type.
+  switch (r.RecurrenceType ? static_cast<int32_t>(*r.RecurrenceType) : -1) {
     case -1: return "";
     case 0:
     case 1: return "";
@@ -39,7 +40,7 @@ std::string AcceptedFault(const RecurrenceRule& r) {
 
 }  // namespace
 
-std::string RRuleWalkFault(int32_t version, std::string_view value) {
+std::string RRuleWalkFault(CalendarVersion version, std::string_view value) {
   static LumoCharConverter converter(SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
   static SilentUserInterface ui;
   static CalendarReader reader(converter, ui);
@@ -51,9 +52,9 @@ std::string RRuleWalkFault(int32_t version, std::string_view value) {
     if (text.starts_with("RRULE is invalid")) ++invalid;
   });
   RecurrenceRule rule;
-  rule.RecurrenceType = 9;
+  rule.RecurrenceType = static_cast<outlook::RecurrenceType>(9);
   rule.PatternEndDate = "stale";
-  if (version == 10)
+  if (version == CalendarVersion::kVCalendar10)
     ParseRRULE10(value, rule, reader);
   else
     ParseRRULE20(value, rule, reader);
@@ -61,15 +62,22 @@ std::string RRuleWalkFault(int32_t version, std::string_view value) {
   if (!rule.PatternEndDate.empty() && !IsValidDate(rule.PatternEndDate))
     return "an end date that is no date";
   // Past the reader's thousand messages of a file the last one may be left out.
-  if (messages < 1000 && (rule.RecurrenceType == -1) != (invalid == 1))
+  if (messages < 1000 && !rule.RecurrenceType.has_value() != (invalid == 1))
     return "an invalid rule without its message";
-  if (version == 10) {
+  using outlook::RecurrenceType;
+  if (version == CalendarVersion::kVCalendar10) {
     if (rule.Occurrences < 0 && rule.PatternEndDate.empty()) return "a 1.0 rule without its end";
-    if (rule.RecurrenceType == 0 && rule.Interval < 1) return "a daily rule without an interval";
-    if (rule.RecurrenceType == 1 && rule.DayOfWeekMask == 0) return "a weekly rule without days";
+    if (rule.RecurrenceType == RecurrenceType::kDaily && rule.Interval < 1)
+      return "a daily rule without an interval";
+    if (rule.RecurrenceType == RecurrenceType::kWeekly && rule.DayOfWeekMask == 0)
+      return "a weekly rule without days";
   } else {
     if (messages > 1) return "a 2.0 rule logged more than once";
-    if (Within(rule.RecurrenceType, 0, 3) && rule.Interval < 0) return "a negative interval";
+    const bool withInterval = rule.RecurrenceType == RecurrenceType::kDaily ||
+                              rule.RecurrenceType == RecurrenceType::kWeekly ||
+                              rule.RecurrenceType == RecurrenceType::kMonthly ||
+                              rule.RecurrenceType == RecurrenceType::kMonthNth;
+    if (withInterval && rule.Interval < 0) return "a negative interval";
   }
   if (!Within(rule.DayOfWeekMask, 0, 127)) return "weekday bits beyond Saturday";
   return "";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/outlook/appointment_values.h"
 #include "engine/core/outlook/item_types.h"
 #include "engine/core/outlook/variant.h"
 #include "store/recurrence_record.h"
@@ -36,10 +37,10 @@ struct ItemRecord {
   bool allDay = false;
   bool reminderSet = false;
   int32_t reminderMinutes = 15;
-  int32_t sensitivity = 0;
-  int32_t importance = 1;
-  int32_t busyStatus = 2;
-  int32_t meetingStatus = 0;
+  outlook::Sensitivity sensitivity = outlook::Sensitivity::kNormal;
+  outlook::Importance importance = outlook::Importance::kNormal;
+  outlook::BusyStatus busyStatus = outlook::BusyStatus::kBusy;
+  outlook::MeetingStatus meetingStatus = outlook::MeetingStatus::kNonMeeting;
   std::vector<RecipientRecord> recipients;
   std::vector<AttachmentRecord> attachments;
   // Properties by MAPI property id; the value's kind is the property's type.

@@ -41,10 +41,10 @@ void BindItem(Statement& statement, const ItemRecord& r) {
       .Bind(10, int64_t{r.allDay})
       .Bind(11, int64_t{r.reminderSet})
       .Bind(12, int64_t{r.reminderMinutes})
-      .Bind(13, int64_t{r.sensitivity})
-      .Bind(14, int64_t{r.importance})
-      .Bind(15, int64_t{r.busyStatus})
-      .Bind(16, int64_t{r.meetingStatus})
+      .Bind(13, static_cast<int64_t>(r.sensitivity))
+      .Bind(14, static_cast<int64_t>(r.importance))
+      .Bind(15, static_cast<int64_t>(r.busyStatus))
+      .Bind(16, static_cast<int64_t>(r.meetingStatus))
       .BindBlob(17, PackProperties(r.properties))
       .BindBlob(18, PackRecipients(r.recipients));
 }
@@ -82,7 +82,8 @@ OccurrenceFields LoadOccurrenceFields(const Statement& exceptions, int first) {
   fields.body = OptionalText(exceptions, first + 2);
   if (const auto set = OptionalInt(exceptions, first + 3)) fields.reminderSet = *set != 0;
   fields.reminderMinutes = OptionalInt(exceptions, first + 4);
-  fields.busyStatus = OptionalInt(exceptions, first + 5);
+  if (const auto busy = OptionalInt(exceptions, first + 5))
+    fields.busyStatus = static_cast<outlook::BusyStatus>(*busy);
   return fields;
 }
 
@@ -94,7 +95,7 @@ std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row, bool o
   pattern.Bind(1, row);
   if (!pattern.Step()) return std::nullopt;
   RecurrenceRecord p;
-  p.type = static_cast<int32_t>(pattern.Int(0));
+  p.type = static_cast<outlook::RecurrenceType>(pattern.Int(0));
   p.interval = static_cast<int32_t>(pattern.Int(1));
   p.dayOfWeekMask = static_cast<int32_t>(pattern.Int(2));
   p.dayOfMonth = static_cast<int32_t>(pattern.Int(3));
@@ -121,7 +122,7 @@ std::optional<RecurrenceRecord> LoadRecurrence(Database& db, int64_t row, bool o
 
 // Binds the pattern's columns 1 to 10 and its span as 11 and 12.
 void BindPattern(Statement& statement, const RecurrenceRecord& p) {
-  statement.Bind(1, int64_t{p.type})
+  statement.Bind(1, static_cast<int64_t>(p.type))
       .Bind(2, int64_t{p.interval})
       .Bind(3, int64_t{p.dayOfWeekMask})
       .Bind(4, int64_t{p.dayOfMonth})
@@ -161,7 +162,9 @@ void WriteException(Database& db, int64_t row, const ExceptionRecord& e) {
   const auto set = e.fields.reminderSet;
   BindOptional(exception, 9, set ? std::optional<int32_t>(*set ? 1 : 0) : std::nullopt);
   BindOptional(exception, 10, e.fields.reminderMinutes);
-  BindOptional(exception, 11, e.fields.busyStatus);
+  const auto busy = e.fields.busyStatus;
+  BindOptional(exception, 11,
+               busy ? std::optional<int32_t>(static_cast<int32_t>(*busy)) : std::nullopt);
   exception.Run();
 }
 
@@ -324,10 +327,10 @@ ItemRecord LoadItem(StoreContext& context, int64_t row) {
   r.allDay = item.Int(9) != 0;
   r.reminderSet = item.Int(10) != 0;
   r.reminderMinutes = static_cast<int32_t>(item.Int(11));
-  r.sensitivity = static_cast<int32_t>(item.Int(12));
-  r.importance = static_cast<int32_t>(item.Int(13));
-  r.busyStatus = static_cast<int32_t>(item.Int(14));
-  r.meetingStatus = static_cast<int32_t>(item.Int(15));
+  r.sensitivity = static_cast<outlook::Sensitivity>(item.Int(12));
+  r.importance = static_cast<outlook::Importance>(item.Int(13));
+  r.busyStatus = static_cast<outlook::BusyStatus>(item.Int(14));
+  r.meetingStatus = static_cast<outlook::MeetingStatus>(item.Int(15));
   if (context.packedItems) {
     r.properties = UnpackProperties(item.Blob(16));
     r.recipients = UnpackRecipients(item.Blob(17));

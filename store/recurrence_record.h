@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/outlook/appointment_values.h"
+#include "engine/core/outlook/recurrence_type.h"
+
 namespace mirelo::store {
 
 // Times of a series are wall-clock times of the item's own zone (its zone property,
@@ -21,7 +24,7 @@ struct OccurrenceFields {
   std::optional<std::u16string> body;
   std::optional<bool> reminderSet;
   std::optional<int32_t> reminderMinutes;
-  std::optional<int32_t> busyStatus;
+  std::optional<outlook::BusyStatus> busyStatus;
   bool operator==(const OccurrenceFields&) const = default;
 };
 
@@ -36,7 +39,7 @@ struct ExceptionRecord {
 };
 
 struct RecurrenceRecord {
-  int32_t type = 1;  // 0 daily, 1 weekly, 2 monthly, 3 month-nth, 5 yearly, 6 year-nth
+  outlook::RecurrenceType type = outlook::RecurrenceType::kWeekly;
   int32_t interval = 1;
   int32_t dayOfWeekMask = 0;  // bit 1 Sunday ... bit 64 Saturday
   int32_t dayOfMonth = 0;

@@ -8,6 +8,8 @@
 namespace mirelo::store {
 namespace {
 
+using outlook::RecurrenceType;
+
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 int32_t IntervalAtLeastOne(int32_t interval) { return interval < 1 ? 1 : interval; }
@@ -36,7 +38,7 @@ std::optional<int64_t> NthInMonth(int year, int month, int32_t mask, int32_t ins
 // last day, as Outlook schedules "day 31" in shorter months (and 29 February in
 // common years on the 28th).
 std::optional<int64_t> DayInMonth(const RecurrenceRecord& p, int year, int month) {
-  if (p.type == 2 || p.type == 5) {
+  if (p.type == RecurrenceType::kMonthly || p.type == RecurrenceType::kYearly) {
     if (p.dayOfMonth < 1 || p.dayOfMonth > 31) return std::nullopt;
     return DayFromDate(year, month, std::min(p.dayOfMonth, DaysInMonth(year, month)));
   }
@@ -71,7 +73,7 @@ std::optional<int64_t> NextWeekly(const RecurrenceRecord& p, int64_t d) {
 
 // Monthly kinds: every n-th month, or every n-th year in the pattern's month.
 std::optional<int64_t> NextMonthly(const RecurrenceRecord& p, int64_t d) {
-  const bool yearly = p.type == 5 || p.type == 6;
+  const bool yearly = p.type == RecurrenceType::kYearly || p.type == RecurrenceType::kYearNth;
   if (yearly && (p.monthOfYear < 1 || p.monthOfYear > 12)) return std::nullopt;
   const int64_t step = IntervalAtLeastOne(p.interval) * (yearly ? 12 : 1);
   int y0, m0, dd;
@@ -155,17 +157,17 @@ void ApplyTypeDefaults(RecurrenceRecord& p, int64_t firstDay) {
   p.instance = 0;
   p.monthOfYear = 0;
   switch (p.type) {
-    case 1: p.dayOfWeekMask = weekdayBit; break;
-    case 2: p.dayOfMonth = day; break;
-    case 3:
+    case RecurrenceType::kWeekly: p.dayOfWeekMask = weekdayBit; break;
+    case RecurrenceType::kMonthly: p.dayOfMonth = day; break;
+    case RecurrenceType::kMonthNth:
       p.instance = week;
       p.dayOfWeekMask = weekdayBit;
       break;
-    case 5:
+    case RecurrenceType::kYearly:
       p.dayOfMonth = day;
       p.monthOfYear = month;
       break;
-    case 6:
+    case RecurrenceType::kYearNth:
       p.instance = week;
       p.dayOfWeekMask = weekdayBit;
       p.monthOfYear = month;
@@ -179,12 +181,12 @@ std::optional<int64_t> NextPatternDay(const RecurrenceRecord& p, int64_t day) {
   if (d > LastPatternDay()) return std::nullopt;
   std::optional<int64_t> next;
   switch (p.type) {
-    case 0: next = NextDaily(p, d); break;
-    case 1: next = NextWeekly(p, d); break;
-    case 2:
-    case 3:
-    case 5:
-    case 6: next = NextMonthly(p, d); break;
+    case RecurrenceType::kDaily: next = NextDaily(p, d); break;
+    case RecurrenceType::kWeekly: next = NextWeekly(p, d); break;
+    case RecurrenceType::kMonthly:
+    case RecurrenceType::kMonthNth:
+    case RecurrenceType::kYearly:
+    case RecurrenceType::kYearNth: next = NextMonthly(p, d); break;
     default: return std::nullopt;
   }
   if (next && *next > LastPatternDay()) return std::nullopt;
@@ -195,13 +197,13 @@ std::optional<int64_t> NthPatternDay(const RecurrenceRecord& p, int32_t n) {
   if (n < 1 || p.startDay > LastPatternDay()) return std::nullopt;
   // A series' end is found from its count whenever it is saved; daily and weekly
   // series, with every period alike, need not walk each occurrence to it.
-  if (p.type == 0 && !(p.interval == 0 && (p.dayOfWeekMask & 0x7F) != 0)) {
+  if (p.type == RecurrenceType::kDaily && !(p.interval == 0 && (p.dayOfWeekMask & 0x7F) != 0)) {
     const int64_t step = IntervalAtLeastOne(p.interval);
     if (n - 1 > (LastPatternDay() - p.startDay) / step) return std::nullopt;
     return p.startDay + (n - 1) * step;
   }
-  if (p.type == 0) return NthInWeeks(p.startDay, p.dayOfWeekMask, 1, n);
-  if (p.type == 1) {
+  if (p.type == RecurrenceType::kDaily) return NthInWeeks(p.startDay, p.dayOfWeekMask, 1, n);
+  if (p.type == RecurrenceType::kWeekly) {
     const int32_t mask = (p.dayOfWeekMask & 0x7F) != 0 ? p.dayOfWeekMask : 1 << Weekday(p.startDay);
     return NthInWeeks(p.startDay, mask, IntervalAtLeastOne(p.interval), n);
   }

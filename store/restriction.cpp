@@ -22,10 +22,7 @@ bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 
 
 // The nearest minute, half a minute up, as the engines write restriction dates: an
 // item at 09:22:39 is found by "9:23 AM".
-int64_t Minute(double localDate) {
-  const int64_t seconds = OleDateToSeconds(localDate).value_or(0) + 30;
-  return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
-}
+int64_t Minute(double localDate) { return outlook::RestrictionMinute(localDate); }
 
 template <typename T>
 bool Compare(const T& value, int op, const T& bound) {
@@ -112,6 +109,15 @@ Restriction Restriction::Parse(std::u16string_view filter, const platform::DateT
       CannotParse(filter, pos);
     pos += 3;
   }
+  return restriction;
+}
+
+Restriction Restriction::For(const outlook::AppointmentMatch& match) {
+  Restriction restriction;
+  restriction.terms_.push_back({Field::Start, Op::Equal, Minute(match.start), {}});
+  restriction.terms_.push_back({Field::End, Op::Equal, Minute(match.end), {}});
+  if (match.subject && !match.subject->empty())
+    restriction.terms_.push_back({Field::Subject, Op::Equal, 0, Fold(*match.subject)});
   return restriction;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/outlook/appointment_match.h"
 #include "platform/locale_format.h"
 
 namespace mirelo::store {
@@ -18,6 +19,8 @@ class Restriction {
  public:
   // Fails with a ComError, as Outlook does, when the text does not parse.
   static Restriction Parse(std::u16string_view filter, const platform::DateTimeFormat& format);
+  // The terms that find `match`, without a text between.
+  static Restriction For(const outlook::AppointmentMatch& match);
 
   // `start` and `end` are system-local OLE dates.
   bool Matches(double start, double end, const std::u16string& subject) const;

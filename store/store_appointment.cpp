@@ -95,25 +95,25 @@ void StoreAppointment::SetReminderMinutesBeforeStart(int32_t minutes) {
   core_->Edit().reminderMinutes = minutes;
 }
 
-void StoreAppointment::SetSensitivity(int32_t value) {
-  CheckRange(value, 0, 3);
+void StoreAppointment::SetSensitivity(outlook::Sensitivity value) {
+  CheckRange(static_cast<int32_t>(value), 0, 3);
   core_->Edit().sensitivity = value;
 }
 
-void StoreAppointment::SetImportance(int32_t value) {
-  CheckRange(value, 0, 2);
+void StoreAppointment::SetImportance(outlook::Importance value) {
+  CheckRange(static_cast<int32_t>(value), 0, 2);
   core_->Edit().importance = value;
 }
 
-void StoreAppointment::SetBusyStatus(int32_t value) {
-  CheckRange(value, 0, 3);
+void StoreAppointment::SetBusyStatus(outlook::BusyStatus value) {
+  CheckRange(static_cast<int32_t>(value), 0, 3);
   core_->Edit().busyStatus = value;
 }
 
-void StoreAppointment::SetMeetingStatus(int32_t value) {
-  // olNonMeeting, olMeeting, olMeetingReceived, olMeetingCanceled,
-  // olMeetingReceivedAndCanceled.
-  if (value != 0 && value != 1 && value != 3 && value != 5 && value != 7)
+void StoreAppointment::SetMeetingStatus(outlook::MeetingStatus value) {
+  using enum outlook::MeetingStatus;
+  if (value != kNonMeeting && value != kMeeting && value != kReceived && value != kCanceled &&
+      value != kReceivedAndCanceled)
     throw outlook::ComError(outlook::kEInvalidArg, u"The value is out of range");
   core_->Edit().meetingStatus = value;
 }
@@ -124,8 +124,9 @@ std::shared_ptr<outlook::Recipients> StoreAppointment::GetRecipients() {
 
 bool StoreAppointment::IsRecurring() const { return core_->Record().recurrence.has_value(); }
 
-int32_t StoreAppointment::RecurrenceState() const {
-  return core_->Record().recurrence ? outlook::kRecurrenceMaster : outlook::kRecurrenceNotRecurring;
+outlook::RecurrenceState StoreAppointment::RecurrenceState() const {
+  return core_->Record().recurrence ? outlook::RecurrenceState::kMaster
+                                    : outlook::RecurrenceState::kNotRecurring;
 }
 
 std::shared_ptr<outlook::RecurrencePattern> StoreAppointment::GetRecurrencePattern() {

@@ -38,19 +38,19 @@ class StoreAppointment : public StoreItemBase<outlook::AppointmentItem> {
   int32_t ReminderMinutesBeforeStart() const override { return core_->Record().reminderMinutes; }
   void SetReminderMinutesBeforeStart(int32_t minutes) override;
 
-  int32_t Sensitivity() const override { return core_->Record().sensitivity; }
-  void SetSensitivity(int32_t value) override;
-  int32_t Importance() const override { return core_->Record().importance; }
-  void SetImportance(int32_t value) override;
-  int32_t BusyStatus() const override { return core_->Record().busyStatus; }
-  void SetBusyStatus(int32_t value) override;
-  int32_t MeetingStatus() const override { return core_->Record().meetingStatus; }
-  void SetMeetingStatus(int32_t value) override;
+  outlook::Sensitivity Sensitivity() const override { return core_->Record().sensitivity; }
+  void SetSensitivity(outlook::Sensitivity value) override;
+  outlook::Importance Importance() const override { return core_->Record().importance; }
+  void SetImportance(outlook::Importance value) override;
+  outlook::BusyStatus BusyStatus() const override { return core_->Record().busyStatus; }
+  void SetBusyStatus(outlook::BusyStatus value) override;
+  outlook::MeetingStatus MeetingStatus() const override { return core_->Record().meetingStatus; }
+  void SetMeetingStatus(outlook::MeetingStatus value) override;
 
   std::shared_ptr<outlook::Recipients> GetRecipients() override;
 
   bool IsRecurring() const override;
-  int32_t RecurrenceState() const override;
+  outlook::RecurrenceState RecurrenceState() const override;
   std::shared_ptr<outlook::RecurrencePattern> GetRecurrencePattern() override;
   void ClearRecurrencePattern() override;
 };

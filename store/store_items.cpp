@@ -53,8 +53,16 @@ std::shared_ptr<outlook::Item> StoreItems::Add(outlook::ItemType type) {
 }
 
 std::shared_ptr<outlook::Items> StoreItems::Restrict(const std::u16string& filter) {
-  auto restriction =
-      std::make_shared<Restriction>(Restriction::Parse(filter, platform::UserDateTimeFormat()));
+  return Restricted(Restriction::Parse(filter, platform::UserDateTimeFormat()));
+}
+
+std::shared_ptr<outlook::Items> StoreItems::FindAppointments(
+    const outlook::AppointmentMatch& match) {
+  return Restricted(Restriction::For(match));
+}
+
+std::shared_ptr<outlook::Items> StoreItems::Restricted(Restriction added) const {
+  auto restriction = std::make_shared<Restriction>(std::move(added));
   if (restriction_) restriction->Add(*restriction_);
   auto restricted = std::make_shared<StoreItems>(context_, folderId_);
   restricted->order_ = order_;

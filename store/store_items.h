@@ -24,6 +24,7 @@ class StoreItems : public outlook::Items {
   std::shared_ptr<outlook::Item> Item(int32_t index) override;
   std::shared_ptr<outlook::Item> Add(outlook::ItemType type) override;
   std::shared_ptr<outlook::Items> Restrict(const std::u16string& filter) override;
+  std::shared_ptr<outlook::Items> FindAppointments(const outlook::AppointmentMatch& match) override;
   void Sort(const std::u16string& property, bool descending) override;
   bool IncludeRecurrences() const override { return includeRecurrences_; }
   void SetIncludeRecurrences(bool value) override;
@@ -34,6 +35,8 @@ class StoreItems : public outlook::Items {
   const std::vector<int64_t>& Rows();
   // What a walk over occurrences needs to look at.
   std::vector<ItemSummary> WalkCandidates();
+  // This collection narrowed by `restriction` as well.
+  std::shared_ptr<outlook::Items> Restricted(Restriction restriction) const;
   // Occurrences are listed one by one only in a collection sorted by [Start] in
   // ascending order, as Outlook requires.
   bool Expands() const { return includeRecurrences_ && order_ == ItemOrder::Start && !descending_; }

@@ -126,13 +126,13 @@ void StoreOccurrence::SetReminderMinutesBeforeStart(int32_t minutes) {
   saved_ = false;
 }
 
-int32_t StoreOccurrence::BusyStatus() const {
+outlook::BusyStatus StoreOccurrence::BusyStatus() const {
   return OwnFields().busyStatus.value_or(Master().busyStatus);
 }
 
-void StoreOccurrence::SetBusyStatus(int32_t value) {
+void StoreOccurrence::SetBusyStatus(outlook::BusyStatus value) {
   Master();
-  CheckRange(value, 0, 3);
+  CheckRange(static_cast<int32_t>(value), 0, 3);
   changes_.busyStatus = value;
   saved_ = false;
 }
@@ -251,9 +251,10 @@ bool StoreOccurrence::IsRecurring() const {
   return true;
 }
 
-int32_t StoreOccurrence::RecurrenceState() const {
+outlook::RecurrenceState StoreOccurrence::RecurrenceState() const {
   Master();
-  return occurrence_.changed ? outlook::kRecurrenceException : outlook::kRecurrenceOccurrence;
+  return occurrence_.changed ? outlook::RecurrenceState::kException
+                             : outlook::RecurrenceState::kOccurrence;
 }
 
 std::shared_ptr<outlook::RecurrencePattern> StoreOccurrence::GetRecurrencePattern() {

@@ -55,19 +55,19 @@ class StoreOccurrence : public outlook::AppointmentItem, public ItemCoreAccess {
   void SetReminderSet(bool value) override;
   int32_t ReminderMinutesBeforeStart() const override;
   void SetReminderMinutesBeforeStart(int32_t minutes) override;
-  int32_t Sensitivity() const override { return Master().sensitivity; }
-  void SetSensitivity(int32_t) override { Unchangeable(); }
-  int32_t Importance() const override { return Master().importance; }
-  void SetImportance(int32_t) override { Unchangeable(); }
-  int32_t BusyStatus() const override;
-  void SetBusyStatus(int32_t value) override;
-  int32_t MeetingStatus() const override { return Master().meetingStatus; }
-  void SetMeetingStatus(int32_t) override { Unchangeable(); }
+  outlook::Sensitivity Sensitivity() const override { return Master().sensitivity; }
+  void SetSensitivity(outlook::Sensitivity) override { Unchangeable(); }
+  outlook::Importance Importance() const override { return Master().importance; }
+  void SetImportance(outlook::Importance) override { Unchangeable(); }
+  outlook::BusyStatus BusyStatus() const override;
+  void SetBusyStatus(outlook::BusyStatus value) override;
+  outlook::MeetingStatus MeetingStatus() const override { return Master().meetingStatus; }
+  void SetMeetingStatus(outlook::MeetingStatus) override { Unchangeable(); }
 
   std::shared_ptr<outlook::Recipients> GetRecipients() override;
 
   bool IsRecurring() const override;
-  int32_t RecurrenceState() const override;
+  outlook::RecurrenceState RecurrenceState() const override;
   // The series' pattern, as Outlook gives it for an occurrence.
   std::shared_ptr<outlook::RecurrencePattern> GetRecurrencePattern() override;
   void ClearRecurrencePattern() override;

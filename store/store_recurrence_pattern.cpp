@@ -35,7 +35,7 @@ RecurrenceRecord DefaultPattern(const StoreContext& context, const ItemRecord& r
   RecurrenceRecord pattern;
   const int64_t start =
       OleDateToSeconds(UtcToLocal(ItemZone(context, record), record.startUtc)).value_or(0);
-  pattern.type = 1;
+  pattern.type = outlook::RecurrenceType::kWeekly;
   pattern.startDay = DayOfSeconds(start);
   // Its first day must be one a pattern can name, or the series would list a start
   // that could not be given back.
@@ -63,8 +63,8 @@ RecurrenceRecord& StoreRecurrencePattern::Change() {
 
 void StoreRecurrencePattern::Renew() { RenewPatternEnd(*master_->Edit().recurrence); }
 
-void StoreRecurrencePattern::SetRecurrenceType(int32_t type) {
-  if (type < 0 || type > 6 || type == 4)
+void StoreRecurrencePattern::SetRecurrenceType(outlook::RecurrenceType type) {
+  if (!outlook::IsRecurrenceType(static_cast<int32_t>(type)))
     throw outlook::ComError(outlook::kEInvalidArg, u"The recurrence type is not valid");
   RecurrenceRecord& pattern = Change();
   pattern.type = type;
@@ -77,7 +77,7 @@ void StoreRecurrencePattern::SetInterval(int32_t value) {
   RecurrenceRecord& pattern = Change();
   pattern.interval = value;
   // Daily "every n days" and "every weekday" exclude each other.
-  if (pattern.type == 0 && value >= 1) pattern.dayOfWeekMask = 0;
+  if (pattern.type == outlook::RecurrenceType::kDaily && value >= 1) pattern.dayOfWeekMask = 0;
   Renew();
 }
 
@@ -85,7 +85,8 @@ void StoreRecurrencePattern::SetDayOfWeekMask(int32_t mask) {
   CheckRange(mask, 1, 127);
   RecurrenceRecord& pattern = Change();
   pattern.dayOfWeekMask = mask;
-  if (pattern.type == 0) pattern.interval = 0;  // "every weekday": interval 0
+  // "every weekday": interval 0
+  if (pattern.type == outlook::RecurrenceType::kDaily) pattern.interval = 0;
   Renew();
 }
 

@@ -13,8 +13,8 @@ class StoreRecurrencePattern : public outlook::RecurrencePattern {
  public:
   explicit StoreRecurrencePattern(std::shared_ptr<ItemCore> master) : master_(std::move(master)) {}
 
-  int32_t RecurrenceType() const override { return Pattern().type; }
-  void SetRecurrenceType(int32_t type) override;
+  outlook::RecurrenceType RecurrenceType() const override { return Pattern().type; }
+  void SetRecurrenceType(outlook::RecurrenceType type) override;
   int32_t Interval() const override { return Pattern().interval; }
   void SetInterval(int32_t value) override;
   int32_t DayOfWeekMask() const override { return Pattern().dayOfWeekMask; }

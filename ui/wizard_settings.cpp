@@ -1,9 +1,9 @@
 #include "ui/wizard_settings.h"
 
+#include "engine/core/item_filter.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/core/text_case.h"
 #include "engine/core/time_zone_name.h"
-#include "engine/export/export_filter_record.h"
 #include "engine/import/import_options.h"
 #include "platform/little_endian.h"
 #include "platform/registry.h"
@@ -94,11 +94,11 @@ std::u16string ZoneDisplayName(const TimeZoneRule& zone) {
 
 WizardSettings::ImportOptions ReadImportOptions(const platform::RegistryKey& key) {
   WizardSettings::ImportOptions options;
-  const uint32_t conflict = ReadDword(key, kImportConflict, kConflictDuplicate);
+  const uint32_t conflict =
+      ReadDword(key, kImportConflict, static_cast<uint32_t>(ConflictMode::kDuplicate));
   // Anything the page does not offer imports duplicates, as the page shows it.
-  options.conflictResolution = (conflict == kConflictReplace || conflict == kConflictLeave)
-                                   ? static_cast<int32_t>(conflict)
-                                   : kConflictDuplicate;
+  for (const ConflictMode mode : {ConflictMode::kReplace, ConflictMode::kLeave})
+    if (conflict == static_cast<uint32_t>(mode)) options.conflictResolution = mode;
   options.useSystemZone = ReadFirstFourBytes(key, kImportTzDefault).value_or(1) != 0;
   GetSystemTimezone(options.zone);
   if (options.useSystemZone) {
@@ -141,9 +141,11 @@ WizardSettings WizardSettings::Read(const platform::RegistryKey& key, int32_t ou
   WizardSettings settings;
   settings.exportPage.folder = ReadString(key, kExportFolder, u"", kExportFolderLimit);
   settings.exportPage.oneFile = ReadBool(key, kExportOneFile, true);
-  settings.exportOptions.format = ReadFirstFourBytes(key, kExportFormat) == uint32_t{kVCalendar10}
-                                      ? kVCalendar10
-                                      : kICalendar20;
+  // Any other number writes iCalendar, as the page shows it.
+  settings.exportOptions.format =
+      ReadFirstFourBytes(key, kExportFormat) == static_cast<uint32_t>(CalendarVersion::kVCalendar10)
+          ? CalendarVersion::kVCalendar10
+          : CalendarVersion::kICalendar20;
   settings.exportOptions.encoding = ReadEncoding(key, encodings);
   settings.exportOptions.overwrite = ReadBool(key, kExportOverwrite, false);
   settings.exportFilter = ReadFilter(key, kExportFilter, kExportFilterCategories,
@@ -165,8 +167,10 @@ void WizardSettings::Write(const platform::RegistryKey& key, const ExportPage& p
 }
 
 void WizardSettings::Write(const platform::RegistryKey& key, const ExportOptions& options) {
-  key.WriteDword(kExportFormat, static_cast<uint32_t>(
-                                    options.format == kVCalendar10 ? kVCalendar10 : kICalendar20));
+  key.WriteDword(kExportFormat,
+                 static_cast<uint32_t>(options.format == CalendarVersion::kVCalendar10
+                                           ? CalendarVersion::kVCalendar10
+                                           : CalendarVersion::kICalendar20));
   key.WriteString(kExportEncoding, options.encoding);
   WriteBool(key, kExportOverwrite, options.overwrite);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/calendar_version.h"
 #include "engine/core/supported_encodings_list.h"
 #include "engine/core/time_zone_rule.h"
+#include "engine/import/import_options.h"
 
 namespace platform {
 class RegistryKey;
@@ -33,7 +34,7 @@ struct WizardSettings {
     bool oneFile = true;
   };
   struct ExportOptions {  // "OK" of the export options
-    int32_t format = kICalendar20;
+    CalendarVersion format = CalendarVersion::kICalendar20;
     std::u16string encoding;
     bool overwrite = false;
   };
@@ -45,7 +46,7 @@ struct WizardSettings {
     std::u16string folder;
   };
   struct ImportOptions {  // "OK" of the import options
-    int32_t conflictResolution = 0;
+    ConflictMode conflictResolution = ConflictMode::kDuplicate;
     bool useSystemZone = true;
     // The system's zone and its name when `useSystemZone` is set.
     TimeZoneRule zone;

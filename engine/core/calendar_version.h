@@ -4,9 +4,11 @@
 
 namespace mirelo {
 
-// Calendar versions, as options, settings and engine calls of both engines carry
-// them.
-inline constexpr int32_t kVCalendar10 = 10;
-inline constexpr int32_t kICalendar20 = 20;
+// The calendar versions both engines read and write. The numbers are those the
+// settings store.
+enum class CalendarVersion : int32_t {
+  kVCalendar10 = 10,
+  kICalendar20 = 20,
+};
 
 }  // namespace mirelo

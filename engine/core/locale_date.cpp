@@ -97,20 +97,41 @@ int ReadDesignator(std::u16string_view text, size_t& pos, const platform::DateTi
   return 0;
 }
 
-}  // namespace
+// Whether the two-digit year at `index` may be written and read with four digits:
+// only a separator or the end may follow it, or its digits would run into the next
+// field's.
+bool YearMayWiden(const std::vector<Token>& tokens, size_t index) {
+  return index + 1 == tokens.size() || tokens[index + 1].field == Field::Literal;
+}
 
-std::u16string FormatShortDate(int year, int month, int day, std::u16string_view pattern) {
+std::u16string WriteShortDate(int year, int month, int day, std::u16string_view pattern,
+                              bool fullYear) {
   std::u16string text;
-  for (const auto& token : Tokenize(pattern)) {
+  const std::vector<Token> tokens = Tokenize(pattern);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
     switch (token.field) {
       case Field::Literal: text += token.text; break;
       case Field::Day: text += Number(day, token.width); break;
       case Field::Month: text += Number(month, token.width); break;
-      case Field::Year2: text += Number(year % 100, 2); break;
+      case Field::Year2:
+        text += fullYear && YearMayWiden(tokens, i) ? Number(year, 4) : Number(year % 100, 2);
+        break;
       case Field::Year4: text += Number(year, 4); break;
     }
   }
   return text;
+}
+
+}  // namespace
+
+std::u16string FormatShortDate(int year, int month, int day, std::u16string_view pattern) {
+  return WriteShortDate(year, month, day, pattern, false);
+}
+
+std::u16string FormatRestrictionShortDate(int year, int month, int day,
+                                          std::u16string_view pattern) {
+  return WriteShortDate(year, month, day, pattern, true);
 }
 
 std::u16string RestrictionClockTime(int hour, int minute) {
@@ -141,7 +162,9 @@ std::optional<OleDate> ParseRestrictionDate(std::u16string_view text,
   size_t pos = 0;
   SkipSpaces(text, pos);
   int year = -1, month = -1, day = -1;
-  for (const auto& token : Tokenize(format.shortDate)) {
+  const std::vector<Token> tokens = Tokenize(format.shortDate);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
     if (token.field == Field::Literal) {
       // Spaces of the pattern are optional; other characters must be there.
       for (const char16_t c : token.text) {
@@ -155,12 +178,21 @@ std::optional<OleDate> ParseRestrictionDate(std::u16string_view text,
       }
       continue;
     }
-    const auto value = ReadNumber(text, pos, token.field == Field::Year4 ? 4 : 2);
+    // A two-digit year may come with four digits, as Outlook reads it too.
+    const bool wide =
+        token.field == Field::Year4 || (token.field == Field::Year2 && YearMayWiden(tokens, i));
+    const size_t first = pos;
+    const auto value = ReadNumber(text, pos, wide ? 4 : 2);
     if (!value) return std::nullopt;
     switch (token.field) {
       case Field::Day: day = *value; break;
       case Field::Month: month = *value; break;
-      case Field::Year2: year = *value < 30 ? 2000 + *value : 1900 + *value; break;
+      case Field::Year2:
+        if (pos - first > 2)
+          year = *value;
+        else
+          year = *value < 30 ? 2000 + *value : 1900 + *value;
+        break;
       case Field::Year4: year = *value; break;
       case Field::Literal: break;
     }

@@ -19,33 +19,33 @@ class UserInterface {
                            MessageKind kind) = 0;
 };
 
-// Results of wizard pages.
-inline constexpr int kPageOk = 1;
-inline constexpr int kPageCancel = 2;
-inline constexpr int kPageBack = 282;
+// Which engine runs: the user interface picks what it shows for it (the Windows one
+// its dialog and help topic).
+enum class RunKind { kExport, kImport };
 
-// The progress window of a run. The driver polls the two flags between items.
-class ProgressWindow {
+// What a run tells while it goes through its items, and what it asks: the user
+// interface shows the progress its own way. Ends with the object.
+class RunProgress {
  public:
-  virtual ~ProgressWindow() = default;
-  virtual void SetName(std::u16string_view text) = 0;
-  virtual void SetRange(int32_t total) = 0;
-  virtual void AddRange(int32_t count) = 0;
-  virtual void Step() = 0;
-  virtual void SetPos(int32_t position) = 0;
-  virtual bool IsCancelled() = 0;
-  // Whether the user asked for help since the last call.
-  virtual bool TakeHelpRequest() = 0;
-  virtual void Close() = 0;
+  virtual ~RunProgress() = default;
+  // More items than the run started with (a list of dates without a rule becomes an
+  // item a date).
+  virtual void AddItems(int32_t count) = 0;
+  // One more item is done.
+  virtual void ItemDone() = 0;
+  // Asked between items, on the run's thread: whether the user asked to stop. A
+  // request for help that came in since the last call is answered here too, where
+  // the run's thread is free to show it.
+  virtual bool StopRequested() = 0;
 };
 
 // What an engine's run shows while it works, whoever chose its options: messages
-// and the progress window.
+// and its progress.
 class RunInterface : public UserInterface {
  public:
-  // `templateId` names the engine's progress dialog. Null when the window cannot be
-  // created.
-  virtual std::unique_ptr<ProgressWindow> ShowProgress(int templateId) = 0;
+  // A run of `kind` starts with `items` items. Null when its progress cannot be
+  // shown (the run does not start).
+  virtual std::unique_ptr<RunProgress> StartRun(RunKind kind, int32_t items) = 0;
   // Why items failed, each cause once a run (it is in the log as well). The tool
   // prints it; a window has nowhere to put it but a box per cause, so by default it
   // is left to the log.

@@ -10,12 +10,13 @@ std::string ProductId() {
          std::to_string(kVersionMinor) + "//EN";
 }
 
-int WriteHeader(int32_t version, std::string& buffer) {
-  if (version != kVCalendar10 && version != kICalendar20) return -1;
+int WriteHeader(CalendarVersion version, std::string& buffer) {
+  if (version != CalendarVersion::kVCalendar10 && version != CalendarVersion::kICalendar20)
+    return -1;
   buffer += "BEGIN:VCALENDAR\r\n";
   buffer += "PRODID:" + ProductId() + "\r\n";
-  buffer += version == kICalendar20 ? "VERSION:2.0\r\n" : "VERSION:1.0\r\n";
-  if (version == kICalendar20) buffer += "METHOD:PUBLISH\r\n";
+  buffer += version == CalendarVersion::kICalendar20 ? "VERSION:2.0\r\n" : "VERSION:1.0\r\n";
+  if (version == CalendarVersion::kICalendar20) buffer += "METHOD:PUBLISH\r\n";
   return 0;
 }
 

@@ -46,11 +46,11 @@ const char* Role(int32_t type) {
   }
 }
 
-const char* Priority(int32_t importance, int32_t version) {
+const char* Priority(outlook::Importance importance, CalendarVersion version) {
   switch (importance) {
-    case 0: return version == kICalendar20 ? "9" : "5";
-    case 1: return version == kICalendar20 ? "5" : "3";
-    case 2: return "1";
+    case outlook::Importance::kLow: return version == CalendarVersion::kICalendar20 ? "9" : "5";
+    case outlook::Importance::kNormal: return version == CalendarVersion::kICalendar20 ? "5" : "3";
+    case outlook::Importance::kHigh: return "1";
     default: return "";
   }
 }
@@ -95,7 +95,7 @@ void EventWriter::WriteText(std::string_view name, std::u16string_view value, st
   if (value.empty()) return;
   buffer += name;
   buffer += charsetSuffix_;
-  if (version_ == kICalendar20) {
+  if (version_ == CalendarVersion::kICalendar20) {
     buffer += ':';
     buffer += Bytes(EscapeText(WithoutControlCharacters(value)));
   } else {
@@ -109,7 +109,7 @@ void EventWriter::WriteText(std::string_view name, std::u16string_view value, st
 // escaped comma would join them into one category for every other reader.
 void EventWriter::WriteCategories(std::u16string_view categories, std::string& buffer) {
   if (categories.empty()) return;
-  if (version_ == kVCalendar10) {
+  if (version_ == CalendarVersion::kVCalendar10) {
     std::u16string joined;
     size_t from = 0;
     for (size_t at = 0; !listSeparator_.empty() &&
@@ -138,7 +138,7 @@ void EventWriter::WriteCategories(std::u16string_view categories, std::string& b
 // A calendar address is a URI: it is not escaped as text (a comma would read back
 // as a backslash and a comma), and only what cannot stand in a line goes.
 void EventWriter::WriteMeeting(outlook::SafeAppointmentItem& safeItem, std::string& buffer) {
-  const bool ics = version_ == kICalendar20;
+  const bool ics = version_ == CalendarVersion::kICalendar20;
   const auto address = [&](std::u16string_view text) {
     return ics ? Bytes(WithoutControlCharacters(text, u"")) : Bytes(text);
   };
@@ -199,7 +199,7 @@ bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay, s
   buffer += name;
   if (allDay) {
     buffer += ";VALUE=DATE";
-  } else if (zone_ && version_ == kICalendar20) {
+  } else if (zone_ && version_ == CalendarVersion::kICalendar20) {
     buffer += ";TZID=\"" + Bytes(zone_->identifier) + "\"";
   }
   buffer += ':';
@@ -208,13 +208,14 @@ bool EventWriter::WriteTime(std::string_view name, OleDate local, bool allDay, s
   return true;
 }
 
-int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::AppointmentItem>& item,
+int EventWriter::WriteEvent(CalendarVersion version,
+                            const std::shared_ptr<outlook::AppointmentItem>& item,
                             outlook::SafeAppointmentItem& safeItem,
                             const std::shared_ptr<outlook::MapiUtils>& utils, const EventZone* zone,
                             std::string& buffer) {
   version_ = version;
   failureCause_ = DefaultString("IDS_ERR_ITEM_DATE");
-  const bool ics = version == kICalendar20;
+  const bool ics = version == CalendarVersion::kICalendar20;
   zone_ = zone && !zone->identifier.empty() && item->IsRecurring() ? zone : nullptr;
   const size_t begin = buffer.size();
   const auto fail = [&] {
@@ -255,13 +256,13 @@ int EventWriter::WriteEvent(int32_t version, const std::shared_ptr<outlook::Appo
 bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointmentItem& safeItem,
                            const std::string& uid, std::optional<OleDate> recurrenceId,
                            bool seriesAllDay, std::string& buffer) {
-  const bool ics = version_ == kICalendar20;
+  const bool ics = version_ == CalendarVersion::kICalendar20;
   buffer += "BEGIN:VEVENT\r\n";
-  if (item.MeetingStatus() != 0) WriteMeeting(safeItem, buffer);
+  if (item.MeetingStatus() != outlook::MeetingStatus::kNonMeeting) WriteMeeting(safeItem, buffer);
   WriteCategories(item.Categories(), buffer);
   switch (item.Sensitivity()) {
-    case 2: buffer += "CLASS:PRIVATE\r\n"; break;
-    case 3: buffer += "CLASS:CONFIDENTIAL\r\n"; break;
+    case outlook::Sensitivity::kPrivate: buffer += "CLASS:PRIVATE\r\n"; break;
+    case outlook::Sensitivity::kConfidential: buffer += "CLASS:CONFIDENTIAL\r\n"; break;
     default: break;
   }
   WriteText("DESCRIPTION", safeItem.Body(), buffer);
@@ -331,10 +332,14 @@ bool EventWriter::WriteOne(outlook::AppointmentItem& item, outlook::SafeAppointm
   }
   WriteText("SUMMARY", item.Subject(), buffer);
   buffer += "TRANSP:";
-  buffer += item.BusyStatus() == 0 ? (ics ? "TRANSPARENT" : "1") : (ics ? "OPAQUE" : "0");
+  const bool free = item.BusyStatus() == outlook::BusyStatus::kFree;
+  buffer += free ? (ics ? "TRANSPARENT" : "1") : (ics ? "OPAQUE" : "0");
   buffer += kCrLf;
   if (!uid.empty()) buffer += "UID:" + uid + kCrLf;
-  if (ics) buffer += "X-MICROSOFT-CDO-IMPORTANCE:" + std::to_string(item.Importance()) + kCrLf;
+  if (ics)
+    buffer +=
+        "X-MICROSOFT-CDO-IMPORTANCE:" + std::to_string(static_cast<int32_t>(item.Importance())) +
+        kCrLf;
   buffer += "END:VEVENT\r\n";
   return true;
 }

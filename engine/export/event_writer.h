@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/calendar_version.h"
 #include "engine/core/ole_date.h"
 #include "engine/export/event_zone.h"
 
@@ -36,7 +37,7 @@ class EventWriter {
   // of the item cannot be written; Outlook failures arrive as ComError. `zone` is given for a
   // recurring item written in its own zone. In 2.0 each moved occurrence of a series
   // follows the series as an event of its own.
-  int WriteEvent(int32_t version, const std::shared_ptr<outlook::AppointmentItem>& item,
+  int WriteEvent(CalendarVersion version, const std::shared_ptr<outlook::AppointmentItem>& item,
                  outlook::SafeAppointmentItem& safeItem,
                  const std::shared_ptr<outlook::MapiUtils>& utils, const EventZone* zone,
                  std::string& buffer);
@@ -61,7 +62,7 @@ class EventWriter {
   LumoCharConverter& converter_;
   std::string charsetSuffix_;
   std::u16string listSeparator_;
-  int32_t version_ = 0;
+  CalendarVersion version_ = CalendarVersion::kICalendar20;
   const EventZone* zone_ = nullptr;  // set while an item of its own zone is written
   bool uidWarned_ = false;
   std::u16string failureCause_;

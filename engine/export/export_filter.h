@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/export/export_filter_record.h"
+#include "engine/core/item_filter.h"
 
 namespace mirelo {
 

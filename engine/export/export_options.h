@@ -21,8 +21,8 @@ struct ExportOptions {
   bool selectedOnly = false;
   bool oneFile = true;
   bool overwrite = false;
-  int32_t version = kICalendar20;  // kVCalendar10 or kICalendar20
-  std::u16string encoding;         // a list name of the supported encodings
+  CalendarVersion version = CalendarVersion::kICalendar20;
+  std::u16string encoding;  // a list name of the supported encodings
 };
 
 }  // namespace mirelo

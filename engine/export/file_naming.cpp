@@ -48,8 +48,8 @@ void TrimTrailingBlanks(std::u16string& name) {
 
 }  // namespace
 
-std::u16string FileExtension(int32_t version) {
-  return version == kICalendar20 ? u".ics" : u".vcs";
+std::u16string FileExtension(CalendarVersion version) {
+  return version == CalendarVersion::kICalendar20 ? u".ics" : u".vcs";
 }
 
 std::u16string ItemFileBaseName(OleDate start, std::u16string_view subject) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/calendar_version.h"
 #include "engine/core/ole_date.h"
 
 namespace mirelo {
@@ -17,7 +18,7 @@ inline constexpr size_t kMaxFileBaseName = 120;
 inline constexpr size_t kMaxFileBaseNameUnits = 200;
 
 // ".ics" for iCalendar 2.0, ".vcs" for vCalendar 1.0.
-std::u16string FileExtension(int32_t version);
+std::u16string FileExtension(CalendarVersion version);
 
 // The base name of an item's own file: its local start as 14 digits
 // (yyyymmddHHMMSS) and, when the subject is not empty, "_" and the subject.

@@ -20,6 +20,8 @@
 namespace mirelo {
 namespace {
 
+using outlook::RecurrenceType;
+
 constexpr char kSource[] = "CvCalExport::WriteRecurrence";
 constexpr char kWeekdays[] = "SUMOTUWETHFRSA";
 
@@ -69,21 +71,23 @@ std::string ICalendarRule(outlook::RecurrencePattern& pattern) {
   const auto monthDay = [&] { return MonthDay(pattern.DayOfMonth()); };
   std::string rule;
   switch (pattern.RecurrenceType()) {
-    case 0:
+    case RecurrenceType::kDaily:
       rule = "FREQ=DAILY" + count + every;
       if (interval == 0) rule += byDay;
       break;
-    case 1:
+    case RecurrenceType::kWeekly:
       rule = std::string("FREQ=") + (interval != 0 || days.empty() ? "WEEKLY" : "DAILY") + count +
              every + byDay;
       break;
-    case 2: rule = "FREQ=MONTHLY" + count + every + ";" + monthDay(); break;
-    case 3: rule = "FREQ=MONTHLY" + count + every + byDay + Format(";BYSETPOS=%d", instance); break;
-    case 5:
+    case RecurrenceType::kMonthly: rule = "FREQ=MONTHLY" + count + every + ";" + monthDay(); break;
+    case RecurrenceType::kMonthNth:
+      rule = "FREQ=MONTHLY" + count + every + byDay + Format(";BYSETPOS=%d", instance);
+      break;
+    case RecurrenceType::kYearly:
       rule = "FREQ=YEARLY" + count + every + ";" + monthDay() +
              Format(";BYMONTH=%d", pattern.MonthOfYear());
       break;
-    case 6:
+    case RecurrenceType::kYearNth:
       rule = "FREQ=YEARLY" + count + every + byDay +
              Format(";BYMONTH=%d;BYSETPOS=%d", pattern.MonthOfYear(), instance);
       break;
@@ -108,11 +112,11 @@ int32_t ShiftedMask(int32_t mask, int shift) {
 std::string VCalendarRule(outlook::RecurrencePattern& pattern, int dayShift) {
   const int32_t interval = pattern.Interval();
   const int32_t every = interval < 1 ? 1 : interval;
-  const int32_t type = pattern.RecurrenceType();
+  const RecurrenceType type = pattern.RecurrenceType();
   // A series written in another zone than its own falls on other days there. The
   // n-th weekday of a month and the days at a month's ends cannot move with it
   // exactly: such a series is refused before (VCalendarCanShift).
-  const bool weekdays = type == 0 || type == 1;
+  const bool weekdays = type == RecurrenceType::kDaily || type == RecurrenceType::kWeekly;
   const int32_t mask = pattern.DayOfWeekMask();
   const std::string days = WeekdayList(weekdays ? ShiftedMask(mask, dayShift) : mask, false);
   const int32_t dayOfMonth = pattern.DayOfMonth() + dayShift;
@@ -121,12 +125,14 @@ std::string VCalendarRule(outlook::RecurrencePattern& pattern, int dayShift) {
   const std::string monthDay = dayOfMonth >= 31 ? std::string("1-") : Format("%d", dayOfMonth);
   std::string main;
   switch (type) {
-    case 0: main = interval != 0 || days.empty() ? Format("D%d", every) : "W1" + days; break;
-    case 1: main = Format("W%d", every) + days; break;
-    case 2: main = Format("MD%d ", every) + monthDay; break;
-    case 3: main = Format("MP%d ", every) + nth + days; break;
-    case 5: main = Format("MD%d ", 12 * every) + monthDay; break;
-    case 6: main = Format("MP%d ", 12 * every) + nth + days; break;
+    case RecurrenceType::kDaily:
+      main = interval != 0 || days.empty() ? Format("D%d", every) : "W1" + days;
+      break;
+    case RecurrenceType::kWeekly: main = Format("W%d", every) + days; break;
+    case RecurrenceType::kMonthly: main = Format("MD%d ", every) + monthDay; break;
+    case RecurrenceType::kMonthNth: main = Format("MP%d ", every) + nth + days; break;
+    case RecurrenceType::kYearly: main = Format("MD%d ", 12 * every) + monthDay; break;
+    case RecurrenceType::kYearNth: main = Format("MP%d ", 12 * every) + nth + days; break;
     default: break;
   }
   return main + (pattern.NoEndDate() ? std::string(" #0") : Format(" #%d", pattern.Occurrences()));
@@ -238,8 +244,8 @@ class ExceptionDates {
 }  // namespace
 
 bool VCalendarCanSay(outlook::RecurrencePattern& pattern) {
-  const int32_t type = pattern.RecurrenceType();
-  if (type != 3 && type != 6) return true;
+  const RecurrenceType type = pattern.RecurrenceType();
+  if (type != RecurrenceType::kMonthNth && type != RecurrenceType::kYearNth) return true;
   // "The second Monday or Tuesday" is "MP1 2+ MO TU" in no reader: that is the
   // second Monday and the second Tuesday.
   const int32_t mask = pattern.DayOfWeekMask() & 0x7F;
@@ -247,15 +253,16 @@ bool VCalendarCanSay(outlook::RecurrencePattern& pattern) {
 }
 
 bool VCalendarCanSayDay(outlook::RecurrencePattern& pattern) {
-  const int32_t type = pattern.RecurrenceType();
+  const RecurrenceType type = pattern.RecurrenceType();
+  const bool yearly = type == RecurrenceType::kYearly;
   const int32_t day = pattern.DayOfMonth();
   // Day 31 is every month's last day ("1-"), and every month has the days up to 28.
-  if ((type != 2 && type != 5) || day <= 28 || day >= 31) return true;
+  if ((type != RecurrenceType::kMonthly && !yearly) || day <= 28 || day >= 31) return true;
   const auto start = SplitOleDate(pattern.PatternStartDate());
   if (!start) return true;
-  const int32_t step = std::max<int32_t>(pattern.Interval(), 1) * (type == 5 ? 12 : 1);
+  const int32_t step = std::max<int32_t>(pattern.Interval(), 1) * (yearly ? 12 : 1);
   int year = start->year;
-  int month = type == 5 ? pattern.MonthOfYear() : start->month;
+  int month = yearly ? pattern.MonthOfYear() : start->month;
   // Months are counted from the pattern's start: when the day of its first month has
   // passed, the series starts an interval later.
   if (month < start->month ||
@@ -285,12 +292,12 @@ bool VCalendarCanSayDay(outlook::RecurrencePattern& pattern) {
 bool VCalendarCanShift(outlook::RecurrencePattern& pattern, int dayShift) {
   if (dayShift == 0) return true;
   switch (pattern.RecurrenceType()) {
-    case 2:
-    case 5: {
+    case RecurrenceType::kMonthly:
+    case RecurrenceType::kYearly: {
       const int32_t day = pattern.DayOfMonth() + dayShift;
       return pattern.DayOfMonth() <= 28 && day >= 1 && day <= 28;
     }
-    case 1: {
+    case RecurrenceType::kWeekly: {
       // Every n-th week the days of one week go together: a day moved over the end of
       // the week (Saturday to Sunday) would join the next week's and fall in other
       // weeks than the days it was with. One day a week has nothing to part from.
@@ -300,16 +307,16 @@ bool VCalendarCanShift(outlook::RecurrencePattern& pattern, int dayShift) {
         if ((mask >> day) & 1 && (day + dayShift < 0 || day + dayShift > 6)) return false;
       return true;
     }
-    case 3:
-    case 6: return false;
+    case RecurrenceType::kMonthNth:
+    case RecurrenceType::kYearNth: return false;
     default: return true;
   }
 }
 
-bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool allDay,
+bool WriteRecurrence(CalendarVersion version, outlook::RecurrencePattern& pattern, bool allDay,
                      const EventZone* zone, const std::string& zoneIdentifier,
                      std::string& buffer) {
-  const bool ics = version == kICalendar20;
+  const bool ics = version == CalendarVersion::kICalendar20;
   buffer += "RRULE:" +
             (ics ? ICalendarRule(pattern) : VCalendarRule(pattern, zone ? zone->dayShift : 0)) +
             "\r\n";

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/calendar_version.h"
+
 namespace mirelo {
 
 struct EventZone;
@@ -30,7 +32,7 @@ bool VCalendarCanShift(outlook::RecurrencePattern& pattern, int dayShift);
 // With a zone the times are local times of that zone (with its TZID in 2.0), else
 // UTC; an all-day series in 2.0 (`allDay`) lists dates, which have no zone. Outlook
 // failures arrive as ComError. Returns false (logged) when a date cannot be written.
-bool WriteRecurrence(int32_t version, outlook::RecurrencePattern& pattern, bool allDay,
+bool WriteRecurrence(CalendarVersion version, outlook::RecurrencePattern& pattern, bool allDay,
                      const EventZone* zone, const std::string& zoneIdentifier, std::string& buffer);
 
 }  // namespace mirelo

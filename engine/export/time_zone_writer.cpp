@@ -59,10 +59,11 @@ std::u16string ExportZoneMap::NameFor(const TimeZoneRule& rule, const std::u16st
   }
 }
 
-std::string ZoneOffsetText(int64_t minutes, int32_t version) {
+std::string ZoneOffsetText(int64_t minutes, CalendarVersion version) {
   const long long magnitude = minutes < 0 ? -minutes : minutes;
   char text[48];
-  std::snprintf(text, sizeof text, version == kICalendar20 ? "%c%02lld%02lld" : "%c%02lld:%02lld",
+  std::snprintf(text, sizeof text,
+                version == CalendarVersion::kICalendar20 ? "%c%02lld%02lld" : "%c%02lld:%02lld",
                 minutes <= 0 ? '+' : '-', magnitude / 60, magnitude % 60);
   return text;
 }
@@ -70,8 +71,10 @@ std::string ZoneOffsetText(int64_t minutes, int32_t version) {
 void WriteVTimezone(const std::string& identifier, const TimeZoneRule& rule, std::string& buffer) {
   const bool hasStandard = rule.StandardDate.month != 0;
   const bool hasDaylight = rule.DaylightDate.month != 0;
-  const std::string standard = ZoneOffsetText(StandardOffsetMinutes(rule), kICalendar20);
-  const std::string daylight = ZoneOffsetText(DaylightOffsetMinutes(rule), kICalendar20);
+  const std::string standard =
+      ZoneOffsetText(StandardOffsetMinutes(rule), CalendarVersion::kICalendar20);
+  const std::string daylight =
+      ZoneOffsetText(DaylightOffsetMinutes(rule), CalendarVersion::kICalendar20);
   buffer += "BEGIN:VTIMEZONE\r\nTZID:" + identifier + "\r\n";
   buffer += "BEGIN:STANDARD\r\nDTSTART:";
   buffer += hasStandard ? TransitionText(rule.StandardDate) : "16010101T000000";
@@ -88,12 +91,14 @@ void WriteVTimezone(const std::string& identifier, const TimeZoneRule& rule, std
 }
 
 void WriteVCalendarZone(const TimeZoneRule& rule, YearSpan years, std::string& buffer) {
-  buffer += "TZ:" + ZoneOffsetText(StandardOffsetMinutes(rule), kVCalendar10) + "\r\n";
+  buffer +=
+      "TZ:" + ZoneOffsetText(StandardOffsetMinutes(rule), CalendarVersion::kVCalendar10) + "\r\n";
   if (rule.DaylightDate.month == 0) {
     buffer += "DAYLIGHT:FALSE\r\n";
     return;
   }
-  const std::string offset = ZoneOffsetText(DaylightOffsetMinutes(rule), kVCalendar10);
+  const std::string offset =
+      ZoneOffsetText(DaylightOffsetMinutes(rule), CalendarVersion::kVCalendar10);
   const int last = std::min(years.last, years.first + kMaxDaylightYears - 1);
   // South of the equator summer time runs over the new year: a line goes from its
   // start in one year to its end in the next, and the summer that the first year

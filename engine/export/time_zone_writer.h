@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/calendar_version.h"
 #include "engine/core/time_zone_rule.h"
 
 namespace mirelo {
@@ -32,7 +33,7 @@ class ExportZoneMap {
 
 // Offset text of v minutes (positive west of UTC): "+0100" in iCalendar 2.0 and
 // "+01:00" in vCalendar 1.0 for v = -60.
-std::string ZoneOffsetText(int64_t minutes, int32_t version);
+std::string ZoneOffsetText(int64_t minutes, CalendarVersion version);
 
 // The VTIMEZONE block of a zone; `identifier` is the TZID as written in the file.
 void WriteVTimezone(const std::string& identifier, const TimeZoneRule& rule, std::string& buffer);

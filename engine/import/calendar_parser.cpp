@@ -39,37 +39,39 @@ CalendarParser::CalendarParser(CalendarReader& reader, ParsedEventSink& sink, Im
       defaultZone_(defaultZone),
       listSeparator_(UserListSeparator()) {}
 
-int CalendarParser::Parse() {
-  const int result = CallGuarded("CvCalImport::Parse", reader_.FileName().c_str(), -1, [&] {
-    // Every calendar of the file is read, whatever stands between them: the events
-    // were counted that way, and none may go missing unreported.
-    while (reader_.FindProperty("BEGIN", "VCALENDAR")) {
-      if (ParseVCALENDAR() < 0) return -1;
-    }
-    return 0;
-  });
+ImportFlow CalendarParser::Parse() {
+  const ImportFlow result =
+      CallGuarded("CvCalImport::Parse", reader_.FileName().c_str(), ImportFlow::kStop, [&] {
+        // Every calendar of the file is read, whatever stands between them: the events
+        // were counted that way, and none may go missing unreported.
+        while (reader_.FindProperty("BEGIN", "VCALENDAR")) {
+          if (ParseVCALENDAR() == ImportFlow::kStop) return ImportFlow::kStop;
+        }
+        return ImportFlow::kGoOn;
+      });
   reader_.FinishReports();
   return result;
 }
 
-int CalendarParser::ParseVCALENDAR() {
-  Version = EndsWithIcs(reader_.FileName()) ? 20 : 10;
+ImportFlow CalendarParser::ParseVCALENDAR() {
+  Version = EndsWithIcs(reader_.FileName()) ? CalendarVersion::kICalendar20
+                                            : CalendarVersion::kVCalendar10;
   ZoneTable.clear();
   ZoneTable.emplace(kDefaultZoneKey, defaultZone_);
   while (lexer_.NextProperty()) {
     const std::string& name = lexer_.PropName;
-    const bool v10 = Version == 10;
-    const bool v20 = Version == 20;
+    const bool v10 = Version == CalendarVersion::kVCalendar10;
+    const bool v20 = Version == CalendarVersion::kICalendar20;
     if (name == "VERSION") {
       lexer_.ReadValue(kEncodingNone);
       const std::string value = lexer_.TrimmedValue();
       if (value == "1.0") {
-        Version = 10;
+        Version = CalendarVersion::kVCalendar10;
       } else if (value == "2.0") {
-        Version = 20;
+        Version = CalendarVersion::kICalendar20;
       } else {
         reader_.ReportLine("Unknown version", true, kLevelWarning);
-        return -1;
+        return ImportFlow::kStop;
       }
     } else if ((v20 && (name == "CALSCALE" || name == "METHOD")) || name == "PRODID" ||
                (v10 && name == "GEO")) {
@@ -86,7 +88,7 @@ int CalendarParser::ParseVCALENDAR() {
       lexer_.ReadValue(kEncodingNone);
       const std::string value = lexer_.TrimmedValue();
       if (value == "VEVENT") {
-        if (ParseVEVENT() && sink_.AddEvent(event_) < 0) return -1;
+        if (ParseVEVENT() && sink_.AddEvent(event_) == ImportFlow::kStop) return ImportFlow::kStop;
       } else if (v20 && value == "VTIMEZONE") {
         ZoneDefinitionParser(reader_, ZoneTable).ParseVTIMEZONE();
       } else if (value == "VTODO" || (v20 && (value == "VJOURNAL" || value == "VFREEBUSY"))) {
@@ -102,7 +104,7 @@ int CalendarParser::ParseVCALENDAR() {
       reader_.ReportLine("Unknown VCALENDAR prop", true, kLevelInfo);
     }
   }
-  return sink_.EndCalendar() < 0 ? -1 : 0;
+  return sink_.EndCalendar();
 }
 
 bool CalendarParser::ParseVEVENT() {
@@ -113,8 +115,8 @@ bool CalendarParser::ParseVEVENT() {
     // bytes of every name in the chain below, a seventh of an import's time. Not used
     // after a branch that reads further lines.
     const std::string_view name = lexer_.PropName;
-    const bool v10 = Version == 10;
-    const bool v20 = Version == 20;
+    const bool v10 = Version == CalendarVersion::kVCalendar10;
+    const bool v20 = Version == CalendarVersion::kICalendar20;
     if (name == "ATTACH" || name == "LAST-MODIFIED" || name == "PALARM" || name == "SEQUENCE" ||
         (v10 && name == "STATUS") || name == "URL" ||
         (v10 && (name == "AALARM" || name == "DCREATED" || name == "MALARM")) ||
@@ -137,9 +139,9 @@ bool CalendarParser::ParseVEVENT() {
       lexer_.ReadValue(kEncodingNone);
       const std::string value = lexer_.TrimmedValue();
       if (value == "CONFIDENTIAL")
-        event_.Sensitivity = 3;
+        event_.Sensitivity = outlook::Sensitivity::kConfidential;
       else if (value == "PRIVATE")
-        event_.Sensitivity = 2;
+        event_.Sensitivity = outlook::Sensitivity::kPrivate;
     } else if (name == "DESCRIPTION") {
       reader_.ApplyParams(false);
       event_.Description = DecodedValue(true);
@@ -214,7 +216,9 @@ bool CalendarParser::ParseVEVENT() {
       bool bad = false;
       const int32_t importance = lexer_.ValueAsInteger(1, bad);
       // Outlook knows three importances; another number would fail the whole item.
-      event_.Importance = importance <= 2 ? importance : 1;
+      event_.Importance = importance >= 0 && importance <= 2
+                              ? static_cast<outlook::Importance>(importance)
+                              : outlook::Importance::kNormal;
     } else if (name.starts_with("X-")) {
       // Other programs' private properties.
     } else {
@@ -343,7 +347,7 @@ std::optional<std::u16string> CalendarParser::DecodedValue(bool unescape) {
 }
 
 std::string CalendarParser::ReadDateParams(bool* periods) {
-  if (Version == 10) return kVCal10ZoneKey;
+  if (Version == CalendarVersion::kVCalendar10) return kVCal10ZoneKey;
   std::string zoneKey;
   while (lexer_.NextParam(true)) {
     if (lexer_.ParamName == "TZID")
@@ -368,7 +372,7 @@ void CalendarParser::ReadExDate() {
   std::string key = ReadDateParams();
   if (!lexer_.ReadValue(kEncodingNone)) return;
   std::vector<std::string> pieces;
-  lexer_.SplitValue(Version == 10 ? ';' : ',', pieces);
+  lexer_.SplitValue(Version == CalendarVersion::kVCalendar10 ? ';' : ',', pieces);
   for (auto& piece : pieces)
     if (IsValidDateReported(piece)) event_.ExDates.push_back({std::move(piece), key});
 }
@@ -378,7 +382,7 @@ void CalendarParser::ReadRDate() {
   std::string key = ReadDateParams(&periods);
   if (!lexer_.ReadValue(kEncodingNone)) return;
   std::vector<std::string> pieces;
-  lexer_.SplitValue(Version == 10 ? ';' : ',', pieces);
+  lexer_.SplitValue(Version == CalendarVersion::kVCalendar10 ? ';' : ',', pieces);
   for (auto& piece : pieces) {
     RDate date{{}, key, {}, {}};
     if (periods) {
@@ -396,31 +400,32 @@ void CalendarParser::ReadRDate() {
 
 void CalendarParser::ReadPriority() {
   lexer_.ReadValue(kEncodingNone);
-  const int32_t fallback = Version == 10 ? 3 : 5;
-  const int32_t limit = Version == 10 ? 5 : 9;
+  const int32_t fallback = Version == CalendarVersion::kVCalendar10 ? 3 : 5;
+  const int32_t limit = Version == CalendarVersion::kVCalendar10 ? 5 : 9;
   bool bad = false;
   const int32_t priority = lexer_.ValueAsInteger(fallback, bad);
   if (priority < 1) return;
   if (priority < fallback)
-    event_.Importance = 2;
+    event_.Importance = outlook::Importance::kHigh;
   else if (priority < limit)
-    event_.Importance = 1;
+    event_.Importance = outlook::Importance::kNormal;
   else
-    event_.Importance = 0;
+    event_.Importance = outlook::Importance::kLow;
 }
 
 void CalendarParser::ReadTransp() {
   lexer_.ReadValue(kEncodingNone);
-  if (Version == 10) {
+  if (Version == CalendarVersion::kVCalendar10) {
     bool bad = false;
-    event_.BusyStatus = lexer_.ValueAsInteger(0, bad) == 0 ? 2 : 0;
+    event_.BusyStatus = lexer_.ValueAsInteger(0, bad) == 0 ? outlook::BusyStatus::kBusy
+                                                           : outlook::BusyStatus::kFree;
     return;
   }
   const std::string value = AsciiUpperCase(lexer_.TrimmedValue());
   if (value == "TRANSPARENT")
-    event_.BusyStatus = 0;
+    event_.BusyStatus = outlook::BusyStatus::kFree;
   else if (value == "OPAQUE")
-    event_.BusyStatus = 2;
+    event_.BusyStatus = outlook::BusyStatus::kBusy;
   else
     reader_.ReportLine("Invalid value", true, kLevelWarning);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/calendar_version.h"
 #include "engine/core/time_zone_rule.h"
 #include "engine/import/calendar_reader.h"
 #include "engine/import/exception_pairing.h"
@@ -14,21 +15,25 @@
 
 namespace mirelo {
 
+// Whether an import goes on after a step, or stops there (the user cancelled, or the
+// file cannot be read on). A failed event is counted and the import goes on.
+enum class ImportFlow { kGoOn, kStop };
+
 // Where the parser hands every event it accepts.
 class ParsedEventSink {
  public:
   virtual ~ParsedEventSink() = default;
-  // 0 to go on; a negative result (the user cancelled) ends the file and the import.
-  virtual int AddEvent(const ParsedEvent& event) = 0;
+  // kStop ends the file and the import.
+  virtual ImportFlow AddEvent(const ParsedEvent& event) = 0;
   // A dry run's recurring event, with what its EXDATE and RDATE values would do to
   // its occurrences, in place of AddEvent.
-  virtual int AddSeries(const ParsedEvent& event, const ExceptionLists& exceptions) {
+  virtual ImportFlow AddSeries(const ParsedEvent& event, const ExceptionLists& exceptions) {
     (void)exceptions;
     return AddEvent(event);
   }
   // After a calendar's last event, while its zones can still be read: what waited
-  // for the whole calendar is done now. 0 to go on; negative ends the import.
-  virtual int EndCalendar() { return 0; }
+  // for the whole calendar is done now.
+  virtual ImportFlow EndCalendar() { return ImportFlow::kGoOn; }
 };
 
 // Walks a calendar file's objects: each VCALENDAR, each VEVENT with its VALARM, in
@@ -39,15 +44,15 @@ class CalendarParser {
   CalendarParser(CalendarReader& reader, ParsedEventSink& sink, ImportCounts& counts,
                  const TimeZoneRule& defaultZone);
 
-  // The reader's text from its start: 0, or -1 when the import must stop (an
-  // unknown VERSION, a cancel, an exception, which is logged).
-  int Parse();
+  // The reader's text from its start: kStop when the import must stop (an unknown
+  // VERSION, a cancel, an exception, which is logged).
+  ImportFlow Parse();
 
-  int32_t Version = 20;
+  CalendarVersion Version = CalendarVersion::kICalendar20;
   CalendarZones ZoneTable;
 
  private:
-  int ParseVCALENDAR();
+  ImportFlow ParseVCALENDAR();
   bool ParseVEVENT();
   bool ParseVALARM();
 

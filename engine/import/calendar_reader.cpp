@@ -56,11 +56,11 @@ bool CalendarReader::ValueIs(std::string_view value) {
   return lexer_.ReadValue(Encoding) && lexer_.TrimmedValue() == value;
 }
 
-void CalendarReader::ResetProperty(int32_t version) {
+void CalendarReader::ResetProperty(CalendarVersion version) {
   Encoding = kEncodingNone;
   // iCalendar text is UTF-8 unless a parameter says otherwise; vCalendar 1.0 text is
   // in the system's code page.
-  if (version == 20)
+  if (version == CalendarVersion::kICalendar20)
     Charset = "UTF-8";
   else
     Charset.clear();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/calendar_version.h"
 #include "engine/core/log.h"
 #include "engine/import/content_line_reader.h"
 
@@ -38,7 +39,7 @@ class CalendarReader {
   // reported at information level when `reportOthers`.
   void ApplyParams(bool reportOthers);
   // The current property's state, before each property of an event.
-  void ResetProperty(int32_t version);
+  void ResetProperty(CalendarVersion version);
 
   // `raw` in Unicode: unescaped as iCalendar TEXT when asked, decoded from its
   // encoding (`encoding`, or the property's when -1) and its character set (the

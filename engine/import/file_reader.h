@@ -39,8 +39,7 @@ FileEncoding DetectFileEncoding(std::string_view bytes);
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::error_code& error);
 
 // Turns a file's bytes into the lexer's text. Zero characters are reported in the log
-// (error, "CvCalImport::_ReadFile") only when `reportPath` is not empty: the import
-// reads every file twice (to count, then to import) and reports once.
+// (error, "CvCalImport::_ReadFile") under `reportPath`, when it is not empty.
 CalendarText _ReadFile(std::string bytes, std::string_view reportPath);
 
 }  // namespace mirelo

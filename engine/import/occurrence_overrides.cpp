@@ -2,18 +2,18 @@
 // with the series' UID and a RECURRENCE-ID, the occurrence's scheduled start. Stored
 // as an item of its own it would stand beside the unchanged occurrence; it is a change
 // of that occurrence instead, made the way Outlook changes one.
+#include "engine/import/occurrence_overrides.h"
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/core/exception_guard.h"
 #include "engine/core/locale_date.h"
 #include "engine/core/log.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/system_time_zone.h"
-#include "engine/import/vcal_import.h"
+#include "engine/import/recurrence_exceptions.h"
 #include "platform/utf.h"
 
 namespace mirelo {
@@ -27,44 +27,14 @@ bool SameMoment(OleDate a, OleDate b) { return OleDateToSeconds(a) == OleDateToS
 
 }  // namespace
 
-int CvCalImport::EndCalendar() {
-  std::vector<ParsedEvent> overrides;
-  overrides.swap(overrides_);
-  for (const ParsedEvent& event : overrides) {
-    const auto found = series_.find(event.Uid);
-    int result = 0;
-    if (found == series_.end()) {
-      result = AddPlainEvent(event);  // its series is elsewhere: an item of its own
-    } else if (found->second.state == SeriesOfFile::State::kStored) {
-      result = ApplyOverride(event, found->second);
-    } else if (found->second.state == SeriesOfFile::State::kSkipped) {
-      ++counts_.skipped;  // the filter or the conflict mode left its series out
-    } else {
-      ++counts_.failed;
-    }
-    if (result < 0) return result;
-  }
-  return 0;
-}
-
-int CvCalImport::ApplyOverride(const ParsedEvent& event, const SeriesOfFile& series) {
-  const bool applied =
-      CallGuarded(kSource, fileName_.c_str(), false, [&] { return ApplyOverride_(event, series); });
-  if (!applied) {
-    ++counts_.failed;
-    return 0;
-  }
-  ++counts_.imported;
-  return StepProgress();
-}
-
-bool CvCalImport::ApplyOverride_(const ParsedEvent& event, const SeriesOfFile& series) {
+bool ApplyOverride(const ParsedEvent& event, const SeriesOfFile& series, const FileInHand& file,
+                   bool zoned) {
   const std::string description = ItemDescription(event, *series.item);
   // A series that has its zone by now finds and moves its occurrences by their
   // system-local times; without the MAPI utilities it has none and holds the wall
   // clock of its zone as they are.
-  const std::string* frame = mapiUtils_ ? nullptr : &series.targetKey;
-  const auto original = LocalDate(event.RecurrenceId, event.RecurrenceIdTzid, frame);
+  const std::string* frame = zoned ? nullptr : &series.targetKey;
+  const auto original = file.LocalDate(event.RecurrenceId, event.RecurrenceIdTzid, frame);
   if (!original) {
     LogError(kSource, 0, "%sthe RECURRENCE-ID \"%s\" is no date of the calendar",
              description.c_str(), event.RecurrenceId.c_str());
@@ -90,10 +60,10 @@ bool CvCalImport::ApplyOverride_(const ParsedEvent& event, const SeriesOfFile& s
   }
   // The times are saved on their own: a store that cannot keep one of the other
   // changes still gets the occurrence to its place.
-  const auto start = LocalDate(event.StartValue, event.StartTzid, frame);
+  const auto start = file.LocalDate(event.StartValue, event.StartTzid, frame);
   try {
     if (start && !SameMoment(*start, occurrence->Start())) occurrence->SetStart(*start);
-    auto end = LocalDate(event.EndValue, event.EndTzid, frame);
+    auto end = file.LocalDate(event.EndValue, event.EndTzid, frame);
     if (!end && start && event.Duration != -1) end = AddMinutes(*start, event.Duration);
     if (end && !SameMoment(*end, occurrence->End())) occurrence->SetEnd(*end);
     if (!occurrence->Saved()) occurrence->Save();
@@ -113,8 +83,8 @@ bool CvCalImport::ApplyOverride_(const ParsedEvent& event, const SeriesOfFile& s
       occurrence->SetBody(*event.Description);
     // A reminder of an occurrence that has begun would ring at once.
     // -1: no reminder asked for.
-    const int64_t lead = start ? ReminderLead(event, *start, frame).value_or(-1) : int64_t{-1};
-    const auto localStart = LocalDate(event.StartValue, event.StartTzid, nullptr);
+    const int64_t lead = start ? file.ReminderLead(event, *start, frame).value_or(-1) : int64_t{-1};
+    const auto localStart = file.LocalDate(event.StartValue, event.StartTzid, nullptr);
     const bool future =
         localStart && OleDateToSeconds(*localStart) >= OleDateToSeconds(UtcToLocalSystem(NowUtc()));
     if (lead >= 0 && lead <= INT32_MAX && future &&

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/outlook/appointment_values.h"
+#include "engine/core/outlook/recurrence_type.h"
+
 namespace mirelo {
 
 // The key of the import's default zone in a calendar's zone table. It contains a
@@ -15,10 +18,9 @@ inline constexpr char kDefaultZoneKey[] =
 // The key of the one zone a vCalendar 1.0 calendar describes with TZ and DAYLIGHT.
 inline constexpr char kVCal10ZoneKey[] = "Timezone from vCal1.0";
 
-// A recurrence rule as Outlook's pattern can hold it. The codes of `RecurrenceType`
-// are Outlook's recurrence types.
+// A recurrence rule as Outlook's pattern can hold it.
 struct RecurrenceRule {
-  int32_t RecurrenceType = -1;  // -1: no usable rule
+  std::optional<outlook::RecurrenceType> RecurrenceType;  // none: no usable rule
   int32_t Interval = -1;
   int32_t Occurrences = -1;  // -1 not given, 0 no end, n > 0 a count
   int32_t Instance = 0;      // 1-4 first to fourth, 5 last, 0 none
@@ -43,9 +45,9 @@ struct RDate {
 // One VEVENT as the parser read it: texts decoded to Unicode, dates as written with the
 // key of their zone. The initial values are those of an event without the property.
 struct ParsedEvent {
-  int32_t Sensitivity = 0;  // 0 normal, 2 private, 3 confidential
-  int32_t Importance = 1;   // 0 low, 1 normal, 2 high
-  int32_t BusyStatus = 2;   // 0 free, 2 busy
+  outlook::Sensitivity Sensitivity = outlook::Sensitivity::kNormal;
+  outlook::Importance Importance = outlook::Importance::kNormal;
+  outlook::BusyStatus BusyStatus = outlook::BusyStatus::kBusy;
   std::optional<std::u16string> OrganizerAddress;
   std::vector<std::u16string> Attendees;
   std::u16string Categories;  // joined with the user's list separator

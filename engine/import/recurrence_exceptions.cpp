@@ -1,6 +1,8 @@
 // The deleted and moved occurrences of a new series, from its EXDATE and RDATE
 // values: reconciled with the occurrences the store really gives the series, then
 // applied on its pattern.
+#include "engine/import/recurrence_exceptions.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,6 @@
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/import/exception_pairing.h"
 #include "engine/import/render_recurrence_item.h"
-#include "engine/import/vcal_import.h"
 #include "platform/utf.h"
 
 namespace mirelo {
@@ -89,15 +90,14 @@ void ApplyExceptions(outlook::AppointmentItem& item, const ExceptionLists& lists
 
 }  // namespace
 
-std::string CvCalImport::ItemDescription(const ParsedEvent& event,
-                                         const outlook::AppointmentItem& item) {
+std::string ItemDescription(const ParsedEvent& event, const outlook::AppointmentItem& item) {
   return "Item{Subject=" + platform::ToUtf8(event.Summary.value_or(u"")) +
          ", Start=" + DateText(item.Start()) + "} ";
 }
 
-ExceptionLists CvCalImport::CreateExceptions(const ParsedEvent& event,
-                                             const std::shared_ptr<outlook::AppointmentItem>& item,
-                                             const std::string& targetKey, bool apply) {
+ExceptionLists CreateExceptions(const ParsedEvent& event,
+                                const std::shared_ptr<outlook::AppointmentItem>& item,
+                                const std::string& targetKey, const FileInHand& file, bool apply) {
   const std::string description = ItemDescription(event, *item);
   if (event.ExDates.empty() && event.RDates.empty()) return {};
   // Dates added without a deleted one are more than an Outlook series can hold; the
@@ -111,10 +111,10 @@ ExceptionLists CvCalImport::CreateExceptions(const ParsedEvent& event,
   // The dates are the wall-clock times of the series' own zone, as its occurrences.
   std::vector<ExceptionDate> list;
   for (const ExDate& date : event.ExDates)
-    if (const auto value = LocalDate(date.date, date.zoneKey, &targetKey))
+    if (const auto value = file.LocalDate(date.date, date.zoneKey, &targetKey))
       list.push_back({*value, ExceptionDate::kExDate});
   for (const RDate& date : event.RDates)
-    if (const auto value = LocalDate(date.date, date.zoneKey, &targetKey))
+    if (const auto value = file.LocalDate(date.date, date.zoneKey, &targetKey))
       list.push_back({*value, ExceptionDate::kRDate});
   if (list.empty()) return {};
   SortExceptionDates(list);

@@ -11,6 +11,8 @@
 namespace mirelo {
 namespace {
 
+using outlook::RecurrenceType;
+
 constexpr std::string_view kWeekdayNames[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 constexpr std::string_view kWeekdayLetters = "SUMOTUWETHFRSA";
 constexpr std::string_view kWeekdayToken = "SUMOTUWETHFRSA$";
@@ -121,7 +123,7 @@ class Rule10 {
   }
 
   void Daily(int32_t interval) {
-    rule_.RecurrenceType = 0;
+    rule_.RecurrenceType = RecurrenceType::kDaily;
     rule_.Interval = interval;
     std::string_view token;
     while (tokens_.Next(token) && !TakesEnd(token)) {
@@ -134,7 +136,7 @@ class Rule10 {
   }
 
   void Weekly(int32_t interval) {
-    rule_.RecurrenceType = 1;
+    rule_.RecurrenceType = RecurrenceType::kWeekly;
     rule_.Interval = interval;
     std::string_view token;
     while (tokens_.Next(token) && !TakesEnd(token)) {
@@ -150,13 +152,13 @@ class Rule10 {
   }
 
   void LastDay() {
-    rule_.RecurrenceType = 3;
+    rule_.RecurrenceType = RecurrenceType::kMonthNth;
     rule_.Instance = kLast;
     rule_.DayOfWeekMask = kEveryDay;
   }
 
   void MonthlyByDay(int32_t interval) {
-    rule_.RecurrenceType = 2;
+    rule_.RecurrenceType = RecurrenceType::kMonthly;
     rule_.Interval = interval;
     bool taken = false;
     std::string_view token;
@@ -190,15 +192,15 @@ class Rule10 {
       else
         rule_.DayOfMonth = Saturated(int64_t{32} - n);
     }
-    if (rule_.RecurrenceType == 2 && InYears(rule_.Interval)) {
-      rule_.RecurrenceType = 5;
+    if (rule_.RecurrenceType == RecurrenceType::kMonthly && InYears(rule_.Interval)) {
+      rule_.RecurrenceType = RecurrenceType::kYearly;
       rule_.Interval /= 12;
       monthOfStart_ = true;
     }
   }
 
   void MonthlyByPosition(int32_t interval) {
-    rule_.RecurrenceType = 3;
+    rule_.RecurrenceType = RecurrenceType::kMonthNth;
     rule_.Interval = interval;
     enum class Kind { kNone, kOccurrence, kWeekday, kTime } previous = Kind::kNone;
     bool occurrenceTaken = false;
@@ -241,7 +243,7 @@ class Rule10 {
       }
     }
     if (InYears(rule_.Interval)) {
-      rule_.RecurrenceType = 6;
+      rule_.RecurrenceType = RecurrenceType::kYearNth;
       rule_.Interval /= 12;
       monthOfStart_ = true;
     }
@@ -271,7 +273,7 @@ class Rule10 {
         const int32_t n = tokens_.Next(day) ? LeadingNumber(day) : 0;
         if (n >= 1 && n <= 31) {
           rule_.DayOfMonth = n;
-          rule_.RecurrenceType = 5;
+          rule_.RecurrenceType = RecurrenceType::kYearly;
         } else {
           Report("rule is not supported", kLevelWarning);
         }
@@ -281,7 +283,7 @@ class Rule10 {
         bool accepted = false;
         while ((more = tokens_.Next(token)) && MadeOf(token, kWeekdayToken))
           accepted = Weekday(token) || accepted;
-        if (accepted) rule_.RecurrenceType = 6;
+        if (accepted) rule_.RecurrenceType = RecurrenceType::kYearNth;
         // The token that ended the weekdays is one of this loop's own.
         continue;
       } else {
@@ -298,13 +300,14 @@ class Rule10 {
     const bool month =
         (r.MonthOfYear >= 1 && r.MonthOfYear <= 12) || (monthOfStart_ && r.MonthOfYear == 0);
     const bool nth = r.Instance >= 1 && r.Instance <= 5 && r.DayOfWeekMask > 0;
-    switch (r.RecurrenceType) {
-      case 0: return r.Interval >= 1 || r.DayOfWeekMask != 0;
-      case 1: return r.DayOfWeekMask > 0;
-      case 2: return day;
-      case 3: return nth;
-      case 5: return day && month;
-      case 6: return month && nth;
+    if (!r.RecurrenceType) return false;
+    switch (*r.RecurrenceType) {
+      case RecurrenceType::kDaily: return r.Interval >= 1 || r.DayOfWeekMask != 0;
+      case RecurrenceType::kWeekly: return r.DayOfWeekMask > 0;
+      case RecurrenceType::kMonthly: return day;
+      case RecurrenceType::kMonthNth: return nth;
+      case RecurrenceType::kYearly: return day && month;
+      case RecurrenceType::kYearNth: return month && nth;
       default: return false;
     }
   }
@@ -320,7 +323,7 @@ class Rule10 {
     if (rule_.Occurrences < 0 && rule_.PatternEndDate.empty()) rule_.Occurrences = 2;
     if (!Valid()) {
       Report("RRULE is invalid", kLevelWarning);
-      rule_.RecurrenceType = -1;
+      rule_.RecurrenceType.reset();
     }
   }
 
@@ -361,7 +364,7 @@ class Rule20 {
     }
     Map();
     const bool valid = Valid();
-    if (!valid) rule_.RecurrenceType = -1;
+    if (!valid) rule_.RecurrenceType.reset();
     if (valid && errors_.empty() && unsupported_.empty()) return;
     std::string message;
     const auto add = [&message](std::string_view text, const std::string& list) {
@@ -437,7 +440,7 @@ class Rule20 {
     if (freq_ == "DAILY") {
       NotIn("DAILY");
       if (days_.empty()) {
-        rule_.RecurrenceType = 0;
+        rule_.RecurrenceType = RecurrenceType::kDaily;
         return;
       }
       if (positions_) unsupported_ += "BYDAY INSTANCE;";
@@ -445,12 +448,12 @@ class Rule20 {
         unsupported_ += "INTERVAL != 1 IN DAILY RULE WITH BYDAY;";
         rule_.Interval = 0;
       }
-      rule_.RecurrenceType = 1;
+      rule_.RecurrenceType = RecurrenceType::kWeekly;
       rule_.DayOfWeekMask = weekdays_;
     } else if (freq_ == "WEEKLY") {
       NotIn("WEEKLY");
       if (positions_) unsupported_ += "BYDAY INSTANCE;";
-      rule_.RecurrenceType = 1;
+      rule_.RecurrenceType = RecurrenceType::kWeekly;
       rule_.DayOfWeekMask = weekdays_;
     } else if (freq_ == "MONTHLY" || yearly) {
       // The interval of a yearly rule counts years, as Outlook's does: this
@@ -464,7 +467,7 @@ class Rule20 {
       }
       const char* kind = yearly ? "YEARLY" : "MONTHLY";
       if (!monthDays_.empty()) {
-        rule_.RecurrenceType = yearly ? 5 : 2;
+        rule_.RecurrenceType = yearly ? RecurrenceType::kYearly : RecurrenceType::kMonthly;
         if (const int32_t last = LastOfMonthEnd(); last != 0) {
           rule_.DayOfMonth = last;
           return;
@@ -477,9 +480,9 @@ class Rule20 {
         rule_.DayOfMonth = n < 0 ? n + 32 : n;
       } else if (!setPos_.empty() || !days_.empty()) {
         Position();
-        rule_.RecurrenceType = yearly ? 6 : 3;
+        rule_.RecurrenceType = yearly ? RecurrenceType::kYearNth : RecurrenceType::kMonthNth;
       } else {
-        rule_.RecurrenceType = yearly ? 5 : 2;
+        rule_.RecurrenceType = yearly ? RecurrenceType::kYearly : RecurrenceType::kMonthly;
       }
     } else {
       unsupported_.append("FREQ=").append(freq_) += ";";
@@ -537,13 +540,14 @@ class Rule20 {
     const bool month = r.MonthOfYear >= 0 && r.MonthOfYear <= 12;
     const bool nth =
         (r.Instance >= 1 && r.Instance <= 5) || (r.Instance == 0 && r.DayOfWeekMask > 0);
-    switch (r.RecurrenceType) {
-      case 0:
-      case 1: return every;
-      case 2: return every && day;
-      case 3: return every && nth;
-      case 5: return day && month;
-      case 6: return month && nth;
+    if (!r.RecurrenceType) return false;
+    switch (*r.RecurrenceType) {
+      case RecurrenceType::kDaily:
+      case RecurrenceType::kWeekly: return every;
+      case RecurrenceType::kMonthly: return every && day;
+      case RecurrenceType::kMonthNth: return every && nth;
+      case RecurrenceType::kYearly: return day && month;
+      case RecurrenceType::kYearNth: return month && nth;
       default: return false;
     }
   }

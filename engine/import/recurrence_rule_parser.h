@@ -10,7 +10,7 @@ namespace mirelo {
 
 // A vCalendar 1.0 RRULE value ("W2 MO TH #10") into `rule`, as far as an Outlook
 // pattern can hold it. What it cannot hold is logged through `reader` against the
-// current line; a rule that keeps nothing usable ends with RecurrenceType -1.
+// current line; a rule that keeps nothing usable ends without a RecurrenceType.
 void ParseRRULE10(std::string_view value, RecurrenceRule& rule, const CalendarReader& reader);
 
 // An iCalendar RRULE value ("FREQ=MONTHLY;BYDAY=-1FR") into `rule`. Everything the

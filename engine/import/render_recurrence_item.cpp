@@ -6,26 +6,29 @@
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/folder.h"
 #include "engine/core/outlook/items.h"
-#include "engine/import/restriction_value.h"
+#include "engine/core/outlook/restriction_value.h"
 #include "platform/locale_format.h"
 #include "platform/utf.h"
 
 namespace mirelo {
 namespace {
 
-// A date of the filter: the user's short date and a 24-hour time with the AM/PM
-// designator, which Outlook reads as the 24-hour time it is.
+// A date of the filter: the user's short date with a four-digit year (two digits
+// read as 1930-2029) and a 24-hour time with the AM/PM designator, which Outlook
+// reads as the 24-hour time it is.
 std::u16string FilterDate(OleDate date) {
   const auto parts = SplitOleDate(date);
   if (!parts) return {};
   const platform::DateTimeFormat format = platform::UserDateTimeFormat();
   const std::u16string& designator = parts->hour < 12 ? format.am : format.pm;
-  return FormatShortDate(parts->year, parts->month, parts->day, format.shortDate) +
+  return FormatRestrictionShortDate(parts->year, parts->month, parts->day, format.shortDate) +
          RestrictionClockTime(parts->hour, parts->minute) +
          (designator.empty() ? (parts->hour < 12 ? u"AM" : u"PM") : designator);
 }
 
-std::u16string Quoted(std::u16string_view text) { return QuotedRestrictionValue(text, u'"'); }
+std::u16string Quoted(std::u16string_view text) {
+  return outlook::QuotedRestrictionValue(text, u'"');
+}
 
 }  // namespace
 

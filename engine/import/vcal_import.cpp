@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/default_strings.h"
-#include "engine/core/exception_guard.h"
 #include "engine/core/log.h"
 #include "engine/core/outlook/redemption_factory.h"
-#include "engine/import/calendar_reader.h"
-#include "engine/import/file_reader.h"
+#include "engine/import/import_run.h"
 #include "platform/path_text.h"
 
 namespace mirelo {
@@ -27,17 +24,6 @@ bool IsCalendarFileName(const std::filesystem::path& path) {
 
 }  // namespace
 
-// The parser hands each event it accepts to the engine.
-class CvCalImport::EventStore : public ParsedEventSink {
- public:
-  explicit EventStore(CvCalImport& owner) : owner_(owner) {}
-  int AddEvent(const ParsedEvent& event) override { return owner_.AddEvent(event); }
-  int EndCalendar() override { return owner_.EndCalendar(); }
-
- private:
-  CvCalImport& owner_;
-};
-
 CvCalImport::CvCalImport() = default;
 CvCalImport::~CvCalImport() = default;
 
@@ -55,12 +41,12 @@ int CvCalImport::Execute(const std::shared_ptr<outlook::Application>& applicatio
   // Back on the filter page returns to the first page with the folder chosen before.
   while (true) {
     bool goToFilter = false;
-    if (ui.ShowImportPage(application, settings, options, goToFilter) != kPageOk) return 0;
+    if (ui.ShowImportPage(application, settings, options, goToFilter) != PageResult::kOk) return 0;
     filterEnabled = false;
     if (!goToFilter) break;
-    const int filterPage = ui.ShowImportFilterPage(application, settings, filter);
-    if (filterPage == kPageBack) continue;
-    if (filterPage != kPageOk) return 0;
+    const PageResult filterPage = ui.ShowImportFilterPage(application, settings, filter);
+    if (filterPage == PageResult::kBack) continue;
+    if (filterPage != PageResult::kOk) return 0;
     filterEnabled = true;
     break;
   }
@@ -82,50 +68,7 @@ std::optional<ImportSummary> CvCalImport::Run(const ImportOptions& options,
     LogError(kRunSource, 0, "no folder");
     return std::nullopt;
   }
-  options_ = options;
-  filter_ = filter;
-  counts_ = {};
-  unreadable_ = 0;
-  unopened_.clear();
-  dryRun_ = dryRun;
-
-  ImportSummary summary;
-  summary.folder = options.folder;
-  const auto files = GatherFiles(options.paths);
-  for (const auto& file : files) summary.total += CountEvents(file, ui);
-  summary.files = static_cast<int32_t>(files.size());
-  if (files.empty()) {
-    ui.ShowMessage(DefaultString("IDS_ERR_IMPORT_VCAL_FILES_NOT_FOUND"),
-                   DefaultString("IDS_APP_TITLE"), MessageKind::kWarning);
-    return std::nullopt;
-  }
-  if (summary.total > 0) {
-    const auto progress = ui.ShowProgress(kProgressImportTemplate);
-    if (!progress) {
-      LogError(kRunSource, 0, "the progress window cannot be created");
-      return std::nullopt;
-    }
-    progress->SetName(DefaultString("IDS_PROGR_IMPORT"));
-    progress->SetRange(summary.total);
-    progress_ = progress.get();
-    for (const auto& file : files) {
-      if (ImportFile(file, ui) < 0) {
-        // What was not reached is skipped, so that the finish page adds up.
-        counts_.skipped = std::max(0, summary.total - counts_.failed - counts_.imported);
-        break;
-      }
-    }
-    progress_ = nullptr;
-    progress->Close();
-  } else {
-    // Nothing to import, but a file that could not be opened is still told.
-    for (const auto& file : unopened_)
-      if (ImportFile(file, ui) < 0) break;
-  }
-  summary.counts = counts_;
-  summary.unreadable = unreadable_;
-  dryRun_ = nullptr;
-  return summary;
+  return ImportRun(options, filter, ui, *converter_, mapiUtils_, dryRun).Run();
 }
 
 std::vector<std::filesystem::path> CvCalImport::GatherFiles(
@@ -148,60 +91,6 @@ std::vector<std::filesystem::path> CvCalImport::GatherFiles(
     files.insert(files.end(), found.begin(), found.end());
   }
   return files;
-}
-
-int32_t CvCalImport::CountEvents(const std::filesystem::path& path, RunInterface& ui) {
-  std::string bytes;
-  std::error_code error;
-  if (!ReadFileBytes(path, bytes, error)) {
-    unopened_.push_back(path);  // told when the file is imported
-    return 0;
-  }
-  const std::string name = platform::PathToUtf8(path);
-  const CalendarText text = _ReadFile(std::move(bytes), name);
-  CalendarReader reader(*converter_, ui);
-  reader.Reset(text.text, text.unicode, name);
-  ContentLineReader& lexer = reader.Lexer();
-  int32_t count = 0;
-  while (reader.FindProperty("BEGIN", "VCALENDAR")) {
-    while (lexer.NextProperty()) {
-      if (lexer.PropName == "END" && reader.ValueIs("VCALENDAR")) break;
-      if (lexer.PropName == "BEGIN" && reader.ValueIs("VEVENT") &&
-          reader.FindProperty("END", "VEVENT"))
-        ++count;
-    }
-  }
-  return count;
-}
-
-int CvCalImport::ImportFile(const std::filesystem::path& path, RunInterface& ui) {
-  std::string bytes;
-  std::error_code error;
-  if (!ReadFileBytes(path, bytes, error)) {
-    ++unreadable_;
-    LogError("CvCalImport::ImportFile", 0, "cannot open file(%s): %s",
-             platform::PathToUtf8(path).c_str(), error.message().c_str());
-    const std::u16string message =
-        platform::PathToText(path) + DefaultString("IDS_ERR_CANNOT_OPEN_FILE");
-    return ui.AskToContinue(message, DefaultString("IDS_ERR_TITLE")) ? 0 : -1;
-  }
-  const std::string name = platform::PathToUtf8(path);
-  const CalendarText text = _ReadFile(std::move(bytes), {});
-  bytes = {};
-  CalendarReader reader(*converter_, ui);
-  reader.Reset(text.text, text.unicode, name);
-  EventStore events(*this);
-  CalendarParser parser(reader, events, counts_, options_.defaultZone);
-  parser_ = &parser;
-  fileName_ = name;
-  // Overrides apply to the series of their own file only.
-  series_.clear();
-  overrides_.clear();
-  const int result = parser.Parse();
-  parser_ = nullptr;
-  series_.clear();
-  overrides_.clear();
-  return result;
 }
 
 }  // namespace mirelo

@@ -220,8 +220,8 @@ void ZoneDefinitionParser::ReadComponentRule(ZoneComponent& component, std::stri
   ParseRRULE20(value, rule, reader_);
   const auto mask = static_cast<uint32_t>(rule.DayOfWeekMask);
   const bool oneWeekday = mask != 0 && mask < 128 && (mask & (mask - 1)) == 0;
-  if (rule.RecurrenceType != 6 || rule.MonthOfYear < 1 || rule.MonthOfYear > 12 ||
-      rule.Instance < 1 || rule.Instance > 5 || !oneWeekday) {
+  if (rule.RecurrenceType != outlook::RecurrenceType::kYearNth || rule.MonthOfYear < 1 ||
+      rule.MonthOfYear > 12 || rule.Instance < 1 || rule.Instance > 5 || !oneWeekday) {
     LogError(kSource, 0, "Invalid VTIMEZONE.COMPONENT.RRULE");
     return;
   }

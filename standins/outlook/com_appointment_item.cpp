@@ -64,28 +64,28 @@ class ComAppointmentItem : public ComItemMembers<_AppointmentItem, outlook::Appo
     return Guard([&] { item_->SetReminderMinutesBeforeStart(value); });
   }
   HRESULT STDMETHODCALLTYPE get_Sensitivity(long* value) override {
-    return Return(value, [&] { return item_->Sensitivity(); });
+    return Return(value, [&] { return static_cast<int32_t>(item_->Sensitivity()); });
   }
   HRESULT STDMETHODCALLTYPE put_Sensitivity(long value) override {
-    return Guard([&] { item_->SetSensitivity(value); });
+    return Guard([&] { item_->SetSensitivity(static_cast<outlook::Sensitivity>(value)); });
   }
   HRESULT STDMETHODCALLTYPE get_Importance(long* value) override {
-    return Return(value, [&] { return item_->Importance(); });
+    return Return(value, [&] { return static_cast<int32_t>(item_->Importance()); });
   }
   HRESULT STDMETHODCALLTYPE put_Importance(long value) override {
-    return Guard([&] { item_->SetImportance(value); });
+    return Guard([&] { item_->SetImportance(static_cast<outlook::Importance>(value)); });
   }
   HRESULT STDMETHODCALLTYPE get_BusyStatus(long* value) override {
-    return Return(value, [&] { return item_->BusyStatus(); });
+    return Return(value, [&] { return static_cast<int32_t>(item_->BusyStatus()); });
   }
   HRESULT STDMETHODCALLTYPE put_BusyStatus(long value) override {
-    return Guard([&] { item_->SetBusyStatus(value); });
+    return Guard([&] { item_->SetBusyStatus(static_cast<outlook::BusyStatus>(value)); });
   }
   HRESULT STDMETHODCALLTYPE get_MeetingStatus(long* value) override {
-    return Return(value, [&] { return item_->MeetingStatus(); });
+    return Return(value, [&] { return static_cast<int32_t>(item_->MeetingStatus()); });
   }
   HRESULT STDMETHODCALLTYPE put_MeetingStatus(long value) override {
-    return Guard([&] { item_->SetMeetingStatus(value); });
+    return Guard([&] { item_->SetMeetingStatus(static_cast<outlook::MeetingStatus>(value)); });
   }
 
   HRESULT STDMETHODCALLTYPE get_Recipients(Recipients** value) override {
@@ -95,7 +95,7 @@ class ComAppointmentItem : public ComItemMembers<_AppointmentItem, outlook::Appo
     return Return(value, [&] { return item_->IsRecurring(); });
   }
   HRESULT STDMETHODCALLTYPE get_RecurrenceState(long* value) override {
-    return Return(value, [&] { return item_->RecurrenceState(); });
+    return Return(value, [&] { return static_cast<int32_t>(item_->RecurrenceState()); });
   }
   HRESULT STDMETHODCALLTYPE GetRecurrencePattern(RecurrencePattern** value) override {
     return Return(value, [&] { return MakeRecurrencePattern(item_->GetRecurrencePattern()); });

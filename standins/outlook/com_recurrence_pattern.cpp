@@ -11,10 +11,10 @@ class ComRecurrencePattern : public DispatchObject<RecurrencePattern> {
       : pattern_(std::move(pattern)) {}
 
   HRESULT STDMETHODCALLTYPE get_RecurrenceType(long* value) override {
-    return Return(value, [&] { return pattern_->RecurrenceType(); });
+    return Return(value, [&] { return static_cast<int32_t>(pattern_->RecurrenceType()); });
   }
   HRESULT STDMETHODCALLTYPE put_RecurrenceType(long value) override {
-    return Guard([&] { pattern_->SetRecurrenceType(value); });
+    return Guard([&] { pattern_->SetRecurrenceType(static_cast<outlook::RecurrenceType>(value)); });
   }
   HRESULT STDMETHODCALLTYPE get_Interval(long* value) override {
     return Return(value, [&] { return pattern_->Interval(); });

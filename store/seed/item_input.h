@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/outlook/appointment_values.h"
+#include "engine/core/outlook/recurrence_type.h"
 #include "engine/core/time_zone_rule.h"
 
 namespace mirelo::store {
@@ -20,7 +22,7 @@ struct OccurrenceInput {
   std::optional<std::u16string> subject, location, body;
   bool changesReminder = false;
   std::optional<int32_t> reminderMinutes;  // with changesReminder; nullopt: no reminder
-  std::optional<int32_t> busyStatus;
+  std::optional<outlook::BusyStatus> busyStatus;
 };
 
 // A deleted, moved or changed occurrence; times are system-local OLE dates.
@@ -35,7 +37,7 @@ struct ExceptionInput {
 // A series as Outlook's pattern holds it. Fields left out (nullopt) keep what
 // setting the type takes from the item's start.
 struct RecurrenceInput {
-  int32_t type = 1;
+  outlook::RecurrenceType type = outlook::RecurrenceType::kWeekly;
   std::optional<int32_t> interval, dayOfWeekMask, dayOfMonth, instance, monthOfYear;
   std::optional<double> patternStart;  // a local date
   std::optional<double> patternEnd;
@@ -59,10 +61,10 @@ struct ItemInput {
   double end = 0;
   bool allDay = false;
   std::optional<int32_t> reminderMinutes;
-  int32_t sensitivity = 0;
-  int32_t importance = 1;
-  int32_t busyStatus = 2;
-  int32_t meetingStatus = 0;
+  outlook::Sensitivity sensitivity = outlook::Sensitivity::kNormal;
+  outlook::Importance importance = outlook::Importance::kNormal;
+  outlook::BusyStatus busyStatus = outlook::BusyStatus::kBusy;
+  outlook::MeetingStatus meetingStatus = outlook::MeetingStatus::kNonMeeting;
   int32_t label = 0;
   std::optional<PersonInput> organizer;
   std::vector<PersonInput> recipients;

@@ -25,8 +25,14 @@ TEST(FuzzReplay, EveryKeptInputIsReadAsItsTargetReadsIt) {
   const Target targets[] = {
       {"calendar_lexer", mirelo::fuzz::CalendarLexerWalkFault},
       {"calendar_parse", mirelo::fuzz::CalendarParseFault},
-      {"rrule10", [](std::string_view bytes) { return mirelo::fuzz::RRuleWalkFault(10, bytes); }},
-      {"rrule20", [](std::string_view bytes) { return mirelo::fuzz::RRuleWalkFault(20, bytes); }},
+      {"rrule10",
+       [](std::string_view bytes) {
+         return mirelo::fuzz::RRuleWalkFault(mirelo::CalendarVersion::kVCalendar10, bytes);
+       }},
+      {"rrule20",
+       [](std::string_view bytes) {
+         return mirelo::fuzz::RRuleWalkFault(mirelo::CalendarVersion::kICalendar20, bytes);
+       }},
       {"packed_item", mirelo::fuzz::PackedItemWalkFault},
       {"registry_script", mirelo::fuzz::RegistryScriptWalkFault},
       {"lang_value", mirelo::fuzz::LangValueWalkFault},

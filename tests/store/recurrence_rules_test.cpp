@@ -7,6 +7,7 @@
 
 namespace {
 
+using mirelo::outlook::RecurrenceType;
 using mirelo::store::DayFromDate;
 using mirelo::store::LastPatternDay;
 using mirelo::store::NextPatternDay;
@@ -26,7 +27,7 @@ std::optional<int64_t> WalkedNthDay(const RecurrenceRecord& p, int32_t n) {
   return day;
 }
 
-RecurrenceRecord Pattern(int32_t type, int32_t interval, int32_t mask, int64_t startDay) {
+RecurrenceRecord Pattern(RecurrenceType type, int32_t interval, int32_t mask, int64_t startDay) {
   RecurrenceRecord p;
   p.type = type;
   p.interval = interval;
@@ -39,15 +40,15 @@ TEST(RecurrenceRules, TheNthDayOfDailyAndWeeklySeriesIsTheOneWalkedTo) {
   std::mt19937 random(20261213);
   const int64_t aDay = DayFromDate(2026, 12, 13);
   for (int round = 0; round < 3000; ++round) {
-    const int32_t type = static_cast<int32_t>(random() % 2);
+    const RecurrenceType type = random() % 2 ? RecurrenceType::kWeekly : RecurrenceType::kDaily;
     // Daily series with interval 0 and a mask are "every weekday" series.
     const int32_t interval = static_cast<int32_t>(random() % 5);
     const int32_t mask = static_cast<int32_t>(random() % 256);
     const int64_t start = aDay + static_cast<int64_t>(random() % 400) - 200;
     const auto p = Pattern(type, interval, mask, start);
     const auto n = static_cast<int32_t>(random() % 60);
-    SCOPED_TRACE(testing::Message() << "type " << type << ", interval " << interval << ", mask "
-                                    << mask << ", n " << n);
+    SCOPED_TRACE(testing::Message() << "type " << static_cast<int32_t>(type) << ", interval "
+                                    << interval << ", mask " << mask << ", n " << n);
     EXPECT_EQ(NthPatternDay(p, n), WalkedNthDay(p, n));
   }
 }
@@ -59,23 +60,28 @@ TEST(RecurrenceRules, TheNthDayStopsAtTheLastDayASeriesCanReach) {
     int32_t n;
   };
   const Case cases[] = {
-      {Pattern(0, 1, 0, last - 2), 3},      // the last day itself
-      {Pattern(0, 1, 0, last - 2), 4},      // one beyond
-      {Pattern(0, 0, 0x3E, last - 10), 9},  // every weekday, across the end
-      {Pattern(1, 2, 0x41, last - 30), 5},  // every other weekend
-      {Pattern(1, 1, 0x7F, last), 1},       // starting on the last day
-      {Pattern(1, 1, 0x7F, last), 2},      {Pattern(0, 1, 0, last + 1), 1},  // starting beyond it
+      {Pattern(RecurrenceType::kDaily, 1, 0, last - 2), 3},       // the last day itself
+      {Pattern(RecurrenceType::kDaily, 1, 0, last - 2), 4},       // one beyond
+      {Pattern(RecurrenceType::kDaily, 0, 0x3E, last - 10), 9},   // every weekday, across the end
+      {Pattern(RecurrenceType::kWeekly, 2, 0x41, last - 30), 5},  // every other weekend
+      {Pattern(RecurrenceType::kWeekly, 1, 0x7F, last), 1},       // starting on the last day
+      {Pattern(RecurrenceType::kWeekly, 1, 0x7F, last), 2},
+      {Pattern(RecurrenceType::kDaily, 1, 0, last + 1), 1},  // starting beyond it
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.pattern.type << ", n " << c.n);
+    SCOPED_TRACE(testing::Message()
+                 << "type " << static_cast<int32_t>(c.pattern.type) << ", n " << c.n);
     EXPECT_EQ(NthPatternDay(c.pattern, c.n), WalkedNthDay(c.pattern, c.n));
   }
   // Counts far beyond any calendar, as a damaged file may give, end rather than
   // overflow.
-  EXPECT_EQ(NthPatternDay(Pattern(0, 1000000, 0, DayFromDate(2026, 1, 1)), 2000000000),
+  EXPECT_EQ(NthPatternDay(Pattern(RecurrenceType::kDaily, 1000000, 0, DayFromDate(2026, 1, 1)),
+                          2000000000),
             std::nullopt);
-  EXPECT_EQ(NthPatternDay(Pattern(1, 2000000000, 0x7F, DayFromDate(2026, 1, 1)), 2000000000),
-            std::nullopt);
+  EXPECT_EQ(
+      NthPatternDay(Pattern(RecurrenceType::kWeekly, 2000000000, 0x7F, DayFromDate(2026, 1, 1)),
+                    2000000000),
+      std::nullopt);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ mirelo::store::ItemInput SeriesWithExceptions() {
   input.start = *mirelo::MakeOleDate(2010, 3, 1, 9);
   input.end = AddMinutes(input.start, 30);
   mirelo::store::RecurrenceInput recurrence;
-  recurrence.type = 0;
+  recurrence.type = mirelo::outlook::RecurrenceType::kDaily;
   recurrence.interval = 1;
   recurrence.occurrences = 2 * kExceptionsPerSeries;
   for (int day = 0; day < kExceptionsPerSeries; ++day) {

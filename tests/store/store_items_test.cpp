@@ -55,10 +55,10 @@ TEST_F(StoreItems, EveryPropertySurvivesSaveAndReopen) {
   item->SetAllDayEvent(false);
   item->SetReminderSet(true);
   item->SetReminderMinutesBeforeStart(10);
-  item->SetSensitivity(2);
-  item->SetImportance(2);
-  item->SetBusyStatus(3);
-  item->SetMeetingStatus(1);
+  item->SetSensitivity(Sensitivity::kPrivate);
+  item->SetImportance(Importance::kHigh);
+  item->SetBusyStatus(BusyStatus::kOutOfOffice);
+  item->SetMeetingStatus(MeetingStatus::kMeeting);
   auto recipients = item->GetRecipients();
   recipients->Add(u"Ана Петровић <ana@example.rs>")->SetType(2);
   recipients->Add(u"room@example.com")->SetType(3);
@@ -86,12 +86,12 @@ TEST_F(StoreItems, EveryPropertySurvivesSaveAndReopen) {
   EXPECT_FALSE(back->AllDayEvent());
   EXPECT_TRUE(back->ReminderSet());
   EXPECT_EQ(back->ReminderMinutesBeforeStart(), 10);
-  EXPECT_EQ(back->Sensitivity(), 2);
-  EXPECT_EQ(back->Importance(), 2);
-  EXPECT_EQ(back->BusyStatus(), 3);
-  EXPECT_EQ(back->MeetingStatus(), 1);
+  EXPECT_EQ(back->Sensitivity(), Sensitivity::kPrivate);
+  EXPECT_EQ(back->Importance(), Importance::kHigh);
+  EXPECT_EQ(back->BusyStatus(), BusyStatus::kOutOfOffice);
+  EXPECT_EQ(back->MeetingStatus(), MeetingStatus::kMeeting);
   EXPECT_FALSE(back->IsRecurring());
-  EXPECT_EQ(back->RecurrenceState(), kRecurrenceNotRecurring);
+  EXPECT_EQ(back->RecurrenceState(), RecurrenceState::kNotRecurring);
   const auto r = back->GetRecipients();
   ASSERT_EQ(r->Count(), 2);
   EXPECT_EQ(r->Item(1)->Name(), u"Ана Петровић");
@@ -116,10 +116,10 @@ TEST_F(StoreItems, OutOfRangeValuesFailAndChangeNothing) {
   auto item = NewAppointment();
   item->SetStart(40241.5);
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-      {"sensitivity 4", [&] { item->SetSensitivity(4); }},
-      {"importance -1", [&] { item->SetImportance(-1); }},
-      {"busy status 4", [&] { item->SetBusyStatus(4); }},
-      {"meeting status 2", [&] { item->SetMeetingStatus(2); }},
+      {"sensitivity 4", [&] { item->SetSensitivity(static_cast<Sensitivity>(4)); }},
+      {"importance -1", [&] { item->SetImportance(static_cast<Importance>(-1)); }},
+      {"busy status 4", [&] { item->SetBusyStatus(static_cast<BusyStatus>(4)); }},
+      {"meeting status 2", [&] { item->SetMeetingStatus(static_cast<MeetingStatus>(2)); }},
       {"negative reminder", [&] { item->SetReminderMinutesBeforeStart(-5); }},
       {"negative duration", [&] { item->SetDuration(-1); }},
       {"end before start", [&] { item->SetEnd(40241.25); }},
@@ -135,7 +135,7 @@ TEST_F(StoreItems, OutOfRangeValuesFailAndChangeNothing) {
       EXPECT_LT(error.Status(), 0) << name;
     }
   }
-  EXPECT_EQ(item->Sensitivity(), 0);
+  EXPECT_EQ(item->Sensitivity(), Sensitivity::kNormal);
   EXPECT_NEAR(item->Start(), 40241.5, 1e-9);
 }
 

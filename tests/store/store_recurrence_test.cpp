@@ -93,7 +93,7 @@ const PatternCase kPatterns[] = {
     {"DailyEveryTwoDays",
      Date(2010, 6, 7, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(0);
+       p.SetRecurrenceType(RecurrenceType::kDaily);
        p.SetInterval(2);
        p.SetOccurrences(4);
      },
@@ -102,7 +102,7 @@ const PatternCase kPatterns[] = {
     {"DailyEveryWeekday",
      Date(2010, 6, 4, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(0);
+       p.SetRecurrenceType(RecurrenceType::kDaily);
        p.SetDayOfWeekMask(62);
        EXPECT_EQ(p.Interval(), 0);
        p.SetOccurrences(4);
@@ -111,7 +111,7 @@ const PatternCase kPatterns[] = {
     {"WeeklyEveryTwoWeeksMondayThursday",
      Date(2010, 6, 7, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(1);
+       p.SetRecurrenceType(RecurrenceType::kWeekly);
        p.SetInterval(2);
        p.SetDayOfWeekMask(2 | 16);
        p.SetOccurrences(5);
@@ -121,7 +121,7 @@ const PatternCase kPatterns[] = {
     {"WeeklyIntervalZeroIsEveryWeek",
      Date(2010, 6, 1, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(1);
+       p.SetRecurrenceType(RecurrenceType::kWeekly);
        p.SetInterval(0);
        p.SetOccurrences(3);
      },
@@ -130,7 +130,7 @@ const PatternCase kPatterns[] = {
     {"MonthlyOnDay31",
      Date(2010, 1, 31, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(2);
+       p.SetRecurrenceType(RecurrenceType::kMonthly);
        EXPECT_EQ(p.DayOfMonth(), 31);
        p.SetOccurrences(4);
      },
@@ -139,7 +139,7 @@ const PatternCase kPatterns[] = {
     {"MonthNthLastFriday",
      Date(2010, 1, 29, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(3);
+       p.SetRecurrenceType(RecurrenceType::kMonthNth);
        p.SetInstance(5);
        p.SetDayOfWeekMask(32);
        p.SetOccurrences(3);
@@ -148,7 +148,7 @@ const PatternCase kPatterns[] = {
     {"MonthNthSecondTuesdayEveryTwoMonths",
      Date(2010, 1, 12, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(3);
+       p.SetRecurrenceType(RecurrenceType::kMonthNth);
        EXPECT_EQ(p.Instance(), 2);
        EXPECT_EQ(p.DayOfWeekMask(), 4);
        p.SetInterval(2);
@@ -159,7 +159,7 @@ const PatternCase kPatterns[] = {
     {"YearlyOnLeapDay",
      Date(2008, 2, 29, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(5);
+       p.SetRecurrenceType(RecurrenceType::kYearly);
        EXPECT_EQ(p.DayOfMonth(), 29);
        EXPECT_EQ(p.MonthOfYear(), 2);
        p.SetOccurrences(5);
@@ -168,7 +168,7 @@ const PatternCase kPatterns[] = {
     {"YearNthFourthThursdayOfNovember",
      Date(2010, 11, 25, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(6);
+       p.SetRecurrenceType(RecurrenceType::kYearNth);
        EXPECT_EQ(p.Instance(), 4);
        EXPECT_EQ(p.DayOfWeekMask(), 16);
        EXPECT_EQ(p.MonthOfYear(), 11);
@@ -179,7 +179,7 @@ const PatternCase kPatterns[] = {
     {"MonthNthDefaultsToLastInTheFifthWeek",
      Date(2010, 6, 29, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(3);
+       p.SetRecurrenceType(RecurrenceType::kMonthNth);
        EXPECT_EQ(p.Instance(), 5);
        p.SetOccurrences(3);
      },
@@ -188,7 +188,7 @@ const PatternCase kPatterns[] = {
     {"StartMovesToTheFirstOccurrence",
      Date(2010, 6, 8, 10),
      [](RecurrencePattern& p) {
-       p.SetRecurrenceType(1);
+       p.SetRecurrenceType(RecurrenceType::kWeekly);
        p.SetDayOfWeekMask(2);
        p.SetPatternEndDate(Date(2010, 6, 28));
      },
@@ -210,7 +210,7 @@ TEST_P(StoreRecurrencePatterns, ExpandToTheHandCheckedDates) {
   EXPECT_EQ(Text(pattern->PatternEndDate()), c.expected.back() + " 00:00");
   EXPECT_EQ(pattern->Occurrences(), static_cast<int32_t>(c.expected.size()));
   EXPECT_EQ(Text(item->Start()), expected.front());
-  EXPECT_EQ(item->RecurrenceState(), kRecurrenceMaster);
+  EXPECT_EQ(item->RecurrenceState(), RecurrenceState::kMaster);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, StoreRecurrencePatterns, ::testing::ValuesIn(kPatterns),
@@ -221,14 +221,14 @@ TEST_F(StoreRecurrence, PlainItemBecomesWeeklyOnItsWeekdayWithoutEnd) {
   EXPECT_FALSE(item->IsRecurring());
   auto pattern = item->GetRecurrencePattern();
   EXPECT_TRUE(item->IsRecurring());
-  EXPECT_EQ(pattern->RecurrenceType(), 1);
+  EXPECT_EQ(pattern->RecurrenceType(), RecurrenceType::kWeekly);
   EXPECT_EQ(pattern->Interval(), 1);
   EXPECT_EQ(pattern->DayOfWeekMask(), 8);
   EXPECT_TRUE(pattern->NoEndDate());
   EXPECT_EQ(Text(pattern->PatternStartDate()), "2010-06-09 00:00");
   EXPECT_EQ(Text(pattern->StartTime()), "1899-12-30 14:30");
   EXPECT_EQ(pattern->Parent()->Subject(), u"Plain");
-  EXPECT_THROW(pattern->SetRecurrenceType(4), ComError);
+  EXPECT_THROW(pattern->SetRecurrenceType(static_cast<RecurrenceType>(4)), ComError);
   EXPECT_THROW(pattern->SetDayOfMonth(32), ComError);
   // A series without end: a month of it, far from its start, is listed.
   item->Save();
@@ -263,7 +263,7 @@ TEST_F(StoreRecurrence, WeeklySeriesKeepsItsWallClockAcrossDaylightSavingChanges
   auto mapi = store_->Redemption()->CreateMapiUtils();
   ASSERT_EQ(mirelo::SetAppointmentTimezone(item, mapi, zone, u"Its own zone"), 0);
   auto pattern = item->GetRecurrencePattern();
-  pattern->SetRecurrenceType(1);
+  pattern->SetRecurrenceType(RecurrenceType::kWeekly);
   pattern->SetNoEndDate(true);
   item->Save();
 
@@ -282,7 +282,7 @@ TEST_F(StoreRecurrence, WeeklySeriesKeepsItsWallClockAcrossDaylightSavingChanges
     EXPECT_EQ(own->minute, 0);
     EXPECT_EQ(occurrence->Duration(), 30);
     EXPECT_EQ(occurrence->EntryID(), item->EntryID());
-    EXPECT_EQ(occurrence->RecurrenceState(), kRecurrenceOccurrence);
+    EXPECT_EQ(occurrence->RecurrenceState(), RecurrenceState::kOccurrence);
     utcHours.insert(mirelo::SplitOleDate(utc)->hour);
     ++count;
   }
@@ -309,7 +309,7 @@ TEST_F(StoreRecurrence, AllDaySeriesKeepsItsDaysWhateverItsZone) {
     item->SetDuration(24 * 60);
     item->SetAllDayEvent(true);
     auto pattern = item->GetRecurrencePattern();
-    pattern->SetRecurrenceType(1);
+    pattern->SetRecurrenceType(RecurrenceType::kWeekly);
     pattern->SetNoEndDate(true);
     item->Save();
     pattern->GetOccurrence(Date(2010, 3, 8))->Delete();
@@ -340,7 +340,7 @@ TEST_F(StoreRecurrence, AllDayFirstOccurrenceMovedAcrossAClockChangeEndsAtMidnig
   auto item = NewItem(u"Leave", Date(2010, 3, 26), 24 * 60);
   item->SetAllDayEvent(true);
   auto pattern = item->GetRecurrencePattern();
-  pattern->SetRecurrenceType(1);
+  pattern->SetRecurrenceType(RecurrenceType::kWeekly);
   pattern->SetDayOfWeekMask(1);  // Sundays: the series starts on 28 March, of 23 hours
   pattern->SetOccurrences(2);
   item->Save();
@@ -351,7 +351,7 @@ TEST_F(StoreRecurrence, AllDayFirstOccurrenceMovedAcrossAClockChangeEndsAtMidnig
 TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   auto item = NewItem(u"Review", Date(2010, 6, 7, 10, 0), 60);
   auto pattern = item->GetRecurrencePattern();
-  pattern->SetRecurrenceType(1);
+  pattern->SetRecurrenceType(RecurrenceType::kWeekly);
   pattern->SetOccurrences(5);
   item->Save();
 
@@ -359,7 +359,7 @@ TEST_F(StoreRecurrence, DeletedAndMovedOccurrencesAreExceptions) {
   auto moved = pattern->GetOccurrence(Date(2010, 6, 21, 10, 0));
   moved->SetStart(Date(2010, 6, 22, 11, 0));
   moved->Save();
-  EXPECT_EQ(moved->RecurrenceState(), kRecurrenceException);
+  EXPECT_EQ(moved->RecurrenceState(), RecurrenceState::kException);
 
   EXPECT_EQ(Walk({}, true),
             (std::vector<std::string>{
@@ -411,7 +411,7 @@ TEST_F(StoreRecurrence, HandlesOfOneSeriesKeepEachOthersChanges) {
   item->GetRecipients()->Add(u"ana@example.rs");
   item->GetRecipients()->Add(u"bo@example.se");
   auto pattern = item->GetRecurrencePattern();
-  pattern->SetRecurrenceType(1);
+  pattern->SetRecurrenceType(RecurrenceType::kWeekly);
   pattern->SetOccurrences(5);
   item->Save();
   pattern->GetOccurrence(Date(2010, 6, 14, 10, 0))->Delete();
@@ -464,11 +464,11 @@ TEST_F(StoreRecurrence, AWalkOverARangeFindsEverySeriesThatMeetsIt) {
   last->SetStart(Date(2010, 7, 9, 10, 0));
   last->Save();
   auto old = NewItem(u"Old", Date(1990, 1, 1, 8, 0), 30);
-  old->GetRecurrencePattern()->SetRecurrenceType(0);
+  old->GetRecurrencePattern()->SetRecurrenceType(RecurrenceType::kDaily);
   old->GetRecurrencePattern()->SetOccurrences(3);
   old->Save();
   auto open = NewItem(u"Open", Date(2000, 1, 20, 12, 0), 30);
-  open->GetRecurrencePattern()->SetRecurrenceType(2);
+  open->GetRecurrencePattern()->SetRecurrenceType(RecurrenceType::kMonthly);
   open->Save();
 
   const auto range = [](const char* from, const char* to) {
@@ -526,7 +526,7 @@ std::string Fields(AppointmentItem& item) {
   return Text(item.Start()) + "|" + utf8(item.Subject()) + "|" + utf8(item.Location()) + "|" +
          utf8(item.Body()) + "|" +
          (item.ReminderSet() ? std::to_string(item.ReminderMinutesBeforeStart()) : "-") + "|" +
-         std::to_string(item.BusyStatus());
+         std::to_string(static_cast<int32_t>(item.BusyStatus()));
 }
 
 // An occurrence changed in its subject, location, body, reminder or busy status
@@ -547,11 +547,11 @@ TEST_F(StoreRecurrence, ChangedOccurrencesKeepTheirOwnFields) {
   first->SetLocation(u"Room 2");
   first->SetBody(u"Only this one");
   first->SetReminderSet(false);
-  first->SetBusyStatus(0);
+  first->SetBusyStatus(BusyStatus::kFree);
   EXPECT_FALSE(first->Saved());
   EXPECT_EQ(Fields(*first), "2010-06-14 10:00|Short review|Room 2|Only this one|-|0");
   first->Save();
-  EXPECT_EQ(first->RecurrenceState(), kRecurrenceException);
+  EXPECT_EQ(first->RecurrenceState(), RecurrenceState::kException);
   // Moved and changed at once; a location set to the series' own stays the series'.
   auto second = pattern->GetOccurrence(Date(2010, 6, 21, 10, 0));
   second->SetStart(Date(2010, 6, 22, 9, 0));
@@ -638,7 +638,7 @@ TEST_F(StoreRecurrence, SeriesKeepsItsZoneWhenTheSystemZoneChanges) {
 TEST_F(StoreRecurrence, NamedPatternDatesFollowThePattern) {
   auto item = NewItem(u"Named", Date(2010, 6, 7, 10, 0), 60);
   auto pattern = item->GetRecurrencePattern();
-  pattern->SetRecurrenceType(0);
+  pattern->SetRecurrenceType(RecurrenceType::kDaily);
   pattern->SetOccurrences(3);
   item->Save();
   auto mapi = store_->Redemption()->CreateMapiUtils();
@@ -660,10 +660,10 @@ TEST_F(StoreRecurrence, RestrictionsByExactTimesAndByRange) {
   NewItem(u"Bob's review", Date(2010, 6, 7, 10, 0), 60)->Save();
   NewItem(u"Bob's review", Date(2010, 6, 7, 10, 0), 30)->Save();
   auto series = NewItem(u"The \"quoted\" one", Date(2010, 6, 1, 15, 0), 45);
-  series->GetRecurrencePattern()->SetRecurrenceType(0);
+  series->GetRecurrencePattern()->SetRecurrenceType(RecurrenceType::kDaily);
   series->Save();
   auto other = NewItem(u"Übergabe à Zürich", Date(2010, 6, 2, 9, 0), 30);
-  other->GetRecurrencePattern()->SetRecurrenceType(0);
+  other->GetRecurrencePattern()->SetRecurrenceType(RecurrenceType::kDaily);
   other->Save();
 
   auto exact = Items()->Restrict(

@@ -19,8 +19,9 @@ class Scripted : public Interface {
   void ShowMessage(std::u16string_view text, std::u16string_view, MessageKind) override {
     messages.emplace_back(text);
   }
-  std::unique_ptr<ProgressWindow> ShowProgress(int templateId) override {
-    shown.push_back("progress " + std::to_string(templateId));
+  std::unique_ptr<RunProgress> StartRun(RunKind kind, int32_t items) override {
+    shown.push_back(std::string(kind == RunKind::kExport ? "export" : "import") + " of " +
+                    std::to_string(items));
     if (progressFails) return nullptr;
     return std::make_unique<Progress>(*this);
   }
@@ -35,23 +36,18 @@ class Scripted : public Interface {
   int cancelAfterSteps = -1;
   bool progressFails = false;
   int steps = 0;
-  int rangeAdded = 0;                 // what AddRange added to the progress range
+  int rangeAdded = 0;                 // what AddItems added to the run's items
   std::vector<bool> continueAnswers;  // OK (true) or Cancel, in order; OK when empty
   std::vector<std::string> shown;     // pages and windows, in order
   std::vector<std::u16string> messages;
 
  private:
-  class Progress : public ProgressWindow {
+  class Progress : public RunProgress {
    public:
     explicit Progress(Scripted& owner) : owner_(owner) {}
-    void SetName(std::u16string_view) override {}
-    void SetRange(int32_t) override {}
-    void AddRange(int32_t count) override { owner_.rangeAdded += count; }
-    void Step() override { ++owner_.steps; }
-    void SetPos(int32_t) override {}
-    bool IsCancelled() override { return owner_.steps == owner_.cancelAfterSteps; }
-    bool TakeHelpRequest() override { return false; }
-    void Close() override {}
+    void AddItems(int32_t count) override { owner_.rangeAdded += count; }
+    void ItemDone() override { ++owner_.steps; }
+    bool StopRequested() override { return owner_.steps == owner_.cancelAfterSteps; }
 
    private:
     Scripted& owner_;
@@ -61,9 +57,9 @@ class Scripted : public Interface {
 using ScriptedRun = Scripted<RunInterface>;
 
 // The next scripted page result, `otherwise` once the script is used up.
-inline int Next(std::vector<int>& results, int otherwise) {
+inline PageResult Next(std::vector<PageResult>& results, PageResult otherwise) {
   if (results.empty()) return otherwise;
-  const int result = results.front();
+  const PageResult result = results.front();
   results.erase(results.begin());
   return result;
 }
@@ -74,18 +70,19 @@ inline int Next(std::vector<int>& results, int otherwise) {
 // list is empty); the finish page keeps its summary.
 class ScriptedExportWizard : public Scripted<ExportWizard> {
  public:
-  int ShowExportPage(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
-                     ExportOptions& given, bool& next) override {
+  PageResult ShowExportPage(const std::shared_ptr<outlook::Application>&,
+                            const platform::RegistryKey&, ExportOptions& given,
+                            bool& next) override {
     shown.push_back("page1");
     given = options;
     next = goToFilter;
-    return Next(firstPage, kPageOk);
+    return Next(firstPage, PageResult::kOk);
   }
-  int ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
-                           const platform::RegistryKey&, ExportFilter& given) override {
+  PageResult ShowExportFilterPage(const std::shared_ptr<outlook::Application>&,
+                                  const platform::RegistryKey&, ExportFilter& given) override {
     shown.push_back("filter");
     given = filter;
-    return Next(filterPage, kPageOk);
+    return Next(filterPage, PageResult::kOk);
   }
   void ShowExportFinish(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
                         const ExportSummary& given) override {
@@ -96,7 +93,7 @@ class ScriptedExportWizard : public Scripted<ExportWizard> {
   ExportOptions options;
   bool goToFilter = false;
   ExportFilter filter;
-  std::vector<int> firstPage, filterPage;
+  std::vector<PageResult> firstPage, filterPage;
   ExportSummary summary;
 };
 
@@ -105,19 +102,20 @@ class ScriptedExportWizard : public Scripted<ExportWizard> {
 // filter page `filter`.
 class ScriptedImportWizard : public Scripted<ImportWizard> {
  public:
-  int ShowImportPage(const std::shared_ptr<outlook::Application>&, const platform::RegistryKey&,
-                     ImportOptions& given, bool& next) override {
+  PageResult ShowImportPage(const std::shared_ptr<outlook::Application>&,
+                            const platform::RegistryKey&, ImportOptions& given,
+                            bool& next) override {
     shown.push_back("page1");
     visits.push_back(given);
     given = options;
     next = goToFilter;
-    return Next(firstPage, kPageOk);
+    return Next(firstPage, PageResult::kOk);
   }
-  int ShowImportFilterPage(const std::shared_ptr<outlook::Application>&,
-                           const platform::RegistryKey&, ExportFilter& given) override {
+  PageResult ShowImportFilterPage(const std::shared_ptr<outlook::Application>&,
+                                  const platform::RegistryKey&, ExportFilter& given) override {
     shown.push_back("filter");
     given = filter;
-    return Next(filterPage, kPageOk);
+    return Next(filterPage, PageResult::kOk);
   }
   void ShowImportFinish(const platform::RegistryKey&, const ImportSummary& given) override {
     shown.push_back("finish");
@@ -127,7 +125,7 @@ class ScriptedImportWizard : public Scripted<ImportWizard> {
   ImportOptions options;
   bool goToFilter = false;
   ExportFilter filter;
-  std::vector<int> firstPage, filterPage;
+  std::vector<PageResult> firstPage, filterPage;
   std::vector<ImportOptions> visits;  // what each visit of the first page was given
   ImportSummary summary;
 };

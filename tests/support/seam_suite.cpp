@@ -39,9 +39,9 @@ std::string PlainItemsSavedRestrictedAndWalked(Application& application,
   first->SetCategories(u"Health, Personal");
   first->SetReminderSet(true);
   first->SetReminderMinutesBeforeStart(30);
-  first->SetSensitivity(2);
-  first->SetImportance(2);
-  first->SetBusyStatus(3);
+  first->SetSensitivity(Sensitivity::kPrivate);
+  first->SetImportance(Importance::kHigh);
+  first->SetBusyStatus(BusyStatus::kOutOfOffice);
   std::string seen = "before save: " + std::to_string(first->Saved()) + "\n";
   first->Save();
   auto second = NewAppointment(*items, u"Holiday", Date(2010, 6, 9), 24 * 60);
@@ -93,7 +93,7 @@ std::string SeriesWithDeletedAndMovedOccurrences(Application& application,
   auto items = CalendarItems(application);
   auto master = NewAppointment(*items, u"Standup", Date(2010, 6, 7, 9), 15);
   auto pattern = master->GetRecurrencePattern();
-  pattern->SetRecurrenceType(1);
+  pattern->SetRecurrenceType(RecurrenceType::kWeekly);
   pattern->SetDayOfWeekMask(2 | 8);  // Monday and Wednesday
   pattern->SetOccurrences(5);
   master->Save();
@@ -105,7 +105,7 @@ std::string SeriesWithDeletedAndMovedOccurrences(Application& application,
   std::string seen = WalkCalendar(application);
   auto again = std::dynamic_pointer_cast<AppointmentItem>(CalendarItems(application)->GetFirst());
   auto read = again->GetRecurrencePattern();
-  seen += "pattern " + std::to_string(read->RecurrenceType()) + " every " +
+  seen += "pattern " + std::to_string(static_cast<int32_t>(read->RecurrenceType())) + " every " +
           std::to_string(read->Interval()) + " mask " + std::to_string(read->DayOfWeekMask()) +
           " from " + Text(read->PatternStartDate()) + " to " + Text(read->PatternEndDate()) +
           " at " + Text(read->StartTime()) + " times " + std::to_string(read->Occurrences()) +
@@ -125,7 +125,7 @@ std::string SeriesWithDeletedAndMovedOccurrences(Application& application,
 std::string MonthlySeriesWithoutEnd(Application& application, const std::filesystem::path&) {
   auto item = NewAppointment(*CalendarItems(application), u"Rent", Date(2010, 1, 31, 8), 10);
   auto pattern = item->GetRecurrencePattern();
-  pattern->SetRecurrenceType(3);  // the last Friday of every second month
+  pattern->SetRecurrenceType(RecurrenceType::kMonthNth);  // the last Friday of every second month
   pattern->SetInterval(2);
   pattern->SetDayOfWeekMask(32);
   pattern->SetInstance(5);
@@ -133,8 +133,8 @@ std::string MonthlySeriesWithoutEnd(Application& application, const std::filesys
   item->Save();
   auto read = std::dynamic_pointer_cast<AppointmentItem>(CalendarItems(application)->GetFirst())
                   ->GetRecurrencePattern();
-  std::string seen = "pattern " + std::to_string(read->RecurrenceType()) + " every " +
-                     std::to_string(read->Interval()) + " mask " +
+  std::string seen = "pattern " + std::to_string(static_cast<int32_t>(read->RecurrenceType())) +
+                     " every " + std::to_string(read->Interval()) + " mask " +
                      std::to_string(read->DayOfWeekMask()) + " instance " +
                      std::to_string(read->Instance()) + " open " +
                      std::to_string(read->NoEndDate()) + "\n";
@@ -145,7 +145,7 @@ std::string MonthlySeriesWithoutEnd(Application& application, const std::filesys
 
 std::string RecipientsAddedTypedAndRemoved(Application& application, const std::filesystem::path&) {
   auto item = NewAppointment(*CalendarItems(application), u"Review", Date(2010, 6, 7, 14), 60);
-  item->SetMeetingStatus(1);
+  item->SetMeetingStatus(MeetingStatus::kMeeting);
   auto recipients = item->GetRecipients();
   recipients->Add(u"Ann Smith <ann@example.com>");
   recipients->Add(u"bob@example.com")->SetType(2);
@@ -153,7 +153,8 @@ std::string RecipientsAddedTypedAndRemoved(Application& application, const std::
   recipients->Remove(1);
   item->Save();
   auto saved = std::dynamic_pointer_cast<AppointmentItem>(CalendarItems(application)->GetFirst());
-  std::string seen = "meeting " + std::to_string(saved->MeetingStatus()) + "\n";
+  std::string seen =
+      "meeting " + std::to_string(static_cast<int32_t>(saved->MeetingStatus())) + "\n";
   auto list = saved->GetRecipients();
   for (int32_t i = 1; i <= list->Count(); ++i) {
     auto recipient = list->Item(i);
@@ -230,10 +231,10 @@ std::string DescribeAppointment(AppointmentItem& item) {
          " allday=" + std::to_string(item.AllDayEvent()) +
          " rem=" + std::to_string(item.ReminderSet()) + "/" +
          std::to_string(item.ReminderMinutesBeforeStart()) +
-         " sens=" + std::to_string(item.Sensitivity()) +
-         " imp=" + std::to_string(item.Importance()) +
-         " busy=" + std::to_string(item.BusyStatus()) +
-         " state=" + std::to_string(item.RecurrenceState()) +
+         " sens=" + std::to_string(static_cast<int32_t>(item.Sensitivity())) +
+         " imp=" + std::to_string(static_cast<int32_t>(item.Importance())) +
+         " busy=" + std::to_string(static_cast<int32_t>(item.BusyStatus())) +
+         " state=" + std::to_string(static_cast<int32_t>(item.RecurrenceState())) +
          " class=" + std::to_string(item.Class()) + " saved=" + std::to_string(item.Saved()) + "\n";
 }
 

@@ -62,12 +62,13 @@ TEST_F(WizardSettingsRegistry, TheFormatsFirstFourBytesCountWhateverTheType) {
     const char* name;
     DWORD type;
     size_t size;
-    int32_t format;
+    mirelo::CalendarVersion format;
   } cases[] = {
-      {"REG_BINARY", REG_BINARY, 4, 10},
-      {"REG_QWORD", REG_QWORD, 8, 10},
-      {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN, 4, 10},  // its bytes as they lie
-      {"three bytes", REG_BINARY, 3, 20},
+      {"REG_BINARY", REG_BINARY, 4, mirelo::CalendarVersion::kVCalendar10},
+      {"REG_QWORD", REG_QWORD, 8, mirelo::CalendarVersion::kVCalendar10},
+      {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN, 4,
+       mirelo::CalendarVersion::kVCalendar10},  // its bytes as they lie
+      {"three bytes", REG_BINARY, 3, mirelo::CalendarVersion::kICalendar20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +76,7 @@ TEST_F(WizardSettingsRegistry, TheFormatsFirstFourBytesCountWhateverTheType) {
     EXPECT_EQ(Read().exportOptions.format, c.format);
   }
   SetText(L"Appointments.Export.Format", REG_SZ, L"10");
-  EXPECT_EQ(Read().exportOptions.format, 20);
+  EXPECT_EQ(Read().exportOptions.format, mirelo::CalendarVersion::kICalendar20);
   // Other numbers take REG_DWORD only.
   Set(L"Appointments.Export.OneFile", REG_QWORD, std::vector<char>(8, 0).data(), 8);
   EXPECT_TRUE(Read().exportPage.oneFile);

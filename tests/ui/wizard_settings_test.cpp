@@ -83,13 +83,13 @@ TEST_F(WizardSettingsTest, AFreshUserGetsTheOtherDefaults) {
   const WizardSettings settings = Read();
   EXPECT_EQ(settings.exportPage.folder, u"");
   EXPECT_TRUE(settings.exportPage.oneFile);
-  EXPECT_EQ(settings.exportOptions.format, mirelo::kICalendar20);
+  EXPECT_EQ(settings.exportOptions.format, mirelo::CalendarVersion::kICalendar20);
   EXPECT_EQ(settings.exportOptions.encoding, kEncodings.front().listName);
   EXPECT_FALSE(settings.exportOptions.overwrite);
   EXPECT_TRUE(settings.exportFinish.openFolder);
   EXPECT_FALSE(settings.exportFinish.openMail);
   EXPECT_EQ(settings.importPage.folder, u"");
-  EXPECT_EQ(settings.importOptions.conflictResolution, 0);
+  EXPECT_EQ(settings.importOptions.conflictResolution, mirelo::ConflictMode::kDuplicate);
   EXPECT_TRUE(settings.importOptions.useSystemZone);
   EXPECT_TRUE(settings.importFinish.openFolder);
 }
@@ -109,7 +109,7 @@ TEST_F(WizardSettingsTest, NumbersOfAnotherTypeReadAsTheirDefaults) {
   EXPECT_FALSE(settings.exportOptions.overwrite);
   EXPECT_EQ(settings.exportFilter, (FilterSettings{81, u"", 384}));
   EXPECT_FALSE(settings.exportFinish.openMail);
-  EXPECT_EQ(settings.importOptions.conflictResolution, 0);
+  EXPECT_EQ(settings.importOptions.conflictResolution, mirelo::ConflictMode::kDuplicate);
   EXPECT_EQ(settings.importFilter.labelMask, 384u);
 }
 
@@ -117,25 +117,29 @@ TEST_F(WizardSettingsTest, TheFormatIsVCalendarOnlyFor10WhateverItsType) {
   const struct {
     const char* name;
     void (*store)(const RegistryKey&);
-    int32_t format;
+    mirelo::CalendarVersion format;
   } cases[] = {
-      {"10", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 10); }, 10},
-      {"20", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 20); }, 20},
-      {"15", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 15); }, 20},
-      {"0", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 0); }, 20},
+      {"10", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 10); },
+       mirelo::CalendarVersion::kVCalendar10},
+      {"20", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 20); },
+       mirelo::CalendarVersion::kICalendar20},
+      {"15", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 15); },
+       mirelo::CalendarVersion::kICalendar20},
+      {"0", [](const RegistryKey& k) { k.WriteDword(u"Appointments.Export.Format", 0); },
+       mirelo::CalendarVersion::kICalendar20},
       // Older versions wrote the number with another type; its first four bytes count.
       {"binary 10",
        [](const RegistryKey& k) {
          k.WriteBinary(u"Appointments.Export.Format", std::string("\x0a\x00\x00\x00\xff", 5));
        },
-       10},
+       mirelo::CalendarVersion::kVCalendar10},
       {"short binary",
        [](const RegistryKey& k) {
          k.WriteBinary(u"Appointments.Export.Format", std::string("\x0a\x00", 2));
        },
-       20},
+       mirelo::CalendarVersion::kICalendar20},
       {"text 10", [](const RegistryKey& k) { k.WriteString(u"Appointments.Export.Format", u"10"); },
-       20},
+       mirelo::CalendarVersion::kICalendar20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,18 +231,18 @@ TEST_F(WizardSettingsTest, AZoneRecordTooShortGivesTheSystemZone) {
 TEST_F(WizardSettingsTest, EachPageStoresItsOwnGroupAndReadsItBack) {
   WizardSettings written;
   written.exportPage = {u"C:\\Kalender", false};
-  written.exportOptions = {mirelo::kVCalendar10, u"UTF-8", true};
+  written.exportOptions = {mirelo::CalendarVersion::kVCalendar10, u"UTF-8", true};
   written.exportFilter = {0x41, u"Arbeit;Privat", 0x3FF};
   written.exportFinish = {false, true};
   written.importPage = {u"C:\\a.ics;C:\\b.vcs"};
-  written.importOptions = {2, false, OddZone(), u"Somewhere"};
+  written.importOptions = {mirelo::ConflictMode::kLeave, false, OddZone(), u"Somewhere"};
   written.importFilter = {0x02, u"", 0x1};
   written.importFinish = {false};
 
   // Only the group a page writes changes.
   WizardSettings::Write(key_, written.exportOptions);
   WizardSettings read = Read(14);
-  EXPECT_EQ(read.exportOptions.format, mirelo::kVCalendar10);
+  EXPECT_EQ(read.exportOptions.format, mirelo::CalendarVersion::kVCalendar10);
   EXPECT_EQ(read.exportPage.folder, u"");
   EXPECT_TRUE(read.exportPage.oneFile);
 
@@ -260,7 +264,7 @@ TEST_F(WizardSettingsTest, EachPageStoresItsOwnGroupAndReadsItBack) {
   EXPECT_EQ(read.exportFinish.openFolder, written.exportFinish.openFolder);
   EXPECT_EQ(read.exportFinish.openMail, written.exportFinish.openMail);
   EXPECT_EQ(read.importPage.folder, written.importPage.folder);
-  EXPECT_EQ(read.importOptions.conflictResolution, 2);
+  EXPECT_EQ(read.importOptions.conflictResolution, mirelo::ConflictMode::kLeave);
   EXPECT_FALSE(read.importOptions.useSystemZone);
   EXPECT_EQ(read.importOptions.zone, OddZone());
   EXPECT_EQ(read.importOptions.zoneName, u"Somewhere");
@@ -271,7 +275,8 @@ TEST_F(WizardSettingsTest, EachPageStoresItsOwnGroupAndReadsItBack) {
   std::error_code error;
   EXPECT_EQ(key_.ReadDword(u"Appointments.Export.OpenMail", error), 1u);
   EXPECT_EQ(key_.ReadDword(u"Appointments.Import.TZDefault", error), 0u);
-  WizardSettings::Write(key_, WizardSettings::ExportOptions{15, u"UTF-8", false});
+  WizardSettings::Write(key_, WizardSettings::ExportOptions{
+                                  static_cast<mirelo::CalendarVersion>(15), u"UTF-8", false});
   EXPECT_EQ(key_.ReadDword(u"Appointments.Export.Format", error), 20u);
 }
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/outlook/appointment_values.h"
 #include "engine/core/outlook/item.h"
+#include "engine/core/outlook/item_types.h"
 
 namespace mirelo::outlook {
 
@@ -35,19 +37,19 @@ class AppointmentItem : public Item {
   virtual int32_t ReminderMinutesBeforeStart() const = 0;
   virtual void SetReminderMinutesBeforeStart(int32_t minutes) = 0;
 
-  virtual int32_t Sensitivity() const = 0;  // 0 normal, 1 personal, 2 private, 3 confidential
-  virtual void SetSensitivity(int32_t value) = 0;
-  virtual int32_t Importance() const = 0;  // 0 low, 1 normal, 2 high
-  virtual void SetImportance(int32_t value) = 0;
-  virtual int32_t BusyStatus() const = 0;  // 0 free, 1 tentative, 2 busy, 3 out of office
-  virtual void SetBusyStatus(int32_t value) = 0;
-  virtual int32_t MeetingStatus() const = 0;  // 0 not a meeting, 1 meeting, ...
-  virtual void SetMeetingStatus(int32_t value) = 0;
+  virtual outlook::Sensitivity Sensitivity() const = 0;
+  virtual void SetSensitivity(outlook::Sensitivity value) = 0;
+  virtual outlook::Importance Importance() const = 0;
+  virtual void SetImportance(outlook::Importance value) = 0;
+  virtual outlook::BusyStatus BusyStatus() const = 0;
+  virtual void SetBusyStatus(outlook::BusyStatus value) = 0;
+  virtual outlook::MeetingStatus MeetingStatus() const = 0;
+  virtual void SetMeetingStatus(outlook::MeetingStatus value) = 0;
 
   virtual std::shared_ptr<Recipients> GetRecipients() = 0;
 
   virtual bool IsRecurring() const = 0;
-  virtual int32_t RecurrenceState() const = 0;  // kRecurrence... of item_types.h
+  virtual outlook::RecurrenceState RecurrenceState() const = 0;
   // On a plain item this makes it recurring (weekly on its start's weekday).
   virtual std::shared_ptr<RecurrencePattern> GetRecurrencePattern() = 0;
   virtual void ClearRecurrencePattern() = 0;

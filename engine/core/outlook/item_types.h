@@ -23,10 +23,12 @@ inline constexpr int32_t kClassMail = 43;
 inline constexpr int32_t kFolderInbox = 6;
 inline constexpr int32_t kFolderCalendar = 9;
 
-// OlRecurrenceState.
-inline constexpr int32_t kRecurrenceNotRecurring = 0;
-inline constexpr int32_t kRecurrenceMaster = 1;
-inline constexpr int32_t kRecurrenceOccurrence = 2;
-inline constexpr int32_t kRecurrenceException = 3;
+// OlRecurrenceState: what part of a series an appointment is.
+enum class RecurrenceState : int32_t {
+  kNotRecurring = 0,
+  kMaster = 1,
+  kOccurrence = 2,
+  kException = 3,
+};
 
 }  // namespace mirelo::outlook

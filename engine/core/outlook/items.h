@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/outlook/appointment_match.h"
 #include "engine/core/outlook/item_types.h"
 
 namespace mirelo::outlook {
@@ -22,6 +23,9 @@ class Items {
   // `filter`: "[Prop] op 'value'" terms joined by " And ". A filter that does not
   // parse fails, as in Outlook.
   virtual std::shared_ptr<Items> Restrict(const std::u16string& filter) = 0;
+  // The items that `match` finds (a series by its master's times). A store answers
+  // from its own fields; Outlook through a restriction text it parses itself.
+  virtual std::shared_ptr<Items> FindAppointments(const AppointmentMatch& match) = 0;
   // `property`: "[Start]", "[End]" or "[Subject]".
   virtual void Sort(const std::u16string& property, bool descending) = 0;
   virtual bool IncludeRecurrences() const = 0;

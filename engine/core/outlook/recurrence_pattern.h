@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/outlook/recurrence_type.h"
+
 namespace mirelo::outlook {
 
 class AppointmentItem;
@@ -14,9 +16,8 @@ class RecurrencePattern {
  public:
   virtual ~RecurrencePattern() = default;
 
-  // 0 daily, 1 weekly, 2 monthly, 3 month-nth, 5 yearly, 6 year-nth.
-  virtual int32_t RecurrenceType() const = 0;
-  virtual void SetRecurrenceType(int32_t type) = 0;
+  virtual outlook::RecurrenceType RecurrenceType() const = 0;
+  virtual void SetRecurrenceType(outlook::RecurrenceType type) = 0;
   virtual int32_t Interval() const = 0;
   virtual void SetInterval(int32_t value) = 0;
   virtual int32_t DayOfWeekMask() const = 0;  // bit 1 Sunday ... bit 64 Saturday

@@ -30,6 +30,9 @@ using mirelo::test::ReadFile;
 using mirelo::test::ScriptedExportWizard;
 using mirelo::test::TempDir;
 
+constexpr auto kIcs = mirelo::CalendarVersion::kICalendar20;
+constexpr auto kVcs = mirelo::CalendarVersion::kVCalendar10;
+
 class ExportEngine : public ::testing::Test {
  protected:
   ExportEngine()
@@ -86,10 +89,10 @@ TEST_F(ExportEngine, WizardBackCancelAndFilterPage) {
   ui.filter.flags = mirelo::kFilterDateRange;
   ui.filter.from = At(2010, 3, 1);
   ui.filter.to = At(2010, 3, 5);
-  ui.filterPage = {mirelo::kPageBack, mirelo::kPageOk};
+  ui.filterPage = {mirelo::PageResult::kBack, mirelo::PageResult::kOk};
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(ui.shown, (std::vector<std::string>{"page1", "filter", "page1", "filter",
-                                                "progress 239", "finish"}));
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"page1", "filter", "page1", "filter", "export of 2",
+                                                "finish"}));
   EXPECT_EQ(ui.summary.exported, 1);
   EXPECT_EQ(ui.summary.skipped, 1);
   EXPECT_NE(OneFile().find("SUMMARY:Kept"), std::string::npos);
@@ -97,11 +100,11 @@ TEST_F(ExportEngine, WizardBackCancelAndFilterPage) {
   ScriptedExportWizard cancelled;
   cancelled.options = ui.options;
   cancelled.goToFilter = true;
-  cancelled.firstPage = {mirelo::kPageCancel};
+  cancelled.firstPage = {mirelo::PageResult::kCancel};
   EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
   EXPECT_EQ(cancelled.shown, (std::vector<std::string>{"page1"}));
   cancelled.shown.clear();
-  cancelled.filterPage = {mirelo::kPageCancel};
+  cancelled.filterPage = {mirelo::PageResult::kCancel};
   EXPECT_EQ(engine.Execute(data.store->Application(), platform::RegistryKey(), cancelled), 0);
   EXPECT_EQ(cancelled.shown, (std::vector<std::string>{"page1", "filter"}));
 }
@@ -244,7 +247,7 @@ TEST_F(ExportEngine, RunTakesItsOptionsAndReturnsTheSummary) {
   EXPECT_EQ(summary->exported, 1);
   EXPECT_EQ(summary->skipped, 1);
   EXPECT_EQ(summary->selected, 2);
-  EXPECT_EQ(run.shown, std::vector<std::string>{"progress 239"});
+  EXPECT_EQ(run.shown, std::vector<std::string>{"export of 2"});
   const std::string file = OneFile();
   EXPECT_NE(file.find("SUMMARY:Second"), std::string::npos);
   EXPECT_EQ(file.find("SUMMARY:First"), std::string::npos);
@@ -256,7 +259,7 @@ TEST_F(ExportEngine, RunTakesItsOptionsAndReturnsTheSummary) {
   ui.progressFails = true;
   ui.shown.clear();
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(ui.shown, (std::vector<std::string>{"page1", "progress 239"}));
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"page1", "export of 3"}));
   EXPECT_TRUE(Files().empty());
 }
 
@@ -291,7 +294,7 @@ std::string Utc(mirelo::OleDate local) {
 
 struct PropertyCase {
   const char* name;
-  int version;
+  mirelo::CalendarVersion version;
   void (*change)(mirelo::store::ItemInput&);
   std::vector<std::string> present;
   std::vector<std::string> absent;  // line prefixes
@@ -300,7 +303,7 @@ struct PropertyCase {
 TEST_F(ExportEngine, EventProperties) {
   const PropertyCase cases[] = {
       {"all-day in 2.0 is a date",
-       20,
+       kIcs,
        [](auto& i) {
          i.allDay = true;
          i.start = At(2010, 3, 4);
@@ -309,7 +312,7 @@ TEST_F(ExportEngine, EventProperties) {
        {"DTSTART;VALUE=DATE:20100304", "DTEND;VALUE=DATE:20100305"},
        {}},
       {"all-day in 1.0 is a UTC time",
-       10,
+       kVcs,
        [](auto& i) {
          i.allDay = true;
          i.start = At(2010, 3, 4);
@@ -318,24 +321,52 @@ TEST_F(ExportEngine, EventProperties) {
        {"DTSTART:" + Utc(At(2010, 3, 4)), "DTEND:" + Utc(At(2010, 3, 5))},
        {"DTSTAMP"}},
       {"normal importance",
-       20,
-       [](auto& i) { i.importance = 1; },
+       kIcs,
+       [](auto& i) { i.importance = mirelo::outlook::Importance::kNormal; },
        {"PRIORITY:5", "X-MICROSOFT-CDO-IMPORTANCE:1"},
        {}},
       {"normal importance 1.0",
-       10,
-       [](auto& i) { i.importance = 1; },
+       kVcs,
+       [](auto& i) { i.importance = mirelo::outlook::Importance::kNormal; },
        {"PRIORITY:3"},
        {"X-MICROSOFT"}},
-      {"low", 20, [](auto& i) { i.importance = 0; }, {"PRIORITY:9"}, {}},
-      {"low 1.0", 10, [](auto& i) { i.importance = 0; }, {"PRIORITY:5"}, {}},
-      {"high", 20, [](auto& i) { i.importance = 2; }, {"PRIORITY:1"}, {}},
-      {"free", 20, [](auto& i) { i.busyStatus = 0; }, {"TRANSP:TRANSPARENT"}, {}},
-      {"free 1.0", 10, [](auto& i) { i.busyStatus = 0; }, {"TRANSP:1"}, {}},
-      {"busy", 20, [](auto& i) { i.busyStatus = 2; }, {"TRANSP:OPAQUE"}, {}},
-      {"tentative 1.0", 10, [](auto& i) { i.busyStatus = 1; }, {"TRANSP:0"}, {}},
+      {"low",
+       kIcs,
+       [](auto& i) { i.importance = mirelo::outlook::Importance::kLow; },
+       {"PRIORITY:9"},
+       {}},
+      {"low 1.0",
+       kVcs,
+       [](auto& i) { i.importance = mirelo::outlook::Importance::kLow; },
+       {"PRIORITY:5"},
+       {}},
+      {"high",
+       kIcs,
+       [](auto& i) { i.importance = mirelo::outlook::Importance::kHigh; },
+       {"PRIORITY:1"},
+       {}},
+      {"free",
+       kIcs,
+       [](auto& i) { i.busyStatus = mirelo::outlook::BusyStatus::kFree; },
+       {"TRANSP:TRANSPARENT"},
+       {}},
+      {"free 1.0",
+       kVcs,
+       [](auto& i) { i.busyStatus = mirelo::outlook::BusyStatus::kFree; },
+       {"TRANSP:1"},
+       {}},
+      {"busy",
+       kIcs,
+       [](auto& i) { i.busyStatus = mirelo::outlook::BusyStatus::kBusy; },
+       {"TRANSP:OPAQUE"},
+       {}},
+      {"tentative 1.0",
+       kVcs,
+       [](auto& i) { i.busyStatus = mirelo::outlook::BusyStatus::kTentative; },
+       {"TRANSP:0"},
+       {}},
       {"escaping",
-       20,
+       kIcs,
        [](auto& i) {
          i.subject = u"a;b,c\\d";
          i.body = u"x\r\ny";
@@ -343,37 +374,53 @@ TEST_F(ExportEngine, EventProperties) {
        {"SUMMARY:a\\;b\\,c\\\\d", "DESCRIPTION:x\\ny"},
        {}},
       {"quoted-printable",
-       10,
+       kVcs,
        [](auto& i) { i.subject = u"Grüße=1"; },
        {"SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe=3D1"},
        {}},
       {"categories each escaped, joined by a bare comma",
-       20,
+       kIcs,
        [](auto& i) { i.categories = u"Work, Home, R&D; Lab"; },
        {"CATEGORIES:Work,Home,R&D\\; Lab"},
        {}},
       {"categories in 1.0",
-       10,
+       kVcs,
        [](auto& i) { i.categories = u"Work, Home"; },
        {"CATEGORIES;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Work; Home"},
        {}},
-      {"private", 20, [](auto& i) { i.sensitivity = 2; }, {"CLASS:PRIVATE"}, {}},
-      {"confidential", 10, [](auto& i) { i.sensitivity = 3; }, {"CLASS:CONFIDENTIAL"}, {}},
-      {"personal has no class", 20, [](auto& i) { i.sensitivity = 1; }, {}, {"CLASS"}},
+      {"private",
+       kIcs,
+       [](auto& i) { i.sensitivity = mirelo::outlook::Sensitivity::kPrivate; },
+       {"CLASS:PRIVATE"},
+       {}},
+      {"confidential",
+       kVcs,
+       [](auto& i) { i.sensitivity = mirelo::outlook::Sensitivity::kConfidential; },
+       {"CLASS:CONFIDENTIAL"},
+       {}},
+      {"personal has no class",
+       kIcs,
+       [](auto& i) { i.sensitivity = mirelo::outlook::Sensitivity::kPersonal; },
+       {},
+       {"CLASS"}},
       {"alarm 2.0",
-       20,
+       kIcs,
        [](auto& i) { i.reminderMinutes = 15; },
        {"BEGIN:VALARM", "TRIGGER:-PT15M", "ACTION:DISPLAY", "DESCRIPTION:Reminder", "END:VALARM"},
        {}},
       {"alarm 1.0",
-       10,
+       kVcs,
        [](auto& i) { i.reminderMinutes = 15; },
        {"DALARM:" + Utc(At(2010, 3, 4, 8, 45)) + "; ; ;Reminder",
         "DTSTART:" + Utc(At(2010, 3, 4, 9))},
        {}},
-      {"no reminder", 20, [](auto&) {}, {}, {"BEGIN:VALARM", "DALARM", "LOCATION", "DESCRIPTION"}},
+      {"no reminder",
+       kIcs,
+       [](auto&) {},
+       {},
+       {"BEGIN:VALARM", "DALARM", "LOCATION", "DESCRIPTION"}},
       {"not a meeting: no organizer nor attendees",
-       20,
+       kIcs,
        [](auto& i) {
          i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"Boss"};
          i.recipients = {{1, u"a@example.com", u"A"}};
@@ -381,9 +428,9 @@ TEST_F(ExportEngine, EventProperties) {
        {},
        {"ORGANIZER", "ATTENDEE"}},
       {"meeting: organizer once",
-       20,
+       kIcs,
        [](auto& i) {
-         i.meetingStatus = 1;
+         i.meetingStatus = mirelo::outlook::MeetingStatus::kMeeting;
          i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"The \"Boss\"\x01"};
          i.recipients = {{1, u"boss@example.com", u"Boss"},
                          {2, u"a@example.com", u"A"},
@@ -394,9 +441,9 @@ TEST_F(ExportEngine, EventProperties) {
         "ATTENDEE;CN=\"Room\";ROLE=NON-PARTICIPANT:MAILTO:room@example.com"},
        {"ATTENDEE;CN=\"Boss\""}},
       {"meeting 1.0",
-       10,
+       kVcs,
        [](auto& i) {
-         i.meetingStatus = 1;
+         i.meetingStatus = mirelo::outlook::MeetingStatus::kMeeting;
          i.organizer = mirelo::store::PersonInput{1, u"boss@example.com", u"Boss"};
          i.recipients = {{1, u"a@example.com", u"A"}};
        },
@@ -405,7 +452,7 @@ TEST_F(ExportEngine, EventProperties) {
        {"ORGANIZER"}},
       // NUL ends a value early in many readers; a tab and line breaks stay.
       {"control characters",
-       20,
+       kIcs,
        [](auto& i) {
          i.subject = std::u16string{u'a', 0, u'b', 7, u'c', u'\t', u'd', 0x7F};
          i.body = std::u16string{u'x', 0x1B, u'\r', u'\n', u'y'};
@@ -414,9 +461,9 @@ TEST_F(ExportEngine, EventProperties) {
        {}},
       // A calendar address is a URI, not text.
       {"addresses are not escaped",
-       20,
+       kIcs,
        [](auto& i) {
-         i.meetingStatus = 1;
+         i.meetingStatus = mirelo::outlook::MeetingStatus::kMeeting;
          i.organizer = mirelo::store::PersonInput{1, u"b;oss@example.com", u"Boss"};
          i.recipients = {{1, u"a,b@x.org", u"A, B"}};
        },
@@ -424,14 +471,14 @@ TEST_F(ExportEngine, EventProperties) {
         "ATTENDEE;CN=\"A, B\";ROLE=REQ-PARTICIPANT:MAILTO:a,b@x.org"},
        {}},
       {"stored meeting id",
-       20,
+       kIcs,
        [](auto& i) {
-         i.meetingStatus = 1;
+         i.meetingStatus = mirelo::outlook::MeetingStatus::kMeeting;
          i.globalObjectId = u"0400AB";
        },
        {"UID:0400AB"},
        {}},
-      {"no id in 1.0", 10, [](auto&) {}, {}, {"UID"}},
+      {"no id in 1.0", kVcs, [](auto&) {}, {}, {"UID"}},
   };
   for (const auto& c : cases) {
     ExportTestStore store;
@@ -453,7 +500,7 @@ TEST_F(ExportEngine, EventProperties) {
     ASSERT_TRUE(summary) << c.name;
     ASSERT_EQ(summary->exported, 1) << c.name;
     const auto lines =
-        EventLines(ReadFile(dir / (c.version == 20 ? "Calendar.ics" : "Calendar.vcs")));
+        EventLines(ReadFile(dir / (c.version == kIcs ? "Calendar.ics" : "Calendar.vcs")));
     for (const auto& line : c.present) EXPECT_TRUE(HasLine(lines, line)) << c.name << ": " << line;
     for (const auto& prefix : c.absent)
       for (const auto& line : lines)
@@ -472,13 +519,13 @@ TEST_F(ExportEngine, CharsetParameterAndGeneratedIds) {
   // Every line ends with CR LF.
   EXPECT_EQ(std::regex_search(file, std::regex("[^\r]\n")), false);
 
-  ui.options.version = 10;
+  ui.options.version = kVcs;
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(
       ReadFile(out / "Calendar.vcs").find("SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Plain"),
       std::string::npos);
 
-  ui.options.version = 20;
+  ui.options.version = kIcs;
   ui.options.overwrite = true;
   ui.options.encoding = u"Western European (Windows)";
   EXPECT_EQ(Run(), 0);
@@ -488,7 +535,7 @@ TEST_F(ExportEngine, CharsetParameterAndGeneratedIds) {
 // Every text of a file is in its character set, the names of people as well.
 TEST_F(ExportEngine, NamesInTheFilesCharacterSet) {
   auto input = ExportTestStore::Item(u"Plain", At(2010, 3, 4, 9));
-  input.meetingStatus = 1;
+  input.meetingStatus = mirelo::outlook::MeetingStatus::kMeeting;
   input.organizer = mirelo::store::PersonInput{1, u"o@example.com", u"Zoë"};
   input.recipients = {{1, u"m@example.com", u"Müller"}};
   data.Add(input);

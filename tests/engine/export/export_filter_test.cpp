@@ -32,7 +32,8 @@ TEST(ExportFilter, RulesDecideInOrder) {
   const auto almostDay = ExportTestStore::Item(u"Almost", At(2010, 3, 4, 9), 24 * 60 - 1);
   const auto allDay = With(ExportTestStore::Item(u"All day", At(2010, 3, 4), 24 * 60),
                            [](auto& i) { i.allDay = true; });
-  const auto personal = With(plain, [](auto& i) { i.sensitivity = 1; });
+  const auto personal =
+      With(plain, [](auto& i) { i.sensitivity = mirelo::outlook::Sensitivity::kPersonal; });
   const auto home = With(plain, [](auto& i) { i.categories = u"  home ; Other"; });
   const auto uncategorised = plain;
   const ExportFilter noFilter;

@@ -62,20 +62,20 @@ TEST(FileNaming, ItemNamesAndNumbering) {
   EXPECT_EQ(mirelo::ItemFileBaseName(start, u""), u"20100304093000");
   EXPECT_EQ(mirelo::NumberedFileName(u"N", u".ics", 0), u"N.ics");
   EXPECT_EQ(mirelo::NumberedFileName(u"N", u".vcs", 2), u"N(2).vcs");
-  EXPECT_EQ(mirelo::FileExtension(20), u".ics");
-  EXPECT_EQ(mirelo::FileExtension(10), u".vcs");
+  EXPECT_EQ(mirelo::FileExtension(mirelo::CalendarVersion::kICalendar20), u".ics");
+  EXPECT_EQ(mirelo::FileExtension(mirelo::CalendarVersion::kVCalendar10), u".vcs");
 }
 
 TEST(CalendarHeader, BothVersionsAndNoOther) {
   std::string header;
-  EXPECT_EQ(mirelo::WriteHeader(20, header), 0);
+  EXPECT_EQ(mirelo::WriteHeader(mirelo::CalendarVersion::kICalendar20, header), 0);
   EXPECT_EQ(header, "BEGIN:VCALENDAR\r\nPRODID:" + mirelo::ProductId() +
                         "\r\nVERSION:2.0\r\nMETHOD:PUBLISH\r\n");
   header.clear();
-  EXPECT_EQ(mirelo::WriteHeader(10, header), 0);
+  EXPECT_EQ(mirelo::WriteHeader(mirelo::CalendarVersion::kVCalendar10, header), 0);
   EXPECT_EQ(header, "BEGIN:VCALENDAR\r\nPRODID:" + mirelo::ProductId() + "\r\nVERSION:1.0\r\n");
   header.clear();
-  EXPECT_EQ(mirelo::WriteHeader(15, header), -1);
+  EXPECT_EQ(mirelo::WriteHeader(static_cast<mirelo::CalendarVersion>(15), header), -1);
   EXPECT_TRUE(header.empty());
   EXPECT_TRUE(mirelo::ProductId().starts_with("-//Tavrin Corporation//Mirelo "));
 }

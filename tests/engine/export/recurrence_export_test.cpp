@@ -9,6 +9,7 @@
 #include "engine/core/time_zone_conversion.h"
 #include "engine/core/time_zone_name.h"
 #include "engine/export/event_writer.h"
+#include "engine/export/time_zone_writer.h"
 #include "engine/export/vcal_export.h"
 #include "platform/path_text.h"
 #include "platform/registry.h"
@@ -24,6 +25,7 @@ namespace {
 using mirelo::AddMinutes;
 using mirelo::SystemTime;
 using mirelo::TimeZoneRule;
+using mirelo::outlook::RecurrenceType;
 using mirelo::store::ExceptionInput;
 using mirelo::store::ItemInput;
 using mirelo::store::RecurrenceInput;
@@ -35,9 +37,12 @@ using mirelo::test::Rule;
 using mirelo::test::TempDir;
 using mirelo::test::Transition;
 
+constexpr auto kIcs = mirelo::CalendarVersion::kICalendar20;
+constexpr auto kVcs = mirelo::CalendarVersion::kVCalendar10;
+
 // Exports the store's default calendar into `dir`.
 std::optional<mirelo::ExportSummary> RunExport(ExportTestStore& data, const TempDir& dir,
-                                               int version, bool oneFile = true,
+                                               mirelo::CalendarVersion version, bool oneFile = true,
                                                int32_t outlookVersion = 9) {
   mirelo::ExportOptions options;
   options.folder = data.store->DefaultCalendar();
@@ -56,8 +61,8 @@ std::optional<mirelo::ExportSummary> RunExport(ExportTestStore& data, const Temp
 
 // Exports the store's default calendar, every item of it, and returns the written
 // files' text, in the order written.
-std::vector<std::string> Export(ExportTestStore& data, int version, bool oneFile = true,
-                                int32_t outlookVersion = 9) {
+std::vector<std::string> Export(ExportTestStore& data, mirelo::CalendarVersion version,
+                                bool oneFile = true, int32_t outlookVersion = 9) {
   TempDir dir;
   const auto summary = RunExport(data, dir, version, oneFile, outlookVersion);
   EXPECT_TRUE(summary);
@@ -115,7 +120,7 @@ ItemInput Series(std::u16string subject, mirelo::OleDate wall, RecurrenceInput r
   return input;
 }
 
-RecurrenceInput Pattern(int32_t type, void (*change)(RecurrenceInput&)) {
+RecurrenceInput Pattern(RecurrenceType type, void (*change)(RecurrenceInput&)) {
   RecurrenceInput pattern;
   pattern.type = type;
   pattern.noEnd = true;
@@ -134,7 +139,7 @@ struct RuleCase {
 TEST(RecurrenceExport, RulesInBothGrammars) {
   const RuleCase cases[] = {
       {"every 2 weeks on Monday and Thursday, 10 times", At(2010, 3, 1, 9),
-       Pattern(1,
+       Pattern(RecurrenceType::kWeekly,
                [](auto& p) {
                  p.interval = 2;
                  p.dayOfWeekMask = 2 | 16;
@@ -143,14 +148,14 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                }),
        "RRULE:FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,TH;WKST=SU", "RRULE:W2 MO TH #10"},
       {"last Friday of every month", At(2010, 1, 29, 12),
-       Pattern(3,
+       Pattern(RecurrenceType::kMonthNth,
                [](auto& p) {
                  p.instance = 5;
                  p.dayOfWeekMask = 32;
                }),
        "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;WKST=SU", "RRULE:MP1 1- FR #0"},
       {"yearly every 2 years", At(2010, 3, 15, 9),
-       Pattern(5,
+       Pattern(RecurrenceType::kYearly,
                [](auto& p) {
                  p.interval = 2;
                  p.noEnd = false;
@@ -158,7 +163,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                }),
        "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3;WKST=SU", "RRULE:MD24 15 #5"},
       {"fourth Thursday of November", At(2010, 11, 25, 17),
-       Pattern(6,
+       Pattern(RecurrenceType::kYearNth,
                [](auto& p) {
                  p.instance = 4;
                  p.dayOfWeekMask = 16;
@@ -169,7 +174,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
        "RRULE:FREQ=YEARLY;COUNT=5;INTERVAL=1;BYDAY=TH;BYMONTH=11;BYSETPOS=4;WKST=SU",
        "RRULE:MP12 4+ TH #5"},
       {"every weekday", At(2010, 3, 1, 9),
-       Pattern(0,
+       Pattern(RecurrenceType::kDaily,
                [](auto& p) {
                  p.interval = 0;
                  p.dayOfWeekMask = 62;
@@ -178,28 +183,31 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                }),
        "RRULE:FREQ=DAILY;COUNT=40;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR;WKST=SU",
        "RRULE:W1 MO TU WE TH FR #40"},
-      {"every 3 days", At(2010, 3, 1, 9), Pattern(0, [](auto& p) { p.interval = 3; }),
+      {"every 3 days", At(2010, 3, 1, 9),
+       Pattern(RecurrenceType::kDaily, [](auto& p) { p.interval = 3; }),
        "RRULE:FREQ=DAILY;INTERVAL=3;WKST=SU", "RRULE:D3 #0"},
       {"monthly on the 15th, every 2 months", At(2010, 3, 15, 9),
-       Pattern(2, [](auto& p) { p.interval = 2; }),
+       Pattern(RecurrenceType::kMonthly, [](auto& p) { p.interval = 2; }),
        "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15;WKST=SU", "RRULE:MD2 15 #0"},
       // Outlook keeps "day 31" in shorter months on their last day: every month's
       // last day, which every reader understands as one day a month.
-      {"monthly on the 31st", At(2010, 1, 31, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 31; }),
+      {"monthly on the 31st", At(2010, 1, 31, 16),
+       Pattern(RecurrenceType::kMonthly, [](auto& p) { p.dayOfMonth = 31; }),
        "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;WKST=SU", "RRULE:MD1 1- #0"},
       // 1.0 has no "the last of the days 28 to 30": a series that meets a February
       // without its day is refused there (an empty rule), one that does not is said.
-      {"monthly on the 30th", At(2010, 1, 30, 16), Pattern(2, [](auto& p) { p.dayOfMonth = 30; }),
+      {"monthly on the 30th", At(2010, 1, 30, 16),
+       Pattern(RecurrenceType::kMonthly, [](auto& p) { p.dayOfMonth = 30; }),
        "RRULE:FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", ""},
       {"monthly on the 30th, every 3 months from March", At(2010, 3, 30, 16),
-       Pattern(2,
+       Pattern(RecurrenceType::kMonthly,
                [](auto& p) {
                  p.dayOfMonth = 30;
                  p.interval = 3;
                }),
        "RRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=28,29,30;BYSETPOS=-1;WKST=SU", "RRULE:MD3 30 #0"},
       {"monthly on the 29th, ending in January", At(2010, 10, 29, 16),
-       Pattern(2,
+       Pattern(RecurrenceType::kMonthly,
                [](auto& p) {
                  p.dayOfMonth = 29;
                  p.noEnd = false;
@@ -210,7 +218,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
       // Months count from the pattern's start: from 30 December every 2 months meets
       // February, not January.
       {"monthly on the 29th, every 2 months from December", At(2010, 12, 30, 16),
-       Pattern(2,
+       Pattern(RecurrenceType::kMonthly,
                [](auto& p) {
                  p.dayOfMonth = 29;
                  p.interval = 2;
@@ -219,7 +227,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
                }),
        "RRULE:FREQ=MONTHLY;COUNT=2;INTERVAL=2;BYMONTHDAY=28,29;BYSETPOS=-1;WKST=SU", ""},
       {"yearly on 29 March", At(2010, 3, 29, 8),
-       Pattern(5,
+       Pattern(RecurrenceType::kYearly,
                [](auto& p) {
                  p.dayOfMonth = 29;
                  p.monthOfYear = 3;
@@ -227,7 +235,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
        "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=28,29;BYSETPOS=-1;BYMONTH=3;WKST=SU",
        "RRULE:MD12 29 #0"},
       {"yearly on 31 April is its last day", At(2010, 4, 30, 8),
-       Pattern(5,
+       Pattern(RecurrenceType::kYearly,
                [](auto& p) {
                  p.dayOfMonth = 31;
                  p.monthOfYear = 4;
@@ -235,14 +243,14 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
        "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=-1;BYMONTH=4;WKST=SU", "RRULE:MD12 1- #0"},
       // Without weekdays "every 0 days" falls on every day, and no list is empty.
       {"daily interval 0 without weekdays", At(2010, 3, 1, 9),
-       Pattern(0,
+       Pattern(RecurrenceType::kDaily,
                [](auto& p) {
                  p.interval = 0;
                  p.dayOfWeekMask = 0;
                }),
        "RRULE:FREQ=DAILY;INTERVAL=1;WKST=SU", "RRULE:D1 #0"},
       {"29 February falls on the 28th in common years", At(2008, 2, 29, 8),
-       Pattern(5,
+       Pattern(RecurrenceType::kYearly,
                [](auto& p) {
                  p.dayOfMonth = 29;
                  p.monthOfYear = 2;
@@ -252,18 +260,18 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
   for (const auto& c : cases) {
     ExportTestStore data;
     data.Add(Series(u"Series", c.start, c.pattern));
-    const auto ics = Export(data, 20);
+    const auto ics = Export(data, kIcs);
     ASSERT_EQ(ics.size(), 1u) << c.name;
     EXPECT_EQ(Starting(Events(ics[0]), "RRULE"), std::vector<std::string>{c.ics}) << c.name;
     if (c.vcs.empty()) {
       TempDir dir;
       mirelo::test::LogCapture log;
-      const auto summary = RunExport(data, dir, 10);
+      const auto summary = RunExport(data, dir, kVcs);
       ASSERT_TRUE(summary) << c.name;
       EXPECT_EQ(summary->failed, 1) << c.name;
       EXPECT_NE(log.Raw().find("'Series': the 29th or 30th"), std::string::npos) << c.name;
     } else {
-      const auto vcs = Export(data, 10);
+      const auto vcs = Export(data, kVcs);
       ASSERT_EQ(vcs.size(), 1u) << c.name;
       EXPECT_EQ(Starting(vcs[0], "RRULE"), std::vector<std::string>{c.vcs}) << c.name;
     }
@@ -282,7 +290,7 @@ TEST(RecurrenceExport, RulesInBothGrammars) {
 // TU" is the second Monday and the second Tuesday. Such a series fails in 1.0 with a
 // message that names it; iCalendar says it.
 TEST(RecurrenceExport, NthOfSeveralWeekdaysFailsInVCalendar) {
-  for (const int32_t type : {3, 6}) {
+  for (const RecurrenceType type : {RecurrenceType::kMonthNth, RecurrenceType::kYearNth}) {
     ExportTestStore data;
     data.Add(Series(u"Either day", At(2010, 3, 8, 9), Pattern(type, [](auto& p) {
                       p.instance = 2;
@@ -295,7 +303,7 @@ TEST(RecurrenceExport, NthOfSeveralWeekdaysFailsInVCalendar) {
     options.folder = data.store->DefaultCalendar();
     options.directory = platform::PathToText(dir.path());
     options.encoding = u"UTF-8";
-    options.version = 10;
+    options.version = kVcs;
     mirelo::LumoCharConverter converter(
         mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
     mirelo::CvCalExport exporter;
@@ -306,9 +314,9 @@ TEST(RecurrenceExport, NthOfSeveralWeekdaysFailsInVCalendar) {
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->failed, 1);
     EXPECT_EQ(summary->exported, 1);
-    EXPECT_NE(log.Raw().find("'Either day'"), std::string::npos) << type;
-    EXPECT_NE(log.Raw().find("(.ics)"), std::string::npos) << type;
-    const auto ics = Export(data, 20);
+    EXPECT_NE(log.Raw().find("'Either day'"), std::string::npos) << static_cast<int32_t>(type);
+    EXPECT_NE(log.Raw().find("(.ics)"), std::string::npos) << static_cast<int32_t>(type);
+    const auto ics = Export(data, kIcs);
     ASSERT_EQ(ics.size(), 1u);
     EXPECT_EQ(Starting(Events(ics[0]), "RRULE:").size(), 1u);
   }
@@ -321,7 +329,8 @@ TEST(RecurrenceExport, WeekStartIsTheSeriesOwnWhateverOutlooksOptionsSay) {
                                                  platform::kKeyRead | platform::kKeyWrite, error);
   ASSERT_TRUE(key.IsOpen()) << error.message();
   ExportTestStore data;
-  data.Add(Series(u"Weekly", At(2010, 3, 1, 9), Pattern(1, [](auto& p) { p.dayOfWeekMask = 2; })));
+  data.Add(Series(u"Weekly", At(2010, 3, 1, 9),
+                  Pattern(RecurrenceType::kWeekly, [](auto& p) { p.dayOfWeekMask = 2; })));
   const struct {
     const char* name;
     void (*set)(const platform::RegistryKey&);
@@ -343,11 +352,11 @@ TEST(RecurrenceExport, WeekStartIsTheSeriesOwnWhateverOutlooksOptionsSay) {
   };
   for (const auto& c : cases) {
     c.set(key);
-    const auto files = Export(data, 20, true, c.outlookVersion);
+    const auto files = Export(data, kIcs, true, c.outlookVersion);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Starting(Events(files[0]), "RRULE"), std::vector<std::string>{c.rule}) << c.name;
     // vCalendar 1.0 has no week start.
-    EXPECT_EQ(Starting(Export(data, 10, true, c.outlookVersion)[0], "RRULE"),
+    EXPECT_EQ(Starting(Export(data, kVcs, true, c.outlookVersion)[0], "RRULE"),
               std::vector<std::string>{"RRULE:W1 MO #0"})
         << c.name;
   }
@@ -399,14 +408,14 @@ TEST(RecurrenceExport, ExceptionDates) {
   };
   for (const auto& c : cases) {
     ExportTestStore data;
-    RecurrenceInput pattern = Pattern(0, [](auto& p) {
+    RecurrenceInput pattern = Pattern(RecurrenceType::kDaily, [](auto& p) {
       p.interval = 1;
       p.noEnd = false;
       p.occurrences = 10;
     });
     pattern.exceptions = c.exceptions;
     data.Add(Series(u"Daily", At(2010, 3, 1, 9), pattern));
-    const std::string ics = Export(data, 20)[0];
+    const std::string ics = Export(data, kIcs)[0];
     // A series without a zone of its own is written in the zone it keeps its times
     // in, named by its offset.
     const auto tzid = Starting(ics, "TZID:");
@@ -425,7 +434,7 @@ TEST(RecurrenceExport, ExceptionDates) {
     for (const auto& line : Starting(ics, "RDATE")) written.push_back(line);
     EXPECT_EQ(written, expected) << c.name;
 
-    const std::string vcs = Export(data, 10, false)[0];
+    const std::string vcs = Export(data, kVcs, false)[0];
     written = Starting(vcs, "EXDATE");
     for (const auto& line : Starting(vcs, "RDATE")) written.push_back(line);
     EXPECT_EQ(written, c.vcs) << c.name;
@@ -484,7 +493,7 @@ TEST(RecurrenceExport, MovedOccurrencesAreEventsOfTheirOwn) {
   for (const auto& c : cases) {
     ExportTestStore data;
     // Every other day: an occurrence cannot share its day with another one.
-    RecurrenceInput pattern = Pattern(0, [](auto& p) {
+    RecurrenceInput pattern = Pattern(RecurrenceType::kDaily, [](auto& p) {
       p.interval = 2;
       p.noEnd = false;
       p.occurrences = 5;
@@ -495,7 +504,7 @@ TEST(RecurrenceExport, MovedOccurrencesAreEventsOfTheirOwn) {
     pattern.exceptions = {Moved(local(At(2010, 3, 3, 9)), local(c.moved)),
                           Deleted(local(At(2010, 3, 5, 9)))};
     data.Add(Series(u"Daily", At(2010, 3, 1, 9), pattern, c.rule, u"Eastern"));
-    const std::string ics = Export(data, 20)[0];
+    const std::string ics = Export(data, kIcs)[0];
     std::string zone = c.zone;
     if (zone.empty()) zone = "\"" + Starting(ics, "TZID:").at(0).substr(5) + "\"";
     const auto blocks = EventBlocks(ics);
@@ -521,7 +530,7 @@ TEST(RecurrenceExport, MovedOccurrencesAreEventsOfTheirOwn) {
 // have no zone; a moved occurrence is an all-day event of its own.
 TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   ExportTestStore data;
-  RecurrenceInput pattern = Pattern(0, [](auto& p) {
+  RecurrenceInput pattern = Pattern(RecurrenceType::kDaily, [](auto& p) {
     p.interval = 2;
     p.noEnd = false;
     p.occurrences = 5;
@@ -533,7 +542,7 @@ TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   pattern.exceptions[1].end = At(2010, 3, 7);
   input.recurrence = pattern;
   data.Add(input);
-  const std::string ics = Export(data, 20)[0];
+  const std::string ics = Export(data, kIcs)[0];
   const std::string zone = Starting(ics, "TZID:").at(0).substr(5);
   EXPECT_TRUE(Has(ics, "DTSTART;VALUE=DATE:20100301"));
   EXPECT_TRUE(Has(ics, "EXDATE;VALUE=DATE:20100303"));
@@ -543,7 +552,7 @@ TEST(RecurrenceExport, ExceptionsOfAnAllDaySeries) {
   EXPECT_TRUE(Has(ics, "DTEND;VALUE=DATE:20100307"));
   EXPECT_EQ(ics.find(";TZID=" + zone), std::string::npos);
   // vCalendar 1.0 knows no all-day events: times of day throughout.
-  const std::string vcs = Export(data, 10, false)[0];
+  const std::string vcs = Export(data, kVcs, false)[0];
   EXPECT_TRUE(Has(vcs, "EXDATE:20100303T000000;20100305T000000"));
   EXPECT_TRUE(Has(vcs, "RDATE:20100306T000000"));
 }
@@ -582,7 +591,7 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
   for (const auto& c : cases) {
     ExportTestStore data;
     ItemInput input = Series(u"Call", At(2010, 3, 4, 9),
-                             Pattern(1,
+                             Pattern(RecurrenceType::kWeekly,
                                      [](auto& p) {
                                        p.dayOfWeekMask = 16;
                                        p.noEnd = false;
@@ -595,7 +604,7 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
     data.Add(input);
     data.Add(ExportTestStore::Item(u"Single", At(2010, 3, 5, 9)));
 
-    const std::string ics = Export(data, 20)[0];
+    const std::string ics = Export(data, kIcs)[0];
     const auto lines = Lines(ics);
     const auto begin = std::find(lines.begin(), lines.end(), "BEGIN:VTIMEZONE");
     const auto end = std::find(lines.begin(), lines.end(), "END:VTIMEZONE");
@@ -614,7 +623,7 @@ TEST(RecurrenceExport, ItemsOfTheirOwnZone) {
     EXPECT_EQ(Starting(ics, "BEGIN:VTIMEZONE").size(), 1u) << c.name;
 
     // One file per item in vCalendar 1.0: each file says its item's zone.
-    const auto vcs = Export(data, 10, false);
+    const auto vcs = Export(data, kVcs, false);
     ASSERT_EQ(vcs.size(), 2u);
     const std::string& series = vcs[0].find("Call") != std::string::npos ? vcs[0] : vcs[1];
     const std::string& single = &series == &vcs[0] ? vcs[1] : vcs[0];
@@ -652,13 +661,14 @@ TEST(RecurrenceExport, DaylightLinesForEveryYearOfTheItems) {
   for (const auto& c : cases) {
     ExportTestStore data;
     const int32_t occurrences = c.occurrences;
-    RecurrenceInput pattern = Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; });
+    RecurrenceInput pattern =
+        Pattern(RecurrenceType::kWeekly, [](auto& p) { p.dayOfWeekMask = 16; });
     if (occurrences) {
       pattern.noEnd = false;
       pattern.occurrences = occurrences;
     }
     data.Add(Series(u"Call", At(2010, 3, 4, 9), pattern, c.zone, u"Zone"));
-    const std::string vcs = Export(data, 10, false)[0];
+    const std::string vcs = Export(data, kVcs, false)[0];
     const auto lines = Starting(vcs, "DAYLIGHT:");
     ASSERT_EQ(lines.size(), c.lines) << c.name;
     EXPECT_EQ(lines.front(), c.first) << c.name;
@@ -668,12 +678,12 @@ TEST(RecurrenceExport, DaylightLinesForEveryYearOfTheItems) {
 
 TEST(RecurrenceExport, OneDescriptionForTwoZonesInOneFile) {
   ExportTestStore data;
-  const auto weekly = Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; });
+  const auto weekly = Pattern(RecurrenceType::kWeekly, [](auto& p) { p.dayOfWeekMask = 16; });
   data.Add(Series(u"A", At(2010, 3, 4, 9), weekly, &kCentralEurope, u"Office"));
   data.Add(Series(u"B", At(2010, 3, 4, 10), weekly, &kEastern, u"Office"));
   data.Add(Series(u"C", At(2010, 3, 4, 11), weekly, &kCentralEurope, u"Office"));
   data.Add(Series(u"D", At(2010, 3, 4, 12), weekly, &kTokyo, u"Office"));
-  const std::string ics = Export(data, 20)[0];
+  const std::string ics = Export(data, kIcs)[0];
   EXPECT_EQ(Starting(ics, "TZID:"),
             (std::vector<std::string>{"TZID:Office", "TZID:Office (2)", "TZID:Office (3)"}));
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Office\":20100304T090000"));
@@ -681,7 +691,7 @@ TEST(RecurrenceExport, OneDescriptionForTwoZonesInOneFile) {
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Office\":20100304T110000"));
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Office (3)\":20100304T120000"));
   // Each file has its own map: one item per file starts again with the plain name.
-  for (const auto& file : Export(data, 20, false)) {
+  for (const auto& file : Export(data, kIcs, false)) {
     EXPECT_EQ(Starting(file, "TZID:"), std::vector<std::string>{"TZID:Office"});
   }
 }
@@ -690,9 +700,10 @@ TEST(RecurrenceExport, OneDescriptionForTwoZonesInOneFile) {
 // VTIMEZONE: a quote cannot stay, a comma is escaped where text escapes it.
 TEST(RecurrenceExport, ZoneNamesWithQuotesAndCommas) {
   ExportTestStore data;
-  data.Add(Series(u"A", At(2010, 3, 4, 9), Pattern(1, [](auto& p) { p.dayOfWeekMask = 16; }),
+  data.Add(Series(u"A", At(2010, 3, 4, 9),
+                  Pattern(RecurrenceType::kWeekly, [](auto& p) { p.dayOfWeekMask = 16; }),
                   &kEastern, u"Pacific \"West\", Coast; US"));
-  const std::string ics = Export(data, 20)[0];
+  const std::string ics = Export(data, kIcs)[0];
   EXPECT_EQ(Starting(ics, "TZID:"), std::vector<std::string>{"TZID:Pacific 'West'\\, Coast\\; US"});
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Pacific 'West', Coast; US\":20100304T090000"));
 }
@@ -702,7 +713,7 @@ TEST(RecurrenceExport, ZoneNamesWithQuotesAndCommas) {
 TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
   for (const TimeZoneRule* rule : {&kEastern, &kTokyo}) {
     ExportTestStore data;
-    RecurrenceInput pattern = Pattern(1, [](auto& p) {
+    RecurrenceInput pattern = Pattern(RecurrenceType::kWeekly, [](auto& p) {
       p.dayOfWeekMask = 2;
       p.noEnd = false;
       p.occurrences = 4;
@@ -714,7 +725,7 @@ TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
     input.timeZone = TimeZoneInput{u"Own", *rule};
     input.recurrence = pattern;
     data.Add(input);
-    const std::string ics = Export(data, 20)[0];
+    const std::string ics = Export(data, kIcs)[0];
     const auto master = EventBlocks(ics).at(0);
     EXPECT_EQ(Only(master, {"DTSTART", "DTEND", "EXDATE"}),
               (std::vector<std::string>{"DTEND;VALUE=DATE:20100302", "DTSTART;VALUE=DATE:20100301",
@@ -724,14 +735,14 @@ TEST(RecurrenceExport, AllDaySeriesOfAnotherZoneKeepsItsDays) {
     TimeZoneRule system;
     if (!mirelo::GetSystemTimezone(system)) continue;
     for (const bool oneFile : {true, false}) {
-      const std::string vcs = Export(data, 10, oneFile)[0];
+      const std::string vcs = Export(data, kVcs, oneFile)[0];
       EXPECT_EQ(Only(EventBlocks(vcs).at(0), {"DTSTART", "DTEND", "RRULE", "EXDATE"}),
                 (std::vector<std::string>{"DTEND:20100302T000000", "DTSTART:20100301T000000",
                                           "RRULE:W1 MO #4", "EXDATE:20100308T000000"}))
           << oneFile;
       EXPECT_EQ(Starting(vcs, "TZ:"),
                 std::vector<std::string>{
-                    "TZ:" + mirelo::ZoneOffsetText(mirelo::StandardOffsetMinutes(system), 10)})
+                    "TZ:" + mirelo::ZoneOffsetText(mirelo::StandardOffsetMinutes(system), kVcs)})
           << oneFile;
     }
   }
@@ -776,7 +787,7 @@ TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
        {"DTSTART:20100304T150000", "RRULE:W1 TH #12", "EXDATE:20100318T150000"}},
   };
   for (const auto& c : cases) {
-    RecurrenceInput pattern = Pattern(1, [](auto& p) {
+    RecurrenceInput pattern = Pattern(RecurrenceType::kWeekly, [](auto& p) {
       p.noEnd = false;
       p.occurrences = 12;
     });
@@ -786,7 +797,7 @@ TEST(RecurrenceExport, OneVCalendarFileMovesTheWeekdaysWithTheTimes) {
         Deleted(mirelo::UtcToLocalSystem(mirelo::LocalToUtc(*c.zone, c.deleted)))};
     ExportTestStore data;
     data.Add(input);
-    const std::string one = Export(data, 10, true)[0];
+    const std::string one = Export(data, kVcs, true)[0];
     EXPECT_EQ(Starting(one, "TZ:"), std::vector<std::string>{"TZ:+01:00"}) << c.name;
     EXPECT_EQ(Only(EventBlocks(one).at(0), {"DTSTART", "RRULE", "EXDATE"}), c.lines) << c.name;
   }
@@ -802,7 +813,7 @@ TEST(RecurrenceExport, AnOccurrenceMovedPastMidnightLeavesTheNextOne) {
   const auto local = [](mirelo::OleDate wall) {
     return mirelo::UtcToLocalSystem(mirelo::LocalToUtc(kEastern, wall));
   };
-  RecurrenceInput pattern = Pattern(0, [](auto& p) {
+  RecurrenceInput pattern = Pattern(RecurrenceType::kDaily, [](auto& p) {
     p.interval = 1;
     p.noEnd = false;
     p.occurrences = 5;
@@ -813,9 +824,9 @@ TEST(RecurrenceExport, AnOccurrenceMovedPastMidnightLeavesTheNextOne) {
   const auto written = [](const std::string& file) {
     return Only(EventBlocks(file).at(0), {"EXDATE", "RDATE"});
   };
-  EXPECT_EQ(written(Export(data, 10, true)[0]),
+  EXPECT_EQ(written(Export(data, kVcs, true)[0]),
             (std::vector<std::string>{"EXDATE:20100303T230000", "RDATE:20100304T003000"}));
-  EXPECT_EQ(written(Export(data, 10, false)[0]),
+  EXPECT_EQ(written(Export(data, kVcs, false)[0]),
             (std::vector<std::string>{"EXDATE:20100303T170000", "RDATE:20100303T183000"}));
 }
 #endif
@@ -831,7 +842,7 @@ TEST(RecurrenceExport, AnEndTheClocksPassTwiceIsTheRightOne) {
   ASSERT_TRUE(item);
   item->SetDuration(120);
   item->Save();
-  for (const int version : {10, 20}) {
+  for (const auto version : {kVcs, kIcs}) {
     const std::string file = Export(data, version)[0];
     EXPECT_EQ(Starting(file, "DTSTART"), std::vector<std::string>{"DTSTART:20101030T234500Z"});
     EXPECT_EQ(Starting(file, "DTEND"), std::vector<std::string>{"DTEND:20101031T014500Z"});
@@ -846,21 +857,21 @@ TEST(RecurrenceExport, ASeriesStartingAtATimeTheClocksPassTwiceKeepsItsHour) {
   mirelo::test::ScopedEnvironment tz("TZ", "Europe/London");
   ExportTestStore data;
   data.Add(Series(u"Month end", At(2010, 10, 3, 12, 45),
-                  Pattern(2,
+                  Pattern(RecurrenceType::kMonthly,
                           [](auto& p) {
                             p.dayOfMonth = 31;
                             p.noEnd = false;
                             p.occurrences = 3;
                           }),
                   &kSydney, u"Own"));
-  const std::string ics = Export(data, 20)[0];
+  const std::string ics = Export(data, kIcs)[0];
   EXPECT_EQ(Only(EventBlocks(ics).at(0), {"DTSTART", "DTEND"}),
             (std::vector<std::string>{"DTEND;TZID=\"Own\":20101031T131500",
                                       "DTSTART;TZID=\"Own\":20101031T124500"}));
-  const std::string own = Export(data, 10, false)[0];
+  const std::string own = Export(data, kVcs, false)[0];
   EXPECT_EQ(Only(EventBlocks(own).at(0), {"DTSTART", "DTEND"}),
             (std::vector<std::string>{"DTEND:20101031T131500", "DTSTART:20101031T124500"}));
-  const std::string one = Export(data, 10, true)[0];
+  const std::string one = Export(data, kVcs, true)[0];
   EXPECT_EQ(Only(EventBlocks(one).at(0), {"DTSTART", "DTEND"}),
             (std::vector<std::string>{"DTEND:20101031T021500Z", "DTSTART:20101031T014500Z"}));
 }
@@ -879,22 +890,24 @@ TEST(RecurrenceExport, OneVCalendarFileRefusesRulesThatCannotMove) {
       mirelo::UtcToLocalSystem(mirelo::LocalToUtc(kTokyo, At(2010, 1, 15, 7))));
   if (!shifted || shifted->day != 14) GTEST_SKIP() << "the system zone keeps Tokyo's days";
   ExportTestStore data;
-  const auto monthly = [](int32_t type, int32_t day) {
+  const auto monthly = [](RecurrenceType type, int32_t day) {
     RecurrenceInput pattern;
     pattern.type = type;
     pattern.dayOfMonth = day;
     pattern.occurrences = 3;
     return pattern;
   };
-  data.Add(Series(u"Mid month", At(2010, 1, 15, 7), monthly(2, 15), &kTokyo, u"Tokyo"));
-  data.Add(Series(u"Month end", At(2010, 1, 31, 7), monthly(2, 31), &kTokyo, u"Tokyo"));
-  RecurrenceInput second = monthly(3, 0);
+  data.Add(Series(u"Mid month", At(2010, 1, 15, 7), monthly(RecurrenceType::kMonthly, 15), &kTokyo,
+                  u"Tokyo"));
+  data.Add(Series(u"Month end", At(2010, 1, 31, 7), monthly(RecurrenceType::kMonthly, 31), &kTokyo,
+                  u"Tokyo"));
+  RecurrenceInput second = monthly(RecurrenceType::kMonthNth, 0);
   second.dayOfWeekMask = 2;
   second.instance = 2;
   data.Add(Series(u"Second Monday", At(2010, 1, 11, 7), second, &kTokyo, u"Tokyo"));
   const auto fortnightly = [](int32_t mask) {
     RecurrenceInput pattern;
-    pattern.type = 1;
+    pattern.type = RecurrenceType::kWeekly;
     pattern.interval = 2;
     pattern.dayOfWeekMask = mask;
     pattern.occurrences = 3;
@@ -907,7 +920,7 @@ TEST(RecurrenceExport, OneVCalendarFileRefusesRulesThatCannotMove) {
   data.Add(Series(u"Sunday", At(2010, 1, 10, 7), fortnightly(1), &kTokyo, u"Tokyo"));
 
   TempDir dir;
-  const auto summary = RunExport(data, dir, 10);
+  const auto summary = RunExport(data, dir, kVcs);
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->exported, 3);
   EXPECT_EQ(summary->failed, 3);
@@ -929,7 +942,7 @@ TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
   mirelo::test::ScopedEnvironment tz("TZ", "Europe/Berlin");
   ExportTestStore data;
   ItemInput input = Series(u"Standing call", At(2010, 1, 7, 9),
-                           Pattern(1,
+                           Pattern(RecurrenceType::kWeekly,
                                    [](auto& p) {
                                      p.dayOfWeekMask = 16;
                                      p.noEnd = false;
@@ -941,18 +954,18 @@ TEST(RecurrenceExport, OneSeriesInBothVersionsAndOneVCalendarFile) {
                                   Deleted(AddMinutes(input.start, 20 * 7 * 24 * 60 + 60))};
   data.Add(input);
 
-  const std::string ics = Export(data, 20)[0];
+  const std::string ics = Export(data, kIcs)[0];
   EXPECT_TRUE(Has(ics, "DTSTART;TZID=\"Far\":20100107T090000"));
   EXPECT_TRUE(Has(ics, "RRULE:FREQ=WEEKLY;COUNT=30;INTERVAL=1;BYDAY=TH;WKST=SU"));
   EXPECT_TRUE(Has(ics, "EXDATE;TZID=\"Far\":20100121T090000,20100527T090000"));
 
-  const std::string own = Export(data, 10, false)[0];
+  const std::string own = Export(data, kVcs, false)[0];
   EXPECT_TRUE(Has(own, "DTSTART:20100107T090000"));
   EXPECT_TRUE(Has(own, "RRULE:W1 TH #30"));
   EXPECT_TRUE(Has(own, "EXDATE:20100121T090000;20100527T090000"));
 
   // Berlin's summer time moves the series an hour in its local time, not in UTC.
-  const std::string one = Export(data, 10, true)[0];
+  const std::string one = Export(data, kVcs, true)[0];
   const auto lines = Lines(one);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[3], "TZ:+01:00");

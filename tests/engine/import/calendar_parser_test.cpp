@@ -14,9 +14,16 @@ using mirelo::kLevelWarning;
 using mirelo::KnownZoneRule;
 using mirelo::kVCal10ZoneKey;
 using mirelo::TimeZoneRule;
+using mirelo::outlook::BusyStatus;
+using mirelo::outlook::Importance;
+using mirelo::outlook::Sensitivity;
 using mirelo::test::IcsEvent;
 using mirelo::test::ParsedFile;
 using mirelo::test::VcsEvent;
+
+constexpr Importance kLow = Importance::kLow;
+constexpr Importance kNormal = Importance::kNormal;
+constexpr Importance kHigh = Importance::kHigh;
 
 std::string Utf8(const std::optional<std::u16string>& text) {
   return text ? platform::ToUtf8(*text) : "<none>";
@@ -52,9 +59,9 @@ TEST(CalendarParser, ReadsEveryKeptPropertyOfAnICalendarEvent) {
   EXPECT_EQ(Utf8(event.Location), "Room 1");
   EXPECT_EQ(Utf8(event.Resources), "Projector\\,Screen");  // not TEXT-unescaped
   EXPECT_EQ(event.Categories, u"Home" + mirelo::UserListSeparator() + u"Sport");
-  EXPECT_EQ(event.Sensitivity, 3);
-  EXPECT_EQ(event.BusyStatus, 0);
-  EXPECT_EQ(event.Importance, 2);  // the last of PRIORITY and the CDO importance
+  EXPECT_EQ(event.Sensitivity, Sensitivity::kConfidential);
+  EXPECT_EQ(event.BusyStatus, BusyStatus::kFree);
+  EXPECT_EQ(event.Importance, Importance::kHigh);  // the last of PRIORITY and the CDO importance
   EXPECT_EQ(event.StartValue, "20240105T090000");
   EXPECT_EQ(event.StartTzid, "Europe/Berlin");  // no VTIMEZONE defines it, but it is known
   EXPECT_EQ(event.EndValue, "");
@@ -73,7 +80,7 @@ TEST(CalendarParser, ReadsEveryKeptPropertyOfAnICalendarEvent) {
   EXPECT_TRUE(file.log.Has(kLevelInfo, "prop value has no \"MAILTO:\""));
   EXPECT_EQ(event.AlarmOffset, -15);
   EXPECT_EQ(file.counts.failed, 0);
-  EXPECT_EQ(file.result, 0);
+  EXPECT_EQ(file.result, mirelo::ImportFlow::kGoOn);
 }
 
 TEST(CalendarParser, AnIgnoredParameterIsToldOnceAFile) {
@@ -114,9 +121,9 @@ TEST(CalendarParser, ReadsAVCalendarEvent) {
   ASSERT_EQ(event.Attendees.size(), 2u);
   EXPECT_TRUE(file.log.Has(kLevelInfo, "Ignoring ATTENDEE.EXPECT=REQUIRE"));
   EXPECT_EQ(event.AlarmTime, "20240105T084500");
-  EXPECT_EQ(event.BusyStatus, 0);
-  EXPECT_EQ(event.Importance, 0);
-  EXPECT_EQ(event.Sensitivity, 0);  // values are compared in their own case
+  EXPECT_EQ(event.BusyStatus, BusyStatus::kFree);
+  EXPECT_EQ(event.Importance, Importance::kLow);
+  EXPECT_EQ(event.Sensitivity, Sensitivity::kNormal);  // values are compared in their own case
 }
 
 TEST(CalendarParser, AnOverrideNamesItsOccurrenceAndMayCancelIt) {
@@ -158,14 +165,14 @@ TEST(CalendarParser, AnOverrideNamesItsOccurrenceAndMayCancelIt) {
 TEST(CalendarParser, VersionComesFromTheNameUntilAVersionLineSaysOtherwise) {
   struct Case {
     std::string name, version;
-    int importance;
+    Importance importance;
   };
   const Case cases[] = {
-      {"a.ICS", "", 1},
-      {"a.vcs", "", 0},
-      {"a.vcs", "VERSION:2.0\r\n", 1},
-      {"a.ics", "VERSION:1.0\r\n", 0},
-      {"notes.txt", "", 0},
+      {"a.ICS", "", kNormal},
+      {"a.vcs", "", kLow},
+      {"a.vcs", "VERSION:2.0\r\n", kNormal},
+      {"a.ics", "VERSION:1.0\r\n", kLow},
+      {"notes.txt", "", kLow},
   };
   for (const auto& c : cases) {
     const ParsedFile file("BEGIN:VCALENDAR\r\n" + c.version +
@@ -180,12 +187,13 @@ TEST(CalendarParser, VersionComesFromTheNameUntilAVersionLineSaysOtherwise) {
 TEST(CalendarParser, PriorityMapsToImportance) {
   struct Case {
     std::string name, value;
-    int importance;
+    Importance importance;
   };
   const Case cases[] = {
-      {"a.ics", "0", 1}, {"a.ics", "1", 2}, {"a.ics", "4", 2}, {"a.ics", "5", 1},
-      {"a.ics", "8", 1}, {"a.ics", "9", 0}, {"a.ics", "x", 1}, {"a.vcs", "2", 2},
-      {"a.vcs", "3", 1}, {"a.vcs", "4", 1}, {"a.vcs", "5", 0}, {"a.vcs", "-1", 1},
+      {"a.ics", "0", kNormal}, {"a.ics", "1", kHigh},   {"a.ics", "4", kHigh},
+      {"a.ics", "5", kNormal}, {"a.ics", "8", kNormal}, {"a.ics", "9", kLow},
+      {"a.ics", "x", kNormal}, {"a.vcs", "2", kHigh},   {"a.vcs", "3", kNormal},
+      {"a.vcs", "4", kNormal}, {"a.vcs", "5", kLow},    {"a.vcs", "-1", kNormal},
   };
   for (const auto& c : cases) {
     const ParsedFile file("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240101\r\nPRIORITY:" +
@@ -386,7 +394,7 @@ TEST(CalendarParser, StructureOfTheFile) {
   const ParsedFile unknown(
       "BEGIN:VCALENDAR\r\nVERSION:3.0\r\nBEGIN:VEVENT\r\nDTSTART:20240101\r\n"
       "END:VEVENT\r\nEND:VCALENDAR\r\n");
-  EXPECT_EQ(unknown.result, -1);
+  EXPECT_EQ(unknown.result, mirelo::ImportFlow::kStop);
   EXPECT_TRUE(unknown.events.events.empty());
   EXPECT_TRUE(unknown.log.Has(kLevelWarning, "Unknown version\tin line(VERSION:3.0)"));
 
@@ -450,7 +458,7 @@ TEST(CalendarParser, BadInputEndsWithItsMessagesAndCounts) {
   };
   for (const auto& c : cases) {
     const ParsedFile file(c.text);
-    EXPECT_EQ(file.result, 0) << c.name;
+    EXPECT_EQ(file.result, mirelo::ImportFlow::kGoOn) << c.name;
     EXPECT_EQ(file.events.events.size(), c.events) << c.name;
     EXPECT_EQ(file.counts.failed, c.failed) << c.name;
     EXPECT_LE(file.log.records.size(), 1002u) << c.name;

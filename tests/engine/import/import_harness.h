@@ -38,12 +38,12 @@ class LogEcho {
 // Keeps the events the parser accepts.
 class RecordedEvents : public ParsedEventSink {
  public:
-  int AddEvent(const ParsedEvent& event) override {
+  ImportFlow AddEvent(const ParsedEvent& event) override {
     events.push_back(event);
-    return result;
+    return flow;
   }
   std::vector<ParsedEvent> events;
-  int result = 0;
+  ImportFlow flow = ImportFlow::kGoOn;
 };
 
 // A file's bytes through the reader and the parser, as the import reads them.
@@ -68,7 +68,7 @@ struct ParsedFile {
   CalendarReader reader;
   RecordedEvents events;
   ImportCounts counts;
-  int result = 0;
+  ImportFlow result = ImportFlow::kGoOn;
   CalendarZones zones;  // the last calendar's
 };
 

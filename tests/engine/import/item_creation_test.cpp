@@ -12,11 +12,13 @@
 #include "engine/core/outlook/named_properties.h"
 #include "engine/core/outlook/property_tags.h"
 #include "engine/core/outlook/recipients.h"
+#include "engine/core/outlook/recurrence_exceptions.h"
 #include "engine/core/outlook/recurrence_pattern.h"
 #include "engine/core/outlook/redemption_factory.h"
 #include "engine/core/supported_encodings_list.h"
 #include "engine/core/system_time_zone.h"
 #include "engine/import/vcal_import.h"
+#include "platform/locale_format.h"
 #include "platform/path_text.h"
 #include "store/calendar_store.h"
 #include "tests/support/scripted_run.h"
@@ -50,7 +52,8 @@ class ItemCreation : public testing::Test {
     mirelo::GetSystemTimezone(systemZone_);
   }
 
-  ImportSummary Import(const std::string& text, int32_t conflict = mirelo::kConflictDuplicate,
+  ImportSummary Import(const std::string& text,
+                       mirelo::ConflictMode conflict = mirelo::ConflictMode::kDuplicate,
                        const std::optional<mirelo::ExportFilter>& filter = {},
                        const std::string& name = "a.ics") {
     WriteFile(dir_ / name, text);
@@ -98,15 +101,44 @@ TEST_F(ItemCreation, ConflictModes) {
       Event("DTSTART:20300111T090000\r\nDTEND:20300111T100000\r\nSUMMARY:Figures\r\n"
             "RRULE:FREQ=MONTHLY;BYMONTHDAY=15\r\n"));
   EXPECT_EQ(Import(text).counts.imported, 4);
-  const auto leave = Import(text, mirelo::kConflictLeave);
+  const auto leave = Import(text, mirelo::ConflictMode::kLeave);
   EXPECT_EQ(leave.counts.skipped, 4);
   EXPECT_EQ(leave.counts.imported, 0);
   EXPECT_EQ(Items().size(), 4u);
-  const auto replace = Import(text, mirelo::kConflictReplace);
+  const auto replace = Import(text, mirelo::ConflictMode::kReplace);
   EXPECT_EQ(replace.counts.imported, 4);
   EXPECT_EQ(Items().size(), 4u);
   EXPECT_EQ(Import(text).counts.imported, 4);
   EXPECT_EQ(Items().size(), 8u);
+}
+
+// Under a short date pattern with a two-digit year a date of 2035 written as text
+// reads back as one of 1935: neither the search for an item that is there already nor
+// the occurrences of a new series may depend on that text.
+TEST_F(ItemCreation, ConflictModesAndExceptionsPastTheTwoDigitYears) {
+  struct ShortYearFormat {
+    ShortYearFormat() {
+      platform::OverrideUserDateTimeFormat(
+          platform::DateTimeFormat{u"dd.MM.yy", u"HH:mm:ss", u"", u""});
+    }
+    ~ShortYearFormat() { platform::OverrideUserDateTimeFormat(std::nullopt); }
+  } shortYear;
+  const std::string text =
+      Calendar(Event("DTSTART:20350105T090000\r\nDTEND:20350105T100000\r\nSUMMARY:Far review\r\n") +
+               Event("DTSTART:20350108T090000\r\nDTEND:20350108T100000\r\nSUMMARY:Weekly\r\n"
+                     "RRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20350115T090000\r\n"));
+  EXPECT_EQ(Import(text).counts.imported, 2);
+  for (const auto& item : Items()) {
+    if (!item->IsRecurring()) continue;
+    EXPECT_EQ(item->GetRecurrencePattern()->Exceptions()->Count(), 1);
+  }
+  const auto leave = Import(text, mirelo::ConflictMode::kLeave);
+  EXPECT_EQ(leave.counts.skipped, 2);
+  EXPECT_EQ(leave.counts.imported, 0);
+  EXPECT_EQ(Items().size(), 2u);
+  const auto replace = Import(text, mirelo::ConflictMode::kReplace);
+  EXPECT_EQ(replace.counts.imported, 2);
+  EXPECT_EQ(Items().size(), 2u);
 }
 
 TEST_F(ItemCreation, FillsTheAppointment) {
@@ -124,14 +156,14 @@ TEST_F(ItemCreation, FillsTheAppointment) {
   EXPECT_EQ(item->Body(), u"Line one\nLine two");
   EXPECT_EQ(item->Location(), u"Room 4");
   EXPECT_EQ(item->Categories(), u"Work");
-  EXPECT_EQ(item->Sensitivity(), 2);
-  EXPECT_EQ(item->Importance(), 2);
-  EXPECT_EQ(item->BusyStatus(), 0);
+  EXPECT_EQ(item->Sensitivity(), mirelo::outlook::Sensitivity::kPrivate);
+  EXPECT_EQ(item->Importance(), mirelo::outlook::Importance::kHigh);
+  EXPECT_EQ(item->BusyStatus(), mirelo::outlook::BusyStatus::kFree);
   EXPECT_EQ(item->Start(), mirelo::UtcToLocalSystem(*mirelo::MakeOleDate(2030, 1, 5, 9, 0)));
   EXPECT_EQ(item->Duration(), 60);
   EXPECT_TRUE(item->ReminderSet());
   EXPECT_EQ(item->ReminderMinutesBeforeStart(), 15);
-  EXPECT_EQ(item->MeetingStatus(), 1);
+  EXPECT_EQ(item->MeetingStatus(), mirelo::outlook::MeetingStatus::kMeeting);
   EXPECT_EQ(item->GetRecipients()->Count(), 2);
   const auto utils = store_->Redemption()->CreateMapiUtils();
   EXPECT_EQ(utils->HrGetOneProp(item, mirelo::outlook::kTagSenderEmailAddress).AsText(),
@@ -181,7 +213,7 @@ TEST_F(ItemCreation, AVCalendarSeriesKeepsItsZone) {
   Import(Calendar(Event("DTSTART:20300105T090000\r\nDTEND:20300105T100000\r\n"
                         "SUMMARY:Standup\r\nRRULE:D1 #5\r\n"),
                   "1.0\r\nTZ:+05:30"),
-         mirelo::kConflictDuplicate, {}, "a.vcs");
+         mirelo::ConflictMode::kDuplicate, {}, "a.vcs");
   const auto item = Only();
   ASSERT_TRUE(item);
   EXPECT_TRUE(item->IsRecurring());
@@ -206,7 +238,7 @@ TEST_F(ItemCreation, FilterAndFailures) {
                Event("DTSTART:20300105T090000\r\nCLASS:PRIVATE\r\nSUMMARY:Private\r\n") +
                Event("DTSTART:20300305T090000\r\nSUMMARY:Later\r\n") +
                Event("DTSTART:20300105T090000\r\nDTEND:20300104T090000\r\nSUMMARY:Ends first\r\n")),
-      mirelo::kConflictDuplicate, filter);
+      mirelo::ConflictMode::kDuplicate, filter);
   EXPECT_EQ(summary.counts.skipped, 2);
   // An event that ends before it starts fails and leaves nothing behind.
   EXPECT_EQ(summary.counts.imported + summary.counts.failed, 2);

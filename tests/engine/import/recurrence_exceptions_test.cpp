@@ -65,7 +65,7 @@ class RecurrenceExceptions : public testing::Test {
   }
 
   mirelo::ImportSummary Import(const std::string& text, const std::string& name = "a.ics",
-                               int32_t conflict = mirelo::kConflictDuplicate) {
+                               mirelo::ConflictMode conflict = mirelo::ConflictMode::kDuplicate) {
     mirelo::test::WriteFile(dir_ / name, text);
     mirelo::ImportOptions options;
     options.paths = {platform::PathToText(dir_ / name)};
@@ -290,7 +290,7 @@ TEST_F(RecurrenceExceptions, AnOverrideFollowsItsSeriesIntoTheSkipped) {
       Calendar(Event(WeeklySeries("")) +
                Override("SUMMARY:Team\r\nDTSTART:20100615T100000\r\nDTEND:20100615T110000\r\n"));
   Import(file);
-  const auto again = Import(file, "a.ics", mirelo::kConflictLeave);
+  const auto again = Import(file, "a.ics", mirelo::ConflictMode::kLeave);
   EXPECT_EQ(again.counts.skipped, 2);
   EXPECT_EQ(again.counts.imported, 0);
   EXPECT_EQ(Items().size(), 1u);

@@ -22,6 +22,7 @@
 namespace {
 
 using mirelo::OleDate;
+using mirelo::outlook::RecurrenceType;
 using mirelo::store::RecurrenceInput;
 using mirelo::test::At;
 using mirelo::test::ExportTestStore;
@@ -32,7 +33,7 @@ struct Series {
   RecurrenceInput pattern;
 };
 
-RecurrenceInput Pattern(int32_t type, int32_t interval, int32_t count) {
+RecurrenceInput Pattern(RecurrenceType type, int32_t interval, int32_t count) {
   RecurrenceInput pattern;
   pattern.type = type;
   pattern.interval = interval;
@@ -55,18 +56,19 @@ std::vector<Series> EverySeries() {
   };
   const auto ends = [&] { return ++count % 2 ? 0 : 3 + count % 7; };
   for (int32_t interval = 1; interval <= 3; ++interval)
-    add("daily/" + std::to_string(interval), At(2010, 3, 1, 9), Pattern(0, interval, ends()));
+    add("daily/" + std::to_string(interval), At(2010, 3, 1, 9),
+        Pattern(RecurrenceType::kDaily, interval, ends()));
   const std::pair<int32_t, int32_t> weekly[] = {{2, 1},      {2 | 16, 2}, {62, 1},
                                                 {1 | 64, 3}, {127, 2},    {42, 4}};
   for (const auto& [mask, interval] : weekly) {
-    RecurrenceInput pattern = Pattern(1, interval, ends());
+    RecurrenceInput pattern = Pattern(RecurrenceType::kWeekly, interval, ends());
     pattern.dayOfWeekMask = mask;
     add("weekly/" + std::to_string(mask) + "/" + std::to_string(interval), At(2010, 3, 1, 9),
         pattern);
   }
   for (const int32_t day : {1, 15, 29, 30, 31}) {
     for (int32_t interval = 1; interval <= 3; ++interval) {
-      RecurrenceInput pattern = Pattern(2, interval, ends());
+      RecurrenceInput pattern = Pattern(RecurrenceType::kMonthly, interval, ends());
       pattern.dayOfMonth = day;
       add("monthly/" + std::to_string(day) + "/" + std::to_string(interval), At(2010, 1, day, 9),
           pattern);
@@ -75,12 +77,12 @@ std::vector<Series> EverySeries() {
   // The first to fourth and the last Tuesday of January 2010.
   const int tuesdays[] = {5, 12, 19, 26, 26};
   for (int32_t instance = 1; instance <= 5; ++instance) {
-    RecurrenceInput pattern = Pattern(3, 1 + instance % 3, ends());
+    RecurrenceInput pattern = Pattern(RecurrenceType::kMonthNth, 1 + instance % 3, ends());
     pattern.instance = instance;
     pattern.dayOfWeekMask = 4;
     add("month-nth/" + std::to_string(instance), At(2010, 1, tuesdays[instance - 1], 9), pattern);
   }
-  RecurrenceInput weekdays = Pattern(3, 1, ends());
+  RecurrenceInput weekdays = Pattern(RecurrenceType::kMonthNth, 1, ends());
   weekdays.instance = 2;
   weekdays.dayOfWeekMask = 62;
   add("month-nth/weekdays", At(2010, 1, 4, 9), weekdays);
@@ -93,7 +95,7 @@ std::vector<Series> EverySeries() {
                 {29, 2, 1, At(2012, 2, 29, 9)},
                 {30, 4, 1, At(2010, 4, 30, 9)}};
   for (const auto& y : yearly) {
-    RecurrenceInput pattern = Pattern(5, y.interval, ends());
+    RecurrenceInput pattern = Pattern(RecurrenceType::kYearly, y.interval, ends());
     pattern.dayOfMonth = y.day;
     pattern.monthOfYear = y.month;
     add("yearly/" + std::to_string(y.month) + "-" + std::to_string(y.day) + "/" +
@@ -108,7 +110,7 @@ std::vector<Series> EverySeries() {
                  {1, 1, 1, 1, At(2010, 1, 3, 9)},
                  {2, 6, 6, 1, At(2010, 6, 7, 9)}};
   for (const auto& y : yearNth) {
-    RecurrenceInput pattern = Pattern(6, y.interval, ends());
+    RecurrenceInput pattern = Pattern(RecurrenceType::kYearNth, y.interval, ends());
     pattern.instance = y.instance;
     pattern.dayOfWeekMask = y.mask;
     pattern.monthOfYear = y.month;
@@ -119,7 +121,7 @@ std::vector<Series> EverySeries() {
   return all;
 }
 
-std::string ExportAll(ExportTestStore& data, int32_t version) {
+std::string ExportAll(ExportTestStore& data, mirelo::CalendarVersion version) {
   mirelo::test::TempDir dir;
   mirelo::ExportOptions options;
   options.folder = data.store->DefaultCalendar();
@@ -158,8 +160,9 @@ TEST(RecurrenceRoundTrip, TheImportReadsBackEveryPatternTheExportWrites) {
     input.recurrence = s.pattern;
     data.Add(input);
   }
-  for (const int32_t version : {mirelo::kICalendar20, mirelo::kVCalendar10}) {
-    const bool ics = version == mirelo::kICalendar20;
+  for (const auto version :
+       {mirelo::CalendarVersion::kICalendar20, mirelo::CalendarVersion::kVCalendar10}) {
+    const bool ics = version == mirelo::CalendarVersion::kICalendar20;
     const std::string text = ExportAll(data, version);
     const mirelo::test::ParsedFile file(text, ics ? "all.ics" : "all.vcs");
     std::map<std::u16string, mirelo::RecurrenceRule> read;
@@ -177,20 +180,27 @@ TEST(RecurrenceRoundTrip, TheImportReadsBackEveryPatternTheExportWrites) {
       ASSERT_EQ(read.count(s.subject), 1u) << name;
       const mirelo::RecurrenceRule& rule = read.at(s.subject);
       const auto start = *mirelo::SplitOleDate(s.start);
-      const int32_t type = pattern->RecurrenceType();
+      const RecurrenceType type = pattern->RecurrenceType();
       EXPECT_EQ(rule.RecurrenceType, type) << name;
       EXPECT_EQ(rule.Interval, pattern->Interval()) << name;
       // No end is an absent count in iCalendar and "#0" in vCalendar 1.0.
       EXPECT_EQ(rule.Occurrences, pattern->NoEndDate() ? (ics ? -1 : 0) : pattern->Occurrences())
           << name;
       EXPECT_EQ(rule.PatternEndDate, "") << name;
-      const bool nth = type == 3 || type == 6;
+      const bool nth = type == RecurrenceType::kMonthNth || type == RecurrenceType::kYearNth;
       EXPECT_EQ(rule.Instance, nth ? pattern->Instance() : 0) << name;
-      EXPECT_EQ(rule.DayOfWeekMask, type == 1 || nth ? pattern->DayOfWeekMask() : 0) << name;
-      EXPECT_EQ(rule.DayOfMonth, type == 2 || type == 5 ? pattern->DayOfMonth() : 0) << name;
+      EXPECT_EQ(rule.DayOfWeekMask,
+                type == RecurrenceType::kWeekly || nth ? pattern->DayOfWeekMask() : 0)
+          << name;
+      EXPECT_EQ(rule.DayOfMonth, type == RecurrenceType::kMonthly || type == RecurrenceType::kYearly
+                                     ? pattern->DayOfMonth()
+                                     : 0)
+          << name;
       // A yearly series in vCalendar 1.0 is a monthly one every 12 months: it names
       // no month, and the item is created in the month of its start, the stored one.
-      const int32_t month = type == 5 || type == 6 ? pattern->MonthOfYear() : 0;
+      const int32_t month = type == RecurrenceType::kYearly || type == RecurrenceType::kYearNth
+                                ? pattern->MonthOfYear()
+                                : 0;
       if (!ics && month == start.month)
         EXPECT_EQ(rule.MonthOfYear, 0) << name;
       else
@@ -210,8 +220,9 @@ TEST(RecurrenceRoundTrip, ImportedSeriesKeepTheirStoredPattern) {
     input.recurrence = s.pattern;
     data.Add(input);
   }
-  for (const int32_t version : {mirelo::kICalendar20, mirelo::kVCalendar10}) {
-    const bool ics = version == mirelo::kICalendar20;
+  for (const auto version :
+       {mirelo::CalendarVersion::kICalendar20, mirelo::CalendarVersion::kVCalendar10}) {
+    const bool ics = version == mirelo::CalendarVersion::kICalendar20;
     mirelo::test::TempDir dir;
     const auto file = dir / (ics ? "all.ics" : "all.vcs");
     mirelo::test::WriteFile(file, ExportAll(data, version));

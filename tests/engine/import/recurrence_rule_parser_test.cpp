@@ -11,17 +11,40 @@ namespace {
 using mirelo::RecurrenceRule;
 using mirelo::test::ParsedFile;
 
+constexpr auto kIcs = mirelo::CalendarVersion::kICalendar20;
+constexpr auto kVcs = mirelo::CalendarVersion::kVCalendar10;
 constexpr int32_t kMax = 2147483647;
 constexpr int32_t kMin = -kMax - 1;
 
-// A record as one line, so that a failing case shows every field at once.
-std::string Describe(const RecurrenceRule& r) {
-  return "type " + std::to_string(r.RecurrenceType) + ", interval " + std::to_string(r.Interval) +
-         ", occurrences " + std::to_string(r.Occurrences) + ", instance " +
-         std::to_string(r.Instance) + ", end '" + r.PatternEndDate + "', mask " +
-         std::to_string(r.DayOfWeekMask) + ", day " + std::to_string(r.DayOfMonth) + ", month " +
-         std::to_string(r.MonthOfYear);
+// A record's fields as the tables write them: the type as Outlook's number, -1 for
+// no usable rule.
+struct RuleFields {
+  int32_t type = -1;
+  int32_t interval = -1, occurrences = -1, instance = 0;
+  std::string end;
+  int32_t mask = 0, day = 0, month = 0;
+};
+
+RuleFields FieldsOf(const RecurrenceRule& r) {
+  return {r.RecurrenceType ? static_cast<int32_t>(*r.RecurrenceType) : -1,
+          r.Interval,
+          r.Occurrences,
+          r.Instance,
+          r.PatternEndDate,
+          r.DayOfWeekMask,
+          r.DayOfMonth,
+          r.MonthOfYear};
 }
+
+// A record as one line, so that a failing case shows every field at once.
+std::string Describe(const RuleFields& r) {
+  return "type " + std::to_string(r.type) + ", interval " + std::to_string(r.interval) +
+         ", occurrences " + std::to_string(r.occurrences) + ", instance " +
+         std::to_string(r.instance) + ", end '" + r.end + "', mask " + std::to_string(r.mask) +
+         ", day " + std::to_string(r.day) + ", month " + std::to_string(r.month);
+}
+
+std::string Describe(const RecurrenceRule& r) { return Describe(FieldsOf(r)); }
 
 // The messages of one parse, each as "LEVEL text" without the line it points at.
 struct Outcome {
@@ -29,7 +52,7 @@ struct Outcome {
   std::vector<std::string> messages;
 };
 
-Outcome Parse(int version, std::string_view value) {
+Outcome Parse(mirelo::CalendarVersion version, std::string_view value) {
   mirelo::test::LogEcho log;
   mirelo::LumoCharConverter converter(
       mirelo::SupportedEncodingsList({{u"UTF-8", u"UTF-8", 65001}}));
@@ -38,8 +61,8 @@ Outcome Parse(int version, std::string_view value) {
   reader.Reset("", false, "rule");
   Outcome outcome;
   // A record that the parse must replace whole.
-  outcome.rule = {9, 9, 9, 9, "stale", 9, 9, 9};
-  if (version == 10)
+  outcome.rule = {static_cast<mirelo::outlook::RecurrenceType>(9), 9, 9, 9, "stale", 9, 9, 9};
+  if (version == kVcs)
     mirelo::ParseRRULE10(value, outcome.rule, reader);
   else
     mirelo::ParseRRULE20(value, outcome.rule, reader);
@@ -52,11 +75,11 @@ Outcome Parse(int version, std::string_view value) {
 
 struct Case {
   std::string value;
-  RecurrenceRule rule;
+  RuleFields rule;
   std::vector<std::string> messages;
 };
 
-void Check(int version, const std::vector<Case>& cases) {
+void Check(mirelo::CalendarVersion version, const std::vector<Case>& cases) {
   for (const auto& c : cases) {
     const Outcome outcome = Parse(version, c.value);
     EXPECT_EQ(Describe(outcome.rule), Describe(c.rule)) << c.value;
@@ -67,7 +90,7 @@ void Check(int version, const std::vector<Case>& cases) {
 const std::string kInvalid = "2 RRULE is invalid";
 
 TEST(RecurrenceRule10, ReadsTokensIntoTheRecord) {
-  Check(10,
+  Check(kVcs,
         {
             // The grammar's own examples.
             {"D2 #10", {0, 2, 10, 0, "", 0, 0, 0}, {}},
@@ -157,45 +180,45 @@ TEST(RecurrenceRule10, ReadsTokensIntoTheRecord) {
 // Signs, end markers and numbers past 32 bits wherever a token may hold them: each
 // gives a defined record.
 TEST(RecurrenceRule10, SignsMarkersAndHugeNumbers) {
-  Check(10, {
-                {"D+2", {0, 2, 2, 0, "", 0, 0, 0}, {}},
-                {"D-2", {-1, -2, 2, 0, "", 0, 0, 0}, {kInvalid}},
-                {"D$", {-1, 0, 2, 0, "", 0, 0, 0}, {kInvalid}},
-                {"D99999999999 #99999999999", {0, kMax, kMax, 0, "", 0, 0, 0}, {}},
-                {"D1 #-99999999999", {0, 1, 2, 0, "", 0, 0, 0}, {}},
-                {"W-99999999999 SA", {1, kMin, 2, 0, "", 64, 0, 0}, {}},
-                {"W1 $MO M$O",
-                 {-1, 1, 2, 0, "", 0, 0, 0},
-                 {"2 <weekday> is invalid", "2 <weekday> is invalid", kInvalid}},
-                {"W1 $", {-1, 1, 2, 0, "", 0, 0, 0}, {"2 <weekday> is invalid", kInvalid}},
-                {"MD1 +5", {2, 1, 2, 0, "", 0, 5, 0}, {}},
-                {"MD1 5+$", {2, 1, 2, 0, "", 0, 5, 0}, {}},
-                {"MD1 $5", {-1, 1, 2, 0, "", 0, 0, 0}, {"2 invalid DayOfMonth", kInvalid}},
-                {"MD1 -", {-1, 1, 2, 0, "", 0, 0, 0}, {"2 invalid DayOfMonth", kInvalid}},
-                {"MD1 -1", {-1, 1, 2, 0, "", 0, 33, 0}, {kInvalid}},
-                {"MD1 99999999999", {-1, 1, 2, 0, "", 0, kMax, 0}, {kInvalid}},
-                {"MD1 99999999999-", {-1, 1, 2, 0, "", 0, 32 - kMax, 0}, {kInvalid}},
-                {"MD1 -99999999999", {-1, 1, 2, 0, "", 0, kMax, 0}, {kInvalid}},
-                {"MD99999999999 1", {2, kMax, 2, 0, "", 0, 1, 0}, {}},
-                {"MP1 $ 1+ MO", {3, 1, 2, 1, "", 2, 0, 0}, {"2 invalid occurrence"}},
-                {"MP1 -55555555555 MO",
-                 {-1, 1, 2, kMax, "", 2, 0, 0},
-                 {"2 occurrence with \"-\" is not correctly supported", kInvalid}},
-                {"MP1 55555555555- MO",
-                 {-1, 1, 2, 6 - kMax, "", 2, 0, 0},
-                 {"2 occurrence with \"-\" is not correctly supported", kInvalid}},
-                {"MP1 1+$ MO$", {3, 1, 2, 1, "", 2, 0, 0}, {"1 <endmarker> is not supported"}},
-                {"YM1 99999999999 MD1 1",
-                 {-1, -1, 2, 0, "", 0, 1, kMax},
-                 {"1 invalid <month>", kInvalid}},
-                {"YM1 $ 6 MD1 1", {5, -1, 2, 0, "", 0, 1, 6}, {"1 invalid <month>"}},
-                {"YM1 6 MP1 -99999999999 MO", {-1, -1, 2, kMin, "", 2, 0, 6}, {kInvalid}},
-            });
+  Check(kVcs, {
+                  {"D+2", {0, 2, 2, 0, "", 0, 0, 0}, {}},
+                  {"D-2", {-1, -2, 2, 0, "", 0, 0, 0}, {kInvalid}},
+                  {"D$", {-1, 0, 2, 0, "", 0, 0, 0}, {kInvalid}},
+                  {"D99999999999 #99999999999", {0, kMax, kMax, 0, "", 0, 0, 0}, {}},
+                  {"D1 #-99999999999", {0, 1, 2, 0, "", 0, 0, 0}, {}},
+                  {"W-99999999999 SA", {1, kMin, 2, 0, "", 64, 0, 0}, {}},
+                  {"W1 $MO M$O",
+                   {-1, 1, 2, 0, "", 0, 0, 0},
+                   {"2 <weekday> is invalid", "2 <weekday> is invalid", kInvalid}},
+                  {"W1 $", {-1, 1, 2, 0, "", 0, 0, 0}, {"2 <weekday> is invalid", kInvalid}},
+                  {"MD1 +5", {2, 1, 2, 0, "", 0, 5, 0}, {}},
+                  {"MD1 5+$", {2, 1, 2, 0, "", 0, 5, 0}, {}},
+                  {"MD1 $5", {-1, 1, 2, 0, "", 0, 0, 0}, {"2 invalid DayOfMonth", kInvalid}},
+                  {"MD1 -", {-1, 1, 2, 0, "", 0, 0, 0}, {"2 invalid DayOfMonth", kInvalid}},
+                  {"MD1 -1", {-1, 1, 2, 0, "", 0, 33, 0}, {kInvalid}},
+                  {"MD1 99999999999", {-1, 1, 2, 0, "", 0, kMax, 0}, {kInvalid}},
+                  {"MD1 99999999999-", {-1, 1, 2, 0, "", 0, 32 - kMax, 0}, {kInvalid}},
+                  {"MD1 -99999999999", {-1, 1, 2, 0, "", 0, kMax, 0}, {kInvalid}},
+                  {"MD99999999999 1", {2, kMax, 2, 0, "", 0, 1, 0}, {}},
+                  {"MP1 $ 1+ MO", {3, 1, 2, 1, "", 2, 0, 0}, {"2 invalid occurrence"}},
+                  {"MP1 -55555555555 MO",
+                   {-1, 1, 2, kMax, "", 2, 0, 0},
+                   {"2 occurrence with \"-\" is not correctly supported", kInvalid}},
+                  {"MP1 55555555555- MO",
+                   {-1, 1, 2, 6 - kMax, "", 2, 0, 0},
+                   {"2 occurrence with \"-\" is not correctly supported", kInvalid}},
+                  {"MP1 1+$ MO$", {3, 1, 2, 1, "", 2, 0, 0}, {"1 <endmarker> is not supported"}},
+                  {"YM1 99999999999 MD1 1",
+                   {-1, -1, 2, 0, "", 0, 1, kMax},
+                   {"1 invalid <month>", kInvalid}},
+                  {"YM1 $ 6 MD1 1", {5, -1, 2, 0, "", 0, 1, 6}, {"1 invalid <month>"}},
+                  {"YM1 6 MP1 -99999999999 MO", {-1, -1, 2, kMin, "", 2, 0, 6}, {kInvalid}},
+              });
 }
 
 TEST(RecurrenceRule20, MapsRulePartsOntoThePattern) {
   Check(
-      20,
+      kIcs,
       {
           // The mapping's own examples.
           {"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;UNTIL=20101231T000000Z",
@@ -297,7 +320,7 @@ TEST(RecurrenceRule20, MapsRulePartsOntoThePattern) {
 
 TEST(RecurrenceRule20, SignsMarkersAndHugeNumbers) {
   Check(
-      20,
+      kIcs,
       {
           {"FREQ=DAILY;COUNT=99999999999;INTERVAL=99999999999",
            {0, kMax, kMax, 0, "", 0, 0, 0},
@@ -328,18 +351,18 @@ TEST(RecurrenceRule20, SignsMarkersAndHugeNumbers) {
 TEST(RecurrenceRule20, KeepsAtMost366WeekdaysOfBYDAY) {
   std::string days;
   for (int i = 0; i < 367; ++i) days += i == 366 ? "SA," : "MO,";
-  const Outcome outcome = Parse(20, "FREQ=WEEKLY;BYDAY=" + days);
-  EXPECT_EQ(Describe(outcome.rule), Describe({1, 1, -1, 0, "", 2, 0, 0}));
+  const Outcome outcome = Parse(kIcs, "FREQ=WEEKLY;BYDAY=" + days);
+  EXPECT_EQ(Describe(outcome.rule), Describe(RuleFields{1, 1, -1, 0, "", 2, 0, 0}));
   EXPECT_EQ(outcome.messages, std::vector<std::string>{"2 Was errors:Too many days in BYDAY;"});
 }
 
 // Megabytes and a hundred thousand tokens end in linear time, with a defined record.
 TEST(RecurrenceRule, HostileValuesEndQuickly) {
   const std::string mega(1 << 20, 'x');
-  EXPECT_EQ(Parse(10, mega).rule.RecurrenceType, -1);
-  EXPECT_EQ(Parse(20, mega).rule.RecurrenceType, -1);
-  EXPECT_EQ(Parse(10, "D" + std::string(1 << 20, '9')).rule.Interval, kMax);
-  EXPECT_EQ(Parse(20, "FREQ=DAILY;INTERVAL=" + std::string(1 << 20, '9')).rule.Interval, kMax);
+  EXPECT_FALSE(Parse(kVcs, mega).rule.RecurrenceType);
+  EXPECT_FALSE(Parse(kIcs, mega).rule.RecurrenceType);
+  EXPECT_EQ(Parse(kVcs, "D" + std::string(1 << 20, '9')).rule.Interval, kMax);
+  EXPECT_EQ(Parse(kIcs, "FREQ=DAILY;INTERVAL=" + std::string(1 << 20, '9')).rule.Interval, kMax);
   std::string weekdays = "W1", times = "D1", days = "MD1 1", parts = "FREQ=DAILY", list;
   for (int i = 0; i < 100000; ++i) {
     weekdays += " TU";
@@ -348,16 +371,17 @@ TEST(RecurrenceRule, HostileValuesEndQuickly) {
     parts += ";BYHOUR=1";
     list += "-1SU,";
   }
-  EXPECT_EQ(Parse(10, weekdays).rule.DayOfWeekMask, 4);
-  EXPECT_EQ(Parse(10, times).rule.RecurrenceType, 0);
-  EXPECT_EQ(Parse(10, days).rule.DayOfMonth, 1);
-  const Outcome many = Parse(20, parts);
-  EXPECT_EQ(many.rule.RecurrenceType, 0);
+  EXPECT_EQ(Parse(kVcs, weekdays).rule.DayOfWeekMask, 4);
+  EXPECT_EQ(Parse(kVcs, times).rule.RecurrenceType, mirelo::outlook::RecurrenceType::kDaily);
+  EXPECT_EQ(Parse(kVcs, days).rule.DayOfMonth, 1);
+  const Outcome many = Parse(kIcs, parts);
+  EXPECT_EQ(many.rule.RecurrenceType, mirelo::outlook::RecurrenceType::kDaily);
   ASSERT_EQ(many.messages.size(), 1u);
   // The log keeps a record's first bytes.
   EXPECT_TRUE(many.messages[0].starts_with("2 Not supported:BYHOUR;BYHOUR;")) << many.messages[0];
-  EXPECT_EQ(Parse(20, "FREQ=MONTHLY;BYDAY=" + list).rule.Instance, 5);
-  EXPECT_EQ(Parse(20, "FREQ=MONTHLY;BYDAY=" + std::string(1 << 20, ',')).rule.RecurrenceType, 2);
+  EXPECT_EQ(Parse(kIcs, "FREQ=MONTHLY;BYDAY=" + list).rule.Instance, 5);
+  EXPECT_EQ(Parse(kIcs, "FREQ=MONTHLY;BYDAY=" + std::string(1 << 20, ',')).rule.RecurrenceType,
+            mirelo::outlook::RecurrenceType::kMonthly);
 }
 
 // The object parser hands an event's RRULE to the grammar of its calendar's version,
@@ -366,13 +390,13 @@ TEST(RecurrenceRule, TheEventsRuleFollowsTheCalendarsVersion) {
   const std::string dates = "DTSTART:20100301T090000\r\nDTEND:20100301T100000\r\n";
   const ParsedFile vcs(mirelo::test::VcsEvent(dates + "RRULE:MP1 2- MO\r\n"), "a.vcs");
   ASSERT_EQ(vcs.events.events.size(), 1u);
-  EXPECT_EQ(Describe(vcs.Only().Rule), Describe({3, 1, 2, 4, "", 2, 0, 0}));
+  EXPECT_EQ(Describe(vcs.Only().Rule), Describe(RuleFields{3, 1, 2, 4, "", 2, 0, 0}));
   EXPECT_TRUE(vcs.log.Has(mirelo::kLevelWarning,
                           "occurrence with \"-\" is not correctly supported\tin line(RRULE:MP1 "
                           "2- MO)"));
   const ParsedFile ics(mirelo::test::IcsEvent(dates + "RRULE:FREQ=DAILY;BYDAY=MO\r\n"));
   ASSERT_EQ(ics.events.events.size(), 1u);
-  EXPECT_EQ(Describe(ics.Only().Rule), Describe({1, 1, -1, 0, "", 2, 0, 0}));
+  EXPECT_EQ(Describe(ics.Only().Rule), Describe(RuleFields{1, 1, -1, 0, "", 2, 0, 0}));
   const ParsedFile none(mirelo::test::IcsEvent(dates));
   EXPECT_EQ(Describe(none.Only().Rule), Describe(RecurrenceRule{}));
 }

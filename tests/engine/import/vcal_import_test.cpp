@@ -17,8 +17,7 @@ namespace {
 
 using mirelo::CvCalImport;
 using mirelo::ImportOptions;
-using mirelo::kPageBack;
-using mirelo::kPageCancel;
+using mirelo::PageResult;
 using mirelo::test::IcsEvent;
 using mirelo::test::RecordedEvents;
 using mirelo::test::ScriptedImportWizard;
@@ -149,7 +148,7 @@ TEST(ImportWizardFlow, BackCancelAndFinish) {
 
   // Cancel on the first page: nothing more is shown.
   ScriptedImportWizard cancelled;
-  cancelled.firstPage = {kPageCancel};
+  cancelled.firstPage = {PageResult::kCancel};
   EXPECT_EQ(engine.Execute(nullptr, settings, cancelled), 0);
   EXPECT_EQ(cancelled.shown, std::vector<std::string>{"page1"});
 
@@ -158,10 +157,10 @@ TEST(ImportWizardFlow, BackCancelAndFinish) {
   wizard.options.paths = {platform::PathToText(dir / "a.ics")};
   wizard.options.folder = store->DefaultCalendar();
   wizard.goToFilter = true;
-  wizard.filterPage = {kPageBack};
+  wizard.filterPage = {PageResult::kBack};
   EXPECT_EQ(engine.Execute(nullptr, settings, wizard), 0);
   EXPECT_EQ(wizard.shown, (std::vector<std::string>{"page1", "filter", "page1", "filter",
-                                                    "progress 245", "finish"}));
+                                                    "import of 2", "finish"}));
   EXPECT_EQ(wizard.summary.counts.imported, 2);
   EXPECT_EQ(store->DefaultCalendar()->GetItems()->Count(), 2);
   // The second visit starts from what the first chose.

@@ -1,6 +1,6 @@
-#include "engine/import/restriction_value.h"
+#include "engine/core/outlook/restriction_value.h"
 
-namespace mirelo {
+namespace mirelo::outlook {
 
 std::u16string QuotedRestrictionValue(std::u16string_view text, char16_t quote) {
   std::u16string quoted(1, quote);
@@ -11,4 +11,4 @@ std::u16string QuotedRestrictionValue(std::u16string_view text, char16_t quote) 
   return quoted + quote;
 }
 
-}  // namespace mirelo
+}  // namespace mirelo::outlook
