@@ -42,44 +42,15 @@ HRESULT NotYet(Out* out) {
 
 LumoCharConverter* CharConverter() noexcept { return publishedConverter; }
 
-platform::ComPtr<CConnect> CConnect::Create(CLibTavrin& support) {
-  auto made = std::make_unique<CConnect>(support);
-  return platform::ComPtr<CConnect>::Attach(made.release());
-}
+platform::ComPtr<CConnect> CConnect::Create(CLibTavrin& support) { return Make<CConnect>(support); }
 
-CConnect::CConnect(CLibTavrin& support) : support_(support) {
-  platform::ComModule::ObjectCreated();
-}
+CConnect::CConnect(CLibTavrin& support) : support_(support) {}
 
 CConnect::~CConnect() {
   // Outlook releases an add-in that it never told of its end (a failed start, a
   // user who unloads it): whatever the connection still holds goes now.
   OnQuit();
   BeginShutdown();
-  platform::ComModule::ObjectDestroyed();
-}
-
-HRESULT CConnect::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-      IsEqualIID(iid, __uuidof(IMirelo))) {
-    *object = static_cast<IMirelo*>(this);
-  } else if (IsEqualIID(iid, __uuidof(IDTExtensibility2))) {
-    *object = static_cast<IDTExtensibility2*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG CConnect::AddRef() { return static_cast<ULONG>(++references_); }
-
-ULONG CConnect::Release() {
-  const long left = --references_;
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
 }
 
 HRESULT CConnect::TypeInfo(platform::ComPtr<ITypeInfo>& info) noexcept {

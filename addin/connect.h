@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/core/lumo_char_converter.h"
 #include "engine/lumo_engine.h"
 #include "platform/unique_handle.h"
+#include "platform/win32/com_object.h"
 #include "platform/win32/com_ptr.h"
 
 namespace mirelo::addin {
@@ -37,20 +37,15 @@ inline constexpr const wchar_t* kAddinMutexName = L"Tavrin.Mirelo.Addin";
 // the engine, the character-set converter, one CExplorer per explorer window, the
 // command window and the add-in mutex. Apartment-threaded: every call comes on
 // Outlook's user-interface thread.
-class CConnect : public IMirelo, public IDTExtensibility2, public IHiddenWndNotify {
+class CConnect : public platform::ComObject<IMirelo, IDTExtensibility2>, public IHiddenWndNotify {
  public:
   // A new object with one reference; `support` is the support library it initialises.
   static platform::ComPtr<CConnect> Create(CLibTavrin& support = LibTavrin());
 
   explicit CConnect(CLibTavrin& support);
-  virtual ~CConnect();
-  CConnect(const CConnect&) = delete;
-  CConnect& operator=(const CConnect&) = delete;
+  ~CConnect() override;
 
-  // IUnknown and IDispatch (IMirelo's, which Office calls by name).
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
+  // IDispatch (IMirelo's, which Office calls by name).
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override;
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
@@ -109,7 +104,6 @@ class CConnect : public IMirelo, public IDTExtensibility2, public IHiddenWndNoti
   void BeginShutdown() noexcept;
   HRESULT TypeInfo(platform::ComPtr<ITypeInfo>& info) noexcept;
 
-  std::atomic<long> references_{1};
   CLibTavrin& support_;
   platform::ComPtr<IDispatch> application_;
   platform::ComPtr<IDispatch> ribbon_;

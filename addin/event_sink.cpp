@@ -1,46 +1,23 @@
 #include "addin/event_sink.h"
 
-#include <memory>
 #include <utility>
 
 #include "engine/core/exception_guard.h"
-#include "platform/win32/com_module.h"
 
 namespace mirelo::addin {
 
 platform::ComPtr<EventSink> EventSink::Create(const IID& events, const char* source,
                                               std::map<DISPID, Handler> handlers) {
-  auto sink = std::make_unique<EventSink>(events, source, std::move(handlers));
-  return platform::ComPtr<EventSink>::Attach(sink.release());
+  return Make<EventSink>(events, source, std::move(handlers));
 }
 
+// Outlook may hold a sink for a while after the connection let go of it: as a
+// ComObject it keeps the DLL that holds its code loaded until then.
 EventSink::EventSink(const IID& events, const char* source, std::map<DISPID, Handler> handlers)
-    : events_(events), source_(source), handlers_(std::move(handlers)) {
-  // Outlook may hold a sink for a while after the connection let go of it: the DLL
-  // that holds its code stays loaded until then.
-  platform::ComModule::ObjectCreated();
-}
+    : events_(events), source_(source), handlers_(std::move(handlers)) {}
 
-EventSink::~EventSink() { platform::ComModule::ObjectDestroyed(); }
-
-HRESULT EventSink::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  // Outlook asks for the event interface itself before it calls Advise.
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, events_)) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG EventSink::AddRef() { return static_cast<ULONG>(++references_); }
-
-ULONG EventSink::Release() {
-  const long left = --references_;
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
+void* EventSink::OtherInterface(REFIID iid) noexcept {
+  return IsEqualIID(iid, events_) ? static_cast<IDispatch*>(this) : nullptr;
 }
 
 HRESULT EventSink::GetTypeInfoCount(UINT* count) {

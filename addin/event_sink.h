@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include <atomic>
 #include <functional>
 #include <map>
 
+#include "platform/win32/com_object.h"
 #include "platform/win32/com_ptr.h"
 
 namespace mirelo::addin {
@@ -16,7 +16,7 @@ namespace mirelo::addin {
 // handler with the event's arguments; every other event of the interface is
 // answered and ignored. Detach drops the handlers, so that a source that calls late
 // reaches nothing that is gone.
-class EventSink : public IDispatch {
+class EventSink : public platform::ComObject<IDispatch> {
  public:
   using Handler = std::function<void(const DISPPARAMS& arguments)>;
 
@@ -25,15 +25,9 @@ class EventSink : public IDispatch {
                                             std::map<DISPID, Handler> handlers);
 
   EventSink(const IID& events, const char* source, std::map<DISPID, Handler> handlers);
-  virtual ~EventSink();
-  EventSink(const EventSink&) = delete;
-  EventSink& operator=(const EventSink&) = delete;
 
   void Detach() noexcept { handlers_.clear(); }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override;
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
@@ -41,7 +35,9 @@ class EventSink : public IDispatch {
                                    VARIANT* result, EXCEPINFO*, UINT*) override;
 
  private:
-  std::atomic<long> references_{1};
+  // Outlook asks for the event interface itself before it calls Advise.
+  void* OtherInterface(REFIID iid) noexcept override;
+
   IID events_;
   const char* source_;
   std::map<DISPID, Handler> handlers_;

@@ -1,6 +1,6 @@
 #include "addin/late_bound_redemption_objects.h"
-#include "addin/seam_variant.h"
 #include "addin/variant_values.h"
+#include "com_seam/seam_variant.h"
 #include "platform/utf.h"
 
 namespace mirelo::addin {
@@ -26,26 +26,26 @@ class LateBoundMapiUtilsObject : public outlook::MapiUtils {
     std::vector<platform::ComVariant> arguments;
     arguments.push_back(MapiObjectValue(item));
     arguments.emplace_back(static_cast<int32_t>(tag));
-    return SeamValueOf(object_.Call(u"HrGetOneProp", std::move(arguments)));
+    return com_seam::SeamValueOf(object_.Call(u"HrGetOneProp", std::move(arguments)).Get());
   }
   void HrSetOneProp(const std::shared_ptr<outlook::Item>& item, outlook::PropertyTag tag,
                     const outlook::Variant& value, bool save) override {
     std::vector<platform::ComVariant> arguments;
     arguments.push_back(MapiObjectValue(item));
     arguments.emplace_back(static_cast<int32_t>(tag));
-    arguments.push_back(ComValueOf(value));
+    arguments.push_back(com_seam::ComValueOf(value));
     arguments.push_back(BoolValue(save));
     object_.Call(u"HrSetOneProp", std::move(arguments));
   }
   std::u16string HrArrayToString(const outlook::Variant& bytes) override {
     std::vector<platform::ComVariant> arguments;
-    arguments.push_back(ComValueOf(bytes));
+    arguments.push_back(com_seam::ComValueOf(bytes));
     return ToText(object_.Call(u"HrArrayToString", std::move(arguments)));
   }
   outlook::Variant HrStringToArray(const std::u16string& text) override {
     std::vector<platform::ComVariant> arguments;
     arguments.emplace_back(std::u16string_view(text));
-    return SeamValueOf(object_.Call(u"HrStringToArray", std::move(arguments)));
+    return com_seam::SeamValueOf(object_.Call(u"HrStringToArray", std::move(arguments)).Get());
   }
 
  private:

@@ -1,6 +1,6 @@
 #include "addin/late_bound_redemption_objects.h"
-#include "addin/seam_variant.h"
 #include "addin/variant_values.h"
+#include "com_seam/seam_variant.h"
 #include "engine/core/outlook/appointment_item.h"
 #include "platform/utf.h"
 
@@ -24,7 +24,7 @@ class LateBoundSafeAppointmentItemObject : public outlook::SafeAppointmentItem {
   outlook::Variant Fields(outlook::PropertyTag tag) override {
     std::vector<platform::ComVariant> arguments;
     arguments.emplace_back(static_cast<int32_t>(tag));
-    return SeamValueOf(object_.Call(u"Fields", std::move(arguments)));
+    return com_seam::SeamValueOf(object_.Call(u"Fields", std::move(arguments)).Get());
   }
   std::u16string Body() override { return ToText(object_.Get(u"Body")); }
   std::shared_ptr<outlook::Recipients> Recipients() override {

@@ -159,7 +159,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::e
     return false;
   }
   bytes.resize(static_cast<size_t>(size));
-  file.read(bytes.data(), size);
+  file.read(bytes.data(), static_cast<std::streamsize>(size));
   // A file that shrank while it was read is taken as far as it went.
   bytes.resize(static_cast<size_t>(file.gcount()));
   if (file.bad()) {

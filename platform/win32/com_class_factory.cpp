@@ -1,36 +1,14 @@
 #include "platform/win32/com_class_factory.h"
 
-#include <atomic>
-#include <memory>
-
 #include "platform/win32/com_module.h"
+#include "platform/win32/com_object.h"
 
 namespace platform {
 namespace {
 
-class ClassFactory : public IClassFactory {
+class ClassFactory : public ComObject<IClassFactory> {
  public:
-  explicit ClassFactory(CreateComObject create) : create_(create) { ComModule::ObjectCreated(); }
-  virtual ~ClassFactory() { ComModule::ObjectDestroyed(); }
-  ClassFactory(const ClassFactory&) = delete;
-  ClassFactory& operator=(const ClassFactory&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const long left = --references_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
+  explicit ClassFactory(CreateComObject create) : create_(create) {}
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
@@ -44,15 +22,13 @@ class ClassFactory : public IClassFactory {
   }
 
  private:
-  std::atomic<long> references_{1};
   CreateComObject create_;
 };
 
 }  // namespace
 
 ComPtr<IClassFactory> MakeClassFactory(CreateComObject create) {
-  auto factory = std::make_unique<ClassFactory>(create);
-  return ComPtr<IClassFactory>::Attach(factory.release());
+  return ClassFactory::Make<ClassFactory>(create);
 }
 
 }  // namespace platform

@@ -35,6 +35,13 @@ class ComPtr {
     if (pointer_) pointer_->AddRef();
   }
   ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+  // A reference to an object is a reference to each interface it derives from.
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ComPtr(const ComPtr<U>& other) noexcept : pointer_(other.Get()) {
+    if (pointer_) pointer_->AddRef();
+  }
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ComPtr(ComPtr<U>&& other) noexcept : pointer_(other.Detach()) {}
   // Through copy or move, so that assigning a pointer to itself never releases the
   // last reference before taking it.
   ComPtr& operator=(ComPtr other) noexcept {

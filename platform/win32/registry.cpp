@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/registry.h"
 #include "platform/utf.h"
 
@@ -116,8 +118,7 @@ std::optional<std::u16string> RegistryKey::ReadString(const std::u16string& name
   auto raw = ReadRaw(key_.Get(), name, REG_SZ, error);
   if (!raw) return std::nullopt;
   std::u16string text(raw->size() / sizeof(char16_t), u'\0');
-  std::copy(raw->begin(), raw->begin() + text.size() * sizeof(char16_t),
-            reinterpret_cast<char*>(text.data()));
+  std::memcpy(text.data(), raw->data(), text.size() * sizeof(char16_t));
   // Stored strings may or may not carry their terminator.
   while (!text.empty() && text.back() == u'\0') text.pop_back();
   return text;

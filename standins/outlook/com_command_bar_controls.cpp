@@ -77,12 +77,12 @@ class ComCommandBarControl : public EventSourceObject<CommandBarControl> {
                        std::shared_ptr<CommandBarControlModel> control)
       : EventSourceObject({control->click}), set_(std::move(set)), control_(std::move(control)) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object && (IsEqualIID(iid, kOfficeControl) || IsEqualIID(iid, kOfficeButton) ||
-                   IsEqualIID(iid, kOfficePopup))) {
-      return EventSourceObject::QueryInterface(__uuidof(CommandBarControl), object);
+  void* OtherInterface(REFIID iid) noexcept override {
+    if (IsEqualIID(iid, kOfficeControl) || IsEqualIID(iid, kOfficeButton) ||
+        IsEqualIID(iid, kOfficePopup)) {
+      return static_cast<CommandBarControl*>(this);
     }
-    return EventSourceObject::QueryInterface(iid, object);
+    return nullptr;
   }
 
   HRESULT STDMETHODCALLTYPE get_Type(long* value) override {

@@ -1,15 +1,15 @@
 #include "standins/outlook/com_item_properties.h"
 
-#include <atomic>
 #include <string>
 
+#include "com_seam/seam_variant.h"
 #include "engine/core/outlook/guid.h"
 #include "platform/utf.h"
+#include "platform/win32/com_object.h"
 #include "standins/outlook/com_objects.h"
 #include "standins/outlook/com_return.h"
-#include "standins/outlook/com_seam_variant.h"
+#include "standins/outlook/dispatch_object.h"
 #include "standins/outlook/item_property_source.h"
-#include "standins/outlook/module_state.h"
 
 namespace mirelo::outlook_standin {
 namespace {
@@ -22,35 +22,12 @@ outlook::Guid PropertySetOf(BSTR text) {
 
 // A plain IUnknown interface, not IDispatch: only our Redemption stand-in calls it,
 // through its vtable, and no script needs to see it.
-class ComItemProperties : public IItemProperties, public ISupportErrorInfo {
+class ComItemProperties
+    : public platform::ComObjectCountedBy<OutlookModule, IItemProperties, ISupportErrorInfo> {
  public:
   explicit ComItemProperties(std::shared_ptr<outlook::AppointmentItem> item)
-      : item_(std::move(item)), utils_(ItemPropertySource::Get()) {
-    ModuleState::ObjectCreated();
-  }
-  virtual ~ComItemProperties() { ModuleState::ObjectDestroyed(); }
-  ComItemProperties(const ComItemProperties&) = delete;
-  ComItemProperties& operator=(const ComItemProperties&) = delete;
+      : item_(std::move(item)), utils_(ItemPropertySource::Get()) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IItemProperties))) {
-      *object = static_cast<IItemProperties*>(this);
-    } else if (IsEqualIID(iid, IID_ISupportErrorInfo)) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const long left = --references_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
     return IsEqualIID(iid, __uuidof(IItemProperties)) ? S_OK : S_FALSE;
   }
@@ -67,13 +44,14 @@ class ComItemProperties : public IItemProperties, public ISupportErrorInfo {
     VariantInit(value);
     return Guard([&] {
       *value =
-          ComValueOf(utils_->HrGetOneProp(item_, static_cast<outlook::PropertyTag>(tag))).Detach();
+          com_seam::ComValueOf(utils_->HrGetOneProp(item_, static_cast<outlook::PropertyTag>(tag)))
+              .Detach();
     });
   }
   HRESULT STDMETHODCALLTYPE SetProperty(long tag, VARIANT value, VARIANT_BOOL save) override {
     return Guard([&] {
-      utils_->HrSetOneProp(item_, static_cast<outlook::PropertyTag>(tag), SeamValueOf(value),
-                           FromCom(save));
+      utils_->HrSetOneProp(item_, static_cast<outlook::PropertyTag>(tag),
+                           com_seam::SeamValueOf(value), FromCom(save));
     });
   }
   HRESULT STDMETHODCALLTYPE get_Body(BSTR* value) override {
@@ -89,7 +67,6 @@ class ComItemProperties : public IItemProperties, public ISupportErrorInfo {
   }
 
  private:
-  std::atomic<long> references_{1};
   std::shared_ptr<outlook::AppointmentItem> item_;
   std::shared_ptr<outlook::MapiUtils> utils_;
 };
@@ -99,8 +76,7 @@ class ComItemProperties : public IItemProperties, public ISupportErrorInfo {
 platform::ComPtr<IItemProperties> MakeItemProperties(
     std::shared_ptr<outlook::AppointmentItem> item) {
   if (!item) return nullptr;
-  auto object = std::make_unique<ComItemProperties>(std::move(item));
-  return platform::ComPtr<IItemProperties>::Attach(object.release());
+  return ComItemProperties::Make<ComItemProperties>(std::move(item));
 }
 
 }  // namespace mirelo::outlook_standin

@@ -2,41 +2,18 @@
 
 #include <olectl.h>
 
-#include <atomic>
-
+#include "platform/win32/com_object.h"
 #include "standins/outlook/com_return.h"
-#include "standins/outlook/module_state.h"
+#include "standins/outlook/dispatch_object.h"
 
 namespace mirelo::outlook_standin {
 namespace {
 
-class ConnectionPoint : public IConnectionPoint {
+class ConnectionPoint : public platform::ComObjectCountedBy<OutlookModule, IConnectionPoint> {
  public:
   ConnectionPoint(std::shared_ptr<EventSinks> sinks,
                   platform::ComPtr<IConnectionPointContainer> container)
-      : sinks_(std::move(sinks)), container_(std::move(container)) {
-    ModuleState::ObjectCreated();
-  }
-  virtual ~ConnectionPoint() { ModuleState::ObjectDestroyed(); }
-  ConnectionPoint(const ConnectionPoint&) = delete;
-  ConnectionPoint& operator=(const ConnectionPoint&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IConnectionPoint)) {
-      *object = static_cast<IConnectionPoint*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const long left = --references_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
+      : sinks_(std::move(sinks)), container_(std::move(container)) {}
 
   HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override {
     if (!iid) return E_POINTER;
@@ -64,7 +41,6 @@ class ConnectionPoint : public IConnectionPoint {
   }
 
  private:
-  std::atomic<long> references_{1};
   std::shared_ptr<EventSinks> sinks_;
   platform::ComPtr<IConnectionPointContainer> container_;
 };
@@ -73,8 +49,7 @@ class ConnectionPoint : public IConnectionPoint {
 
 platform::ComPtr<IConnectionPoint> MakeConnectionPoint(
     std::shared_ptr<EventSinks> sinks, platform::ComPtr<IConnectionPointContainer> container) {
-  auto point = std::make_unique<ConnectionPoint>(std::move(sinks), std::move(container));
-  return platform::ComPtr<IConnectionPoint>::Attach(point.release());
+  return ConnectionPoint::Make<ConnectionPoint>(std::move(sinks), std::move(container));
 }
 
 }  // namespace mirelo::outlook_standin

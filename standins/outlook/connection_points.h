@@ -22,21 +22,10 @@ platform::ComPtr<IConnectionPoint> MakeConnectionPoint(
 // An object of the object model that raises events: its IDispatch as every object
 // has it, and IConnectionPointContainer with a point for each event interface given.
 template <typename Interface>
-class EventSourceObject : public DispatchObject<Interface>, public IConnectionPointContainer {
+class EventSourceObject : public DispatchObject<Interface, IConnectionPointContainer> {
  public:
   explicit EventSourceObject(std::vector<std::shared_ptr<EventSinks>> events)
       : events_(std::move(events)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object && IsEqualIID(iid, IID_IConnectionPointContainer)) {
-      *object = static_cast<IConnectionPointContainer*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return DispatchObject<Interface>::QueryInterface(iid, object);
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return DispatchObject<Interface>::AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return DispatchObject<Interface>::Release(); }
 
   // Outlook's clients look their point up by id; none of them enumerates.
   HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override {

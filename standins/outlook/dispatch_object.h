@@ -21,7 +21,7 @@ struct OutlookModule {
   }
 };
 
-template <typename Interface>
-using DispatchObject = standins::DispatchObjectOf<Interface, OutlookModule>;
+template <typename Interface, typename... Others>
+using DispatchObject = standins::DispatchObjectOf<Interface, OutlookModule, Others...>;
 
 }  // namespace mirelo::outlook_standin

@@ -3,24 +3,26 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include <atomic>
 #include <memory>
 #include <utility>
 
+#include "platform/win32/com_object.h"
 #include "platform/win32/com_ptr.h"
 
 namespace mirelo::standins {
 
-// The COM side every object of our stand-ins shares: reference counting, and
-// IDispatch answered from the type library's description of `Interface`, so that
-// the dispatch ids and argument conversions are the IDL's and nowhere else. A
-// derived class implements the interface's own methods and nothing of COM.
+// The COM side every object of our stand-ins shares: IDispatch answered from the
+// type library's description of `Interface`, so that the dispatch ids and argument
+// conversions are the IDL's and nowhere else, and rich errors (ISupportErrorInfo). A
+// derived class implements the interface's own methods and nothing of COM; `Others`
+// are further interfaces it implements itself (IConnectionPointContainer).
 //
 // `Module` is the component the object belongs to: it counts the objects alive
 // (ObjectCreated, ObjectDestroyed), hears of each name looked up (NameLookedUp) and
 // knows its type library (TypeInfoOf).
-template <typename Interface, typename Module>
-class DispatchObjectOf : public Interface, public ISupportErrorInfo {
+template <typename Interface, typename Module, typename... Others>
+class DispatchObjectOf
+    : public platform::ComObjectCountedBy<Module, Interface, ISupportErrorInfo, Others...> {
  public:
   // A new object with the one reference its creator holds.
   template <typename Derived, typename... Args>
@@ -29,33 +31,7 @@ class DispatchObjectOf : public Interface, public ISupportErrorInfo {
     return platform::ComPtr<Interface>::Attach(object.release());
   }
 
-  DispatchObjectOf() : typeInfo_(Module::TypeInfoOf(__uuidof(Interface))) {
-    Module::ObjectCreated();
-  }
-  virtual ~DispatchObjectOf() { Module::ObjectDestroyed(); }
-  DispatchObjectOf(const DispatchObjectOf&) = delete;
-  DispatchObjectOf& operator=(const DispatchObjectOf&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        IsEqualIID(iid, __uuidof(Interface))) {
-      *object = static_cast<Interface*>(this);
-    } else if (IsEqualIID(iid, IID_ISupportErrorInfo)) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const long left = --references_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
+  DispatchObjectOf() : typeInfo_(Module::TypeInfoOf(__uuidof(Interface))) {}
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
@@ -88,7 +64,6 @@ class DispatchObjectOf : public Interface, public ISupportErrorInfo {
   }
 
  private:
-  std::atomic<long> references_{1};
   platform::ComPtr<ITypeInfo> typeInfo_;
 };
 

@@ -1,8 +1,8 @@
+#include "com_seam/throw_if_failed.h"
 #include "engine/core/outlook/com_error.h"
 #include "engine/core/outlook/hex_bytes.h"
 #include "platform/win32/byte_array.h"
 #include "standins/outlook/com_return.h"
-#include "standins/redemption/com_failure.h"
 #include "standins/redemption/dispatch_object.h"
 #include "standins/redemption/item_properties_finder.h"
 #include "standins/redemption/redemption_objects.h"
@@ -19,8 +19,9 @@ class MapiUtils : public DispatchObject<IMapiUtils> {
                                             VARIANT_BOOL create, long* tag) override {
     return Return(tag, [&] {
       long found = 0;
-      ThrowIfFailed(finder_.Find(item)->GetIDsFromNames(propertySet, id, create, &found),
-                    u"The named property cannot be looked up");
+      com_seam::ThrowIfFailedWithErrorInfo(
+          finder_.Find(item)->GetIDsFromNames(propertySet, id, create, &found),
+          u"The named property cannot be looked up");
       return static_cast<int32_t>(found);
     });
   }
@@ -29,16 +30,16 @@ class MapiUtils : public DispatchObject<IMapiUtils> {
     VariantInit(value);
     return Guard([&] {
       platform::ComVariant read;
-      ThrowIfFailed(finder_.Find(item)->GetProperty(tag, read.Put()),
-                    u"The property cannot be read");
+      com_seam::ThrowIfFailedWithErrorInfo(finder_.Find(item)->GetProperty(tag, read.Put()),
+                                           u"The property cannot be read");
       *value = read.Detach();
     });
   }
   HRESULT STDMETHODCALLTYPE HrSetOneProp(IUnknown* item, long tag, VARIANT value,
                                          VARIANT_BOOL save) override {
     return Guard([&] {
-      ThrowIfFailed(finder_.Find(item)->SetProperty(tag, value, save),
-                    u"The property cannot be written");
+      com_seam::ThrowIfFailedWithErrorInfo(finder_.Find(item)->SetProperty(tag, value, save),
+                                           u"The property cannot be written");
     });
   }
   HRESULT STDMETHODCALLTYPE HrArrayToString(VARIANT bytes, BSTR* text) override {

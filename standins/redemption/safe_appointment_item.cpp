@@ -1,7 +1,7 @@
+#include "com_seam/throw_if_failed.h"
 #include "engine/core/outlook/com_error.h"
 #include "platform/win32/bstr.h"
 #include "standins/outlook/com_return.h"
-#include "standins/redemption/com_failure.h"
 #include "standins/redemption/dispatch_object.h"
 #include "standins/redemption/item_properties_finder.h"
 #include "standins/redemption/redemption_objects.h"
@@ -31,30 +31,33 @@ class SafeAppointmentItem : public DispatchObject<ISafeAppointmentItem> {
     VariantInit(value);
     return Guard([&] {
       platform::ComVariant read;
-      ThrowIfFailed(Properties().GetProperty(tag, read.Put()), u"The property cannot be read");
+      com_seam::ThrowIfFailedWithErrorInfo(Properties().GetProperty(tag, read.Put()),
+                                           u"The property cannot be read");
       *value = read.Detach();
     });
   }
   HRESULT STDMETHODCALLTYPE get_Body(BSTR* value) override {
     return Return(value, [&] {
       platform::Bstr body;
-      ThrowIfFailed(Properties().get_Body(body.Put()), u"The body cannot be read");
+      com_seam::ThrowIfFailedWithErrorInfo(Properties().get_Body(body.Put()),
+                                           u"The body cannot be read");
       return body.Text();
     });
   }
   HRESULT STDMETHODCALLTYPE get_Recipients(IDispatch** value) override {
     return Return(value, [&] {
       platform::ComPtr<IDispatch> recipients;
-      ThrowIfFailed(Properties().get_Recipients(recipients.Put()),
-                    u"The recipients cannot be read");
+      com_seam::ThrowIfFailedWithErrorInfo(Properties().get_Recipients(recipients.Put()),
+                                           u"The recipients cannot be read");
       return recipients;
     });
   }
   HRESULT STDMETHODCALLTYPE GetIDsFromNames(BSTR propertySet, long id, long* tag) override {
     return Return(tag, [&] {
       long found = 0;
-      ThrowIfFailed(Properties().GetIDsFromNames(propertySet, id, VARIANT_FALSE, &found),
-                    u"The named property cannot be looked up");
+      com_seam::ThrowIfFailedWithErrorInfo(
+          Properties().GetIDsFromNames(propertySet, id, VARIANT_FALSE, &found),
+          u"The named property cannot be looked up");
       return static_cast<int32_t>(found);
     });
   }

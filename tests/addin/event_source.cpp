@@ -1,41 +1,21 @@
 #include "tests/addin/event_source.h"
 
-#include <atomic>
 #include <utility>
+
+#include "platform/win32/com_object.h"
 
 namespace mirelo::test {
 namespace {
 
-template <typename Derived, typename... Interfaces>
-class Counted : public Interfaces... {
- public:
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const long left = --references_;
-    if (left == 0) delete static_cast<Derived*>(this);
-    return static_cast<ULONG>(left);
-  }
+// The test's objects are no module's: they count only their references.
+template <typename... Interfaces>
+using Counted = platform::ComObjectCountedBy<platform::CountedByNobody, Interfaces...>;
 
- private:
-  std::atomic<long> references_{1};
-};
-
-class Point : public Counted<Point, IConnectionPoint> {
+class Point : public Counted<IConnectionPoint> {
  public:
   Point(const IID& events, IConnectionPointContainer* container, std::shared_ptr<AdviseLog> log)
       : events_(events), container_(container), log_(std::move(log)) {}
-  virtual ~Point() = default;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IConnectionPoint)) {
-      *object = static_cast<IConnectionPoint*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
   HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override {
     if (!iid) return E_POINTER;
     *iid = events_;
@@ -72,27 +52,18 @@ class Point : public Counted<Point, IConnectionPoint> {
   std::shared_ptr<AdviseLog> log_;
 };
 
-class WithEventsObject : public Counted<WithEventsObject, IDispatch, IConnectionPointContainer> {
+class WithEventsObject : public Counted<IDispatch, IConnectionPointContainer> {
  public:
   WithEventsObject(platform::ComPtr<IDispatch> inner, std::shared_ptr<AdviseLog> log)
       : inner_(std::move(inner)), log_(std::move(log)) {}
-  virtual ~WithEventsObject() = default;
 
+  // Without a log it plays an Outlook that sends no events: no connection points.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (IsEqualIID(iid, IID_IConnectionPointContainer)) {
-      if (!log_) return E_NOINTERFACE;
-      *object = static_cast<IConnectionPointContainer*>(this);
-    } else if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-      *object = static_cast<IDispatch*>(this);
-    } else {
-      platform::ComPtr<IUnknown> own;
-      if (FAILED(inner_->QueryInterface(iid, own.PutVoid()))) return E_NOINTERFACE;
-      *object = static_cast<IDispatch*>(this);
+    if (!log_ && IsEqualIID(iid, IID_IConnectionPointContainer)) {
+      if (object) *object = nullptr;
+      return E_NOINTERFACE;
     }
-    AddRef();
-    return S_OK;
+    return Counted<IDispatch, IConnectionPointContainer>::QueryInterface(iid, object);
   }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     return inner_->GetTypeInfoCount(count);
@@ -133,6 +104,13 @@ class WithEventsObject : public Counted<WithEventsObject, IDispatch, IConnection
   platform::ComPtr<IDispatch> inner_;
   std::shared_ptr<AdviseLog> log_;
   std::vector<platform::ComPtr<IConnectionPoint>> points_;
+
+  // Every interface of the wrapped object is answered by the wrapper's own IDispatch.
+  void* OtherInterface(REFIID iid) noexcept override {
+    platform::ComPtr<IUnknown> own;
+    if (FAILED(inner_->QueryInterface(iid, own.PutVoid()))) return nullptr;
+    return static_cast<IDispatch*>(this);
+  }
 };
 
 }  // namespace

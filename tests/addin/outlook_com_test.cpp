@@ -367,12 +367,11 @@ TEST_F(OutlookOverCom, TheApplicationAnswersByNameAsOutlookDoes) {
   // Folders answer by name too, without regard to case, as scripts walk a path.
   const mirelo::addin::LateBound roots(mirelo::addin::ToObject(session.Get(u"Folders")),
                                        mirelo::addin::ObjectKind::Folders, ids);
-  const auto itemNamed = [&](const mirelo::addin::LateBound& folders, std::u16string_view name) {
+  const auto itemNamed = [&](const mirelo::addin::LateBound& list, std::u16string_view name) {
     std::vector<platform::ComVariant> byName;
     byName.emplace_back(name);
-    return mirelo::addin::LateBound(
-        mirelo::addin::ToObject(folders.Call(u"Item", std::move(byName))),
-        mirelo::addin::ObjectKind::Folder, ids);
+    return mirelo::addin::LateBound(mirelo::addin::ToObject(list.Call(u"Item", std::move(byName))),
+                                    mirelo::addin::ObjectKind::Folder, ids);
   };
   const auto root = itemNamed(roots, u"personal folders");
   const mirelo::addin::LateBound rootFolders(mirelo::addin::ToObject(root.Get(u"Folders")),

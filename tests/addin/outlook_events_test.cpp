@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/com_object.h"
 #include "platform/win32/com_ptr.h"
 #include "standins/outlook/com_objects.h"
 #include "store/calendar_store.h"
@@ -46,19 +47,7 @@ class CountingSink : public mirelo::test::StackDispatch {
 };
 
 // An object that is no sink at all.
-class NoSink : public IUnknown {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_IUnknown)) {
-      *object = this;
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-};
+class NoSink : public platform::ComObjectCountedBy<platform::CountedByNobody, IUnknown> {};
 
 class OutlookEvents : public ::testing::Test {
  protected:

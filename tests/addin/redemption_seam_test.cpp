@@ -367,8 +367,8 @@ TEST_P(RedemptionSeam, FailuresAreTheStoresComErrors) {
 
 INSTANTIATE_TEST_SUITE_P(BothSeams, RedemptionSeam,
                          ::testing::Values(Seam::Direct, Seam::LateBound),
-                         [](const ::testing::TestParamInfo<Seam>& info) {
-                           return info.param == Seam::Direct ? "Direct" : "LateBoundOverCom";
+                         [](const ::testing::TestParamInfo<Seam>& seam) {
+                           return seam.param == Seam::Direct ? "Direct" : "LateBoundOverCom";
                          });
 
 }  // namespace

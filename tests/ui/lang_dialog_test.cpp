@@ -232,7 +232,7 @@ TEST_F(LangDialog, BadTableEntriesAreLoggedAndTheRestIsLocalized) {
   EXPECT_EQ(TestDialog::Text(dialog_.Item(mirelo::test::kButtonId)), L"Button placeholder");
   const auto records = log.Records();
   ASSERT_EQ(records.size(), 4u);
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(records[i].text, "arControl[i].ID & arControl[i].Key cant be empty");
   }
   EXPECT_EQ(records[3].text, "Control(IDD_TEST\\IDC_MISSING) is not exists in dialog");

@@ -211,7 +211,7 @@ std::shared_ptr<HostExplorer> Host::AddExplorer() {
     explorer->Bars()->WhenChanged([shown] { shown->Rebuild(); });
   }
   explorer->SetHooks({[this, raw] {
-                        if (auto* window = WindowOf(raw)) window->Activate();
+                        if (auto* own = WindowOf(raw)) own->Activate();
                         for (const auto& entry : explorers_) {
                           if (entry.model.get() == raw) model_->Activate(entry.model);
                         }

@@ -5,21 +5,6 @@
 
 namespace mirelo::outlook_server {
 
-HRESULT STDMETHODCALLTYPE ApplicationFactory::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-    *object = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE ApplicationFactory::AddRef() { return static_cast<ULONG>(++references_); }
-
-ULONG STDMETHODCALLTYPE ApplicationFactory::Release() { return static_cast<ULONG>(--references_); }
-
 HRESULT STDMETHODCALLTYPE ApplicationFactory::CreateInstance(IUnknown* outer, REFIID iid,
                                                              void** object) {
   if (!object) return E_POINTER;

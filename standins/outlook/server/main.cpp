@@ -114,17 +114,18 @@ int Serve(const ServerOptions& options) {
   // client's call with the store's own message instead of a server that never
   // answers. Every application object shares it.
   std::shared_ptr<mirelo::store::CalendarStore> store;
-  ApplicationFactory factory([&]() -> platform::ComPtr<IUnknown> {
-    if (!store) {
-      store = mirelo::store::CalendarStore::Open(StoreFile(options));
-      OfferStore(*store);
-    }
-    platform::ComPtr<IUnknown> application;
-    mirelo::outlook_standin::MakeApplication(store->Application(), options.version)
-        .QueryInterface(IID_IUnknown, application);
-    return application;
-  });
-  const ClassRegistration registration(&factory);
+  const auto factory =
+      ApplicationFactory::Make<ApplicationFactory>([&]() -> platform::ComPtr<IUnknown> {
+        if (!store) {
+          store = mirelo::store::CalendarStore::Open(StoreFile(options));
+          OfferStore(*store);
+        }
+        platform::ComPtr<IUnknown> application;
+        mirelo::outlook_standin::MakeApplication(store->Application(), options.version)
+            .QueryInterface(IID_IUnknown, application);
+        return application;
+      });
+  const ClassRegistration registration(factory.Get());
   // COM asks within seconds of starting us; a client that gave up before must not
   // leave the server waiting for ever.
   const UINT_PTR firstClient =
@@ -153,12 +154,13 @@ int Host(const ServerOptions& options) {
   OfferStore(*store);
   mirelo::outlook_host::Host host(store->Application(),
                                   {options.version, options.explorer, options.script, options.log});
-  ApplicationFactory factory([&]() -> platform::ComPtr<IUnknown> {
-    platform::ComPtr<IUnknown> application;
-    host.Application().QueryInterface(IID_IUnknown, application);
-    return application;
-  });
-  const ClassRegistration registration(&factory);
+  const auto factory =
+      ApplicationFactory::Make<ApplicationFactory>([&]() -> platform::ComPtr<IUnknown> {
+        platform::ComPtr<IUnknown> application;
+        host.Application().QueryInterface(IID_IUnknown, application);
+        return application;
+      });
+  const ClassRegistration registration(factory.Get());
   return host.Run();
 }
 

@@ -18,6 +18,7 @@
 
 #include "addin/variant_values.h"
 #include "platform/win32/bstr.h"
+#include "platform/win32/com_object.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/com_variant.h"
 #include "standins/outlook/outlook_h.h"
@@ -164,39 +165,15 @@ void Put(IDispatch* object, const wchar_t* name, platform::ComVariant value) {
   Call(object, name, DISPATCH_PROPERTYPUT, {std::move(value)});
 }
 
-// The shared reference counting of the add-in's objects.
-template <typename Interface>
-class Object : public Interface {
- public:
-  Object() { ++liveObjects; }
-  virtual ~Object() { --liveObjects; }
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const long left = --references_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-
- protected:
-  HRESULT Answer(REFIID iid, std::initializer_list<IID> known, void** object) {
-    if (!object) return E_POINTER;
-    for (const IID& one : known) {
-      if (IsEqualIID(iid, one)) {
-        *object = static_cast<Interface*>(this);
-        AddRef();
-        return S_OK;
-      }
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-
- private:
-  std::atomic<long> references_{1};
+// The add-in's objects count themselves in its own number, which DllCanUnloadNow
+// answers from.
+struct TestAddinObjects {
+  static void ObjectCreated() noexcept { ++liveObjects; }
+  static void ObjectDestroyed() noexcept { --liveObjects; }
 };
+
+template <typename... Interfaces>
+using Object = platform::ComObjectCountedBy<TestAddinObjects, Interfaces...>;
 
 // IDispatch that the host calls only by dispatch id: no type information.
 template <typename Interface>
@@ -222,9 +199,6 @@ using Heard = std::function<void(DISPID, DISPPARAMS*)>;
 class Sink : public Dispatch<IDispatch> {
  public:
   Sink(IID events, Heard heard) : events_(events), heard_(std::move(heard)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return Answer(iid, {IID_IUnknown, IID_IDispatch, events_}, object);
-  }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
                                    EXCEPINFO*, UINT*) override {
     // No exception leaves a COM method.
@@ -237,6 +211,10 @@ class Sink : public Dispatch<IDispatch> {
   }
 
  private:
+  void* OtherInterface(REFIID iid) noexcept override {
+    return IsEqualIID(iid, events_) ? static_cast<IDispatch*>(this) : nullptr;
+  }
+
   IID events_;
   Heard heard_;
 };
@@ -278,20 +256,10 @@ constexpr const wchar_t* kRibbonMarkup =
 // The ribbon callbacks by name, as the host looks them up.
 enum Callback : DISPID { kOnAction = 1, kGetLabel, kOnLoad, kGetImage };
 
-class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
+class Connect : public Object<IDTExtensibility2, IRibbonExtensibility> {
  public:
   explicit Connect(bool refuse) : refuse_(refuse) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object && IsEqualIID(iid, __uuidof(IRibbonExtensibility))) {
-      *object = static_cast<IRibbonExtensibility*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return Answer(iid, {IID_IUnknown, IID_IDispatch, __uuidof(IDTExtensibility2)}, object);
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return Object::AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return Object::Release(); }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
     *count = 0;
@@ -500,9 +468,6 @@ class Connect : public Object<IDTExtensibility2>, public IRibbonExtensibility {
 class Factory : public Object<IClassFactory> {
  public:
   explicit Factory(bool refuse) : refuse_(refuse) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return Answer(iid, {IID_IUnknown, IID_IClassFactory}, object);
-  }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;

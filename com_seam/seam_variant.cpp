@@ -1,10 +1,11 @@
-#include "addin/seam_variant.h"
+#include "com_seam/seam_variant.h"
 
+#include "com_seam/throw_if_failed.h"
 #include "engine/core/outlook/com_error.h"
 #include "platform/win32/bstr.h"
 #include "platform/win32/byte_array.h"
 
-namespace mirelo::addin {
+namespace mirelo::com_seam {
 
 platform::ComVariant ComValueOf(const outlook::Variant& value) {
   VARIANT raw;
@@ -26,11 +27,13 @@ platform::ComVariant ComValueOf(const outlook::Variant& value) {
   return platform::ComVariant::Attach(raw);
 }
 
-outlook::Variant SeamValueOf(const platform::ComVariant& value) {
-  if (const auto bytes = platform::BytesOfVariant(value.Get())) {
-    return outlook::Variant::Bytes(*bytes);
-  }
-  const VARIANT& held = value.Get();
+outlook::Variant SeamValueOf(const VARIANT& value) {
+  if (const auto bytes = platform::BytesOfVariant(value)) return outlook::Variant::Bytes(*bytes);
+  // Another reference is followed to its value; the copy owns what it holds.
+  platform::ComVariant direct;
+  ThrowIfFailed(VariantCopyInd(direct.Put(), const_cast<VARIANT*>(&value)),
+                u"The value cannot be read");
+  const VARIANT& held = direct.Get();
   switch (held.vt) {
     case VT_EMPTY:
     case VT_NULL: return outlook::Variant();
@@ -46,15 +49,15 @@ outlook::Variant SeamValueOf(const platform::ComVariant& value) {
     case VT_INT:
     case VT_UINT: {
       platform::ComVariant number;
-      const HRESULT result = VariantChangeType(number.Put(), const_cast<VARIANT*>(&held), 0, VT_I4);
-      if (FAILED(result)) throw outlook::ComError(result, u"The number does not fit 32 bits");
+      ThrowIfFailed(VariantChangeType(number.Put(), const_cast<VARIANT*>(&held), 0, VT_I4),
+                    u"The number does not fit 32 bits");
       return outlook::Variant::Long(number.Get().lVal);
     }
     default:
       throw outlook::ComError(outlook::kDispTypeMismatch,
-                              u"Redemption answered a value that is not empty, a number, a "
-                              u"boolean, a date, text or a byte array");
+                              u"The value is not empty, a number, a boolean, a date, text or a "
+                              u"byte array");
   }
 }
 
-}  // namespace mirelo::addin
+}  // namespace mirelo::com_seam
