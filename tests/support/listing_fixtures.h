@@ -44,7 +44,9 @@ inline std::vector<ListingCase> ListingCases(const std::filesystem::path& folder
 }
 
 // Members that differ from one run to the next: entry ids carry the store's own id.
-inline void RemoveVolatileMembers(nlohmann::json& listing) {
+// For either kind of JSON value, with members sorted or in the order read.
+template <typename Json>
+void RemoveVolatileMembers(Json& listing) {
   if (listing.is_object()) {
     listing.erase("entryId");
     for (auto& [key, value] : listing.items()) RemoveVolatileMembers(value);
