@@ -4,6 +4,16 @@ namespace mirelo::addin {
 namespace {
 
 class LateBoundAppointmentItemObject : public LateBoundItemMembers<outlook::AppointmentItem> {
+  // A closed value set crosses COM as Outlook's number for it.
+  template <typename Enum>
+  Enum EnumOf(const char16_t* member) const {
+    return static_cast<Enum>(ToLong(object_.Get(member)));
+  }
+  template <typename Enum>
+  void PutEnum(const char16_t* member, Enum value) {
+    object_.Put(member, platform::ComVariant(static_cast<int32_t>(value)));
+  }
+
  public:
   using LateBoundItemMembers::LateBoundItemMembers;
 
@@ -38,29 +48,21 @@ class LateBoundAppointmentItemObject : public LateBoundItemMembers<outlook::Appo
     object_.Put(u"ReminderMinutesBeforeStart", platform::ComVariant(value));
   }
   outlook::Sensitivity Sensitivity() const override {
-    return static_cast<outlook::Sensitivity>(ToLong(object_.Get(u"Sensitivity")));
+    return EnumOf<outlook::Sensitivity>(u"Sensitivity");
   }
-  void SetSensitivity(outlook::Sensitivity value) override {
-    object_.Put(u"Sensitivity", platform::ComVariant(static_cast<int32_t>(value)));
-  }
+  void SetSensitivity(outlook::Sensitivity value) override { PutEnum(u"Sensitivity", value); }
   outlook::Importance Importance() const override {
-    return static_cast<outlook::Importance>(ToLong(object_.Get(u"Importance")));
+    return EnumOf<outlook::Importance>(u"Importance");
   }
-  void SetImportance(outlook::Importance value) override {
-    object_.Put(u"Importance", platform::ComVariant(static_cast<int32_t>(value)));
-  }
+  void SetImportance(outlook::Importance value) override { PutEnum(u"Importance", value); }
   outlook::BusyStatus BusyStatus() const override {
-    return static_cast<outlook::BusyStatus>(ToLong(object_.Get(u"BusyStatus")));
+    return EnumOf<outlook::BusyStatus>(u"BusyStatus");
   }
-  void SetBusyStatus(outlook::BusyStatus value) override {
-    object_.Put(u"BusyStatus", platform::ComVariant(static_cast<int32_t>(value)));
-  }
+  void SetBusyStatus(outlook::BusyStatus value) override { PutEnum(u"BusyStatus", value); }
   outlook::MeetingStatus MeetingStatus() const override {
-    return static_cast<outlook::MeetingStatus>(ToLong(object_.Get(u"MeetingStatus")));
+    return EnumOf<outlook::MeetingStatus>(u"MeetingStatus");
   }
-  void SetMeetingStatus(outlook::MeetingStatus value) override {
-    object_.Put(u"MeetingStatus", platform::ComVariant(static_cast<int32_t>(value)));
-  }
+  void SetMeetingStatus(outlook::MeetingStatus value) override { PutEnum(u"MeetingStatus", value); }
   bool IsRecurring() const override { return ToBool(object_.Get(u"IsRecurring")); }
   outlook::RecurrenceState RecurrenceState() const override {
     return static_cast<outlook::RecurrenceState>(ToLong(object_.Get(u"RecurrenceState")));
